@@ -1,0 +1,7 @@
+// What the heading and course gauge tells the host about itself.
+#pragma once
+
+#include <stdint.h>
+
+inline constexpr char panel_gauge_name[] = "taviron AP_B by Ostel";
+inline constexpr uint32_t panel_gauge_width = 192; // the background's width
