@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Builds both gauge modules into dist/, first installing what the build needs.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+echo "==> Checking the build tools"
+scripts/ensure_packages.sh cmake make g++ g++-mingw-w64-i686 binutils-mingw-w64-i686
+
+echo "==> Configuring (build/)"
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+
+echo "==> Building"
+cmake --build build --parallel "$(nproc)"
+
+echo "==> Done: the modules are in dist/"
+ls -l dist/*.gau

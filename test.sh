@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Builds the modules, the bench and the tests, then runs every test under wine.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+echo "==> Checking the build and test tools"
+scripts/ensure_packages.sh cmake make g++ g++-mingw-w64-i686 binutils-mingw-w64-i686 \
+    wine wine32:i386 fonts-liberation
+
+echo "==> Configuring (build/) with the tests"
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DGAUGE_BUILD_TESTS=ON >/dev/null
+
+echo "==> Building"
+cmake --build build --parallel "$(nproc)"
+
+echo "==> Running the tests"
+ctest --test-dir build --output-on-failure --parallel "$(nproc)"

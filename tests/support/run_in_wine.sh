@@ -1,0 +1,7 @@
+#!/bin/sh
+# Runs one Windows test program in the test run's own wine prefix.
+# Usage: run_in_wine.sh <prefix> <program> [args...]
+prefix=$1
+shift
+export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+exec wine "$@"

@@ -1,0 +1,27 @@
+#!/bin/sh
+# Sets up and tears down the wine prefix that one test run shares.
+# Usage: wine_prefix.sh start|stop <prefix>
+set -e
+action=$1
+prefix=$2
+export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+case "$action" in
+start)
+    if [ ! -f "$prefix/system.reg" ]; then
+        echo "Creating the wine prefix $prefix"
+        wineboot -i >/dev/null 2>&1
+    fi
+    # Wine has no Courier New; the readouts' face maps to Liberation Mono.
+    wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Courier New' /t REG_SZ \
+        /d 'Liberation Mono' /f >/dev/null 2>&1
+    # One server for the whole run saves each test program a start-up.
+    wineserver -p
+    ;;
+stop)
+    wineserver -k || true
+    ;;
+*)
+    echo "usage: $0 start|stop <prefix>" >&2
+    exit 2
+    ;;
+esac
