@@ -1,0 +1,64 @@
+// What each module must show the host, written out from the panels' tables so
+// that one test program checks either module.
+#pragma once
+
+#include <stdint.h>
+
+#include <span>
+
+struct ExpectedElement {
+    const char *name;
+    uint32_t kind;            // 0 static image, 2 string, 4 icon
+    int32_t resource_id;
+    int32_t x, y;
+    uint32_t image_flags;
+    uint32_t special_flags;
+    uint32_t variable_id;     // the first source; 0 for the root
+    int32_t width, height;    // readouts only
+    uint32_t char_count;      // readouts only
+};
+
+struct ExpectedArea {
+    uint32_t kind;
+    int32_t x, y, width, height;
+    int32_t cursor;
+    uint32_t help_id;
+    uint32_t mouse_flags;
+    uint32_t event_id;
+};
+
+// A click at a gauge pixel: the area list index of the group it should find
+// (-1 = none, 0 = the root area alone) and the event it sends (0 = none).
+struct ClickCase {
+    int32_t x, y;
+    int group;
+    uint32_t event_id;
+    const char *what;
+};
+
+// One call of a readout's formatter. A null text means: whatever wsprintfA
+// itself writes for format and number.
+struct FormatCase {
+    int readout;              // element index of the readout (the root is 0)
+    double value;
+    const char *text;
+    double returned;
+    const char *format = nullptr;
+    int32_t number = 0;
+};
+
+struct ModuleExpectation {
+    const char *module_name;
+    const char *gauge_name;
+    uint32_t width;
+    std::span<const ExpectedElement> elements; // root first, then its children
+    std::span<const ExpectedArea> areas;
+    std::span<const ClickCase> clicks;
+    std::span<const FormatCase> formats;
+};
+
+extern const ModuleExpectation heading_module;
+extern const ModuleExpectation mode_module;
+
+// The expectation for a module name; null if there is none.
+const ModuleExpectation *expectation_for(const char *module_name);
