@@ -1,0 +1,8 @@
+#include "arrow.h"
+
+#include "palette.h"
+
+void paint_arrow(Canvas &canvas, int x, int y) {
+    for (int column = 0; column < 6; ++column)
+        fill(canvas, x + column, x + column, y + column, y + 11 - column, ink::arrow);
+}

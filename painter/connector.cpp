@@ -1,0 +1,8 @@
+#include "connector.h"
+
+#include "palette.h"
+
+void paint_connector(Canvas &canvas, std::span<const Run> runs) {
+    for (const Run &run : runs)
+        fill(canvas, run.first_x, run.last_x, run.first_row, run.last_row, ink::letter);
+}
