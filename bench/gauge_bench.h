@@ -15,13 +15,23 @@
 //   - An area is hit only where it and every parent enclosing it hold the
 //     point: a child is clipped to its group, and a group to the root area.
 //   - The first child (in list order) that is hit sends its event; the help id
-//     is that of the innermost parent hit.
+//     is that of the innermost parent hit. With a child hit, that parent is the
+//     child's own; with none, it is the deepest parent that holds the point
+//     (the first in list order among equals).
+//
+// The mouse-area list is not reachable from Linkage: a module names it only
+// when its install routine calls install_mouse_areas. So load() finishes with
+// a dry install: it connects table 0, calls the gauge's install with 0, takes
+// the list from that call, calls kill, and then puts back what it changed
+// (ImportTable's table and the root's image) and forgets the calls.
 #pragma once
 
 #include <windows.h>
 
 #include <stdint.h>
 
+#include <array>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -57,8 +67,10 @@ public:
     GaugeHost(const GaugeHost &) = delete;
     GaugeHost &operator=(const GaugeHost &) = delete;
 
-    // Loads a module by path, walks and checks every record. False on failure,
-    // with error() saying which record broke the format and how.
+    // Loads a module by path, walks and checks every record (children of
+    // children too), then the mouse-area list by a dry install, then the root's
+    // bitmap. False on the first fault, with error() saying which record broke
+    // the format and how; the module is then unloaded.
     bool load(const char *path);
     const std::string &error() const { return error_; }
 
@@ -81,12 +93,18 @@ public:
 
     // Writes the address of one of the bench's tables into ImportTable's 0x0F entry.
     void connect(int table = 0);
+    // Table 0 or 1, shared by every GaugeHost; its entries record into the
+    // host that drove the module last. Null for any other number.
     PanelServices *services(int table = 0);
 
     // The address install_elements writes into the root's image. Each
-    // GaugeHost has image records of its own; a test may pick another.
+    // GaugeHost has two image records of its own, 0 (used unless a test picks
+    // another) and 1.
     void *image_record(int which = 0);
     void use_image_record(int which);
+    // Makes install_elements connect this table before it returns, as a host
+    // that moves its table in the middle of an install; -1 = stay.
+    void switch_table_during_install(int table) { switch_table_ = table; }
 
     // The life cycle, called through the module's own record pointers.
     void module_init();
@@ -109,21 +127,32 @@ public:
     double format(StringElement *readout, double value);
     // The bench's text buffer of a readout; zero-filled until written.
     char *text_buffer(const StringElement *readout);
-    // Makes the next format() of this readout hand the formatter this buffer.
+    // Makes format() of this readout hand the formatter this buffer from now
+    // on; null goes back to the bench's own.
     void use_text_buffer(const StringElement *readout, char *buffer);
 
     Hit click(int x, int y) const;
 
-    // Called by the table stubs.
+    // Called by the table entries for every call a module makes. A call of
+    // install_elements with the module's root writes the image record in use
+    // into the root's image.
     void record(const ServiceCall &call);
 
 private:
     bool fail(const std::string &what);
-    bool check_linkage();
+    bool map_image(const char *path);
+    bool check_exports();
     bool check_gauge();
-    bool check_element(ElementHeader *element, const std::string &name, bool root);
-    bool check_mouse_areas();
+    bool check_elements();
+    bool check_element(ElementHeader *element, const std::string &name);
+    bool check_failures(const ElementHeader *element, const std::string &name);
+    bool check_children(ElementHeader *element, const std::string &name,
+                        std::vector<ElementHeader *> &found);
+    bool capture_mouse_areas();
+    bool check_mouse_areas(MouseArea *list);
     bool read_gauge_size();
+    bool terminated_text(const char *text) const;
+    void drive();
     void unload();
 
     HMODULE module_ = nullptr;
@@ -133,6 +162,7 @@ private:
 
     struct Linkage *linkage_ = nullptr;
     ImportEntry *import_table_ = nullptr;
+    ImportEntry *services_entry_ = nullptr;  // the 0x0F entry of ImportTable
     GaugeHeader *gauge_ = nullptr;
     StaticImageElement *root_ = nullptr;
     std::vector<ElementHeader *> children_;
@@ -142,8 +172,9 @@ private:
     std::vector<ServiceCall> calls_;
     uint8_t image_records_[2][64] = {};
     int image_in_use_ = 0;
-    std::vector<std::pair<const StringElement *, std::vector<char>>> text_buffers_;
-    std::vector<std::pair<const StringElement *, char *>> chosen_buffers_;
+    int switch_table_ = -1;
+    std::map<const StringElement *, std::array<char, text_buffer_size>> text_buffers_;
+    std::map<const StringElement *, char *> chosen_buffers_;
 };
 
 } // namespace bench

@@ -19,7 +19,8 @@ start)
         /d 'Liberation Mono' /f >/dev/null 2>&1
     ;;
 stop)
-    wineserver -k || true
+    wineserver -k 2>/dev/null || true
+    wineserver -w 2>/dev/null || true
     ;;
 *)
     echo "usage: $0 start|stop <prefix>" >&2

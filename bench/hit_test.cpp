@@ -1,0 +1,63 @@
+// Hit-testing a click against the mouse-area list by the rule stated in
+// gauge_bench.h.
+#include "gauge_bench.h"
+
+namespace bench {
+
+namespace {
+
+bool holds(const Box &box, int x, int y) {
+    return int64_t{x} >= box.x && int64_t{x} < int64_t{box.x} + box.width && int64_t{y} >= box.y &&
+           int64_t{y} < int64_t{box.y} + box.height;
+}
+
+// A parent still open while the list is read: its box in gauge pixels and
+// whether it and all that enclose it hold the point.
+struct OpenParent {
+    int index;
+    Box box;
+    bool hit;
+};
+
+} // namespace
+
+Hit GaugeHost::click(int x, int y) const {
+    Hit hit;
+    std::vector<OpenParent> open;
+    size_t hit_depth = 0; // depth of the parent in hit.group; 0 = none yet
+    for (size_t i = 0; i < mouse_areas_.size(); ++i) {
+        const MouseArea &area = *mouse_areas_[i];
+        if (area.kind == mouse_end_of_list)
+            break;
+        if (area.kind == mouse_end_of_parent) {
+            if (!open.empty())
+                open.pop_back();
+            continue;
+        }
+        Box box = area.box;
+        if (open.empty()) {
+            if (box.x == 0 && box.y == 0 && box.width == 0 && box.height == 0)
+                box = {0, 0, gauge_size_.cx, gauge_size_.cy};
+        } else {
+            box.x += open.back().box.x;
+            box.y += open.back().box.y;
+        }
+        const bool inside = (open.empty() || open.back().hit) && holds(box, x, y);
+        if (area.kind == mouse_parent) {
+            open.push_back({static_cast<int>(i), box, inside});
+            if (inside && hit.area < 0 && open.size() > hit_depth) {
+                hit.group = static_cast<int>(i);
+                hit.help_id = area.help_id;
+                hit_depth = open.size();
+            }
+        } else if (area.kind == mouse_child && inside && hit.area < 0 && !open.empty()) {
+            hit.area = static_cast<int>(i);
+            hit.event_id = area.event_id;
+            hit.group = open.back().index;
+            hit.help_id = mouse_areas_[hit.group]->help_id;
+        }
+    }
+    return hit;
+}
+
+} // namespace bench

@@ -1,0 +1,99 @@
+// Loading a module: its image in memory, the order of the checks, its
+// background bitmap, and letting it go again.
+#include <stdlib.h>
+#include <string.h>
+
+#include "gauge_bench.h"
+#include "service_tables.h"
+
+namespace bench {
+
+GaugeHost::GaugeHost() = default;
+
+GaugeHost::~GaugeHost() {
+    unload();
+    if (driving_host() == this)
+        driving_host() = nullptr;
+}
+
+bool GaugeHost::load(const char *path) {
+    unload();
+    error_.clear();
+    const bool ok = map_image(path) && check_exports() && check_gauge() && check_elements() &&
+                    capture_mouse_areas() && read_gauge_size();
+    if (!ok)
+        unload();
+    return ok;
+}
+
+bool GaugeHost::fail(const std::string &what) {
+    error_ = what;
+    return false;
+}
+
+bool GaugeHost::map_image(const char *path) {
+    module_ = LoadLibraryA(path);
+    if (!module_)
+        return fail(std::string("cannot load ") + path + ": Windows error " +
+                    std::to_string(GetLastError()));
+    // The loader has checked the headers; they give the extent of the image.
+    image_ = reinterpret_cast<const uint8_t *>(module_);
+    const auto *dos = reinterpret_cast<const IMAGE_DOS_HEADER *>(image_);
+    const auto *nt = reinterpret_cast<const IMAGE_NT_HEADERS32 *>(image_ + dos->e_lfanew);
+    image_size_ = nt->OptionalHeader.SizeOfImage;
+    return true;
+}
+
+bool GaugeHost::contains(const void *p, size_t size) const {
+    const uintptr_t start = reinterpret_cast<uintptr_t>(image_);
+    const uintptr_t at = reinterpret_cast<uintptr_t>(p);
+    return image_ && at >= start && size <= image_size_ && at - start <= image_size_ - size;
+}
+
+// The root's bitmap resource is a packed DIB; its header gives the gauge's size.
+bool GaugeHost::read_gauge_size() {
+    const int32_t id = root_->header.resource_id;
+    const std::string name = "bitmap resource " + std::to_string(id) + " of element 0 (the root)";
+    if (id <= 0 || id > 0xFFFF)
+        return fail("element 0 (the root): resource_id " + std::to_string(id) +
+                    " names no bitmap resource");
+    HRSRC found = FindResourceA(module_, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(2));
+    if (!found)
+        return fail(name + " is missing from the module");
+    const DWORD size = SizeofResource(module_, found);
+    HGLOBAL loaded = LoadResource(module_, found);
+    const void *data = loaded ? LockResource(loaded) : nullptr;
+    BITMAPINFOHEADER info;
+    if (!data || size < sizeof info)
+        return fail(name + ": " + std::to_string(size) + " bytes, too short for a bitmap header");
+    memcpy(&info, data, sizeof info);
+    if (info.biSize < sizeof info || info.biSize > size)
+        return fail(name + ": header size " + std::to_string(info.biSize) +
+                    ", expected a BITMAPINFOHEADER");
+    if (info.biWidth <= 0 || info.biHeight == 0)
+        return fail(name + ": size " + std::to_string(info.biWidth) + " x " +
+                    std::to_string(info.biHeight));
+    gauge_size_ = {info.biWidth, labs(info.biHeight)};
+    return true;
+}
+
+void GaugeHost::unload() {
+    if (module_)
+        FreeLibrary(module_);
+    module_ = nullptr;
+    image_ = nullptr;
+    image_size_ = 0;
+    linkage_ = nullptr;
+    import_table_ = nullptr;
+    services_entry_ = nullptr;
+    gauge_ = nullptr;
+    root_ = nullptr;
+    children_.clear();
+    mouse_areas_.clear();
+    gauge_size_ = {0, 0};
+    calls_.clear();
+    text_buffers_.clear();
+    chosen_buffers_.clear();
+}
+
+} // namespace bench

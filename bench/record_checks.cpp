@@ -1,0 +1,212 @@
+// The records reachable from Linkage, checked before they are followed: every
+// pointer must lead into the module's image, every record must fit in it, and
+// every list must end inside it. The element tree is walked breadth first, so
+// the root is element 0 and its children are elements 1 to n; children of
+// children, which the format allows, are walked too and numbered after them.
+#include <stdio.h>
+#include <string.h>
+
+#include <algorithm>
+
+#include "gauge_bench.h"
+
+namespace bench {
+
+namespace {
+
+std::string hex(const void *p) {
+    char text[16];
+    snprintf(text, sizeof text, "0x%08x", static_cast<unsigned>(reinterpret_cast<uintptr_t>(p)));
+    return text;
+}
+
+template <typename T> T read(const void *p) {
+    T value;
+    memcpy(&value, p, sizeof value);
+    return value;
+}
+
+// The host writes into ImportTable and into elements, so they must not be read-only.
+bool writable(const void *p, size_t size) {
+    const uint8_t *at = static_cast<const uint8_t *>(p);
+    const uint8_t *end = at + size;
+    while (at < end) {
+        MEMORY_BASIC_INFORMATION info;
+        if (!VirtualQuery(at, &info, sizeof info))
+            return false;
+        const DWORD rw = PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READWRITE |
+                         PAGE_EXECUTE_WRITECOPY;
+        if (info.State != MEM_COMMIT || !(info.Protect & rw))
+            return false;
+        at = static_cast<const uint8_t *>(info.BaseAddress) + info.RegionSize;
+    }
+    return true;
+}
+
+size_t record_size(uint32_t kind) {
+    switch (kind) {
+    case element_static_image: return sizeof(StaticImageElement);
+    case element_string: return sizeof(StringElement);
+    case element_icon: return sizeof(IconElement);
+    default: return 0;
+    }
+}
+
+} // namespace
+
+bool GaugeHost::terminated_text(const char *text) const {
+    for (const char *c = text; contains(c, 1); ++c)
+        if (*c == 0)
+            return true;
+    return false;
+}
+
+bool GaugeHost::check_exports() {
+    linkage_ = reinterpret_cast<struct Linkage *>(GetProcAddress(module_, "Linkage"));
+    import_table_ = reinterpret_cast<ImportEntry *>(GetProcAddress(module_, "ImportTable"));
+    if (!linkage_)
+        return fail("the module exports no Linkage");
+    if (!import_table_)
+        return fail("the module exports no ImportTable");
+    if (!contains(linkage_, offsetof(struct Linkage, gauges)))
+        return fail("Linkage lies outside the module");
+    if (!contains(reinterpret_cast<const void *>(linkage_->init), 1))
+        return fail("Linkage.init points outside the module");
+    if (!contains(reinterpret_cast<const void *>(linkage_->deinit), 1))
+        return fail("Linkage.deinit points outside the module");
+    for (GaugeHeader **entry = linkage_->gauges;; ++entry) {
+        if (!contains(entry, sizeof *entry))
+            return fail("Linkage.gauges has no null terminator inside the module");
+        if (!*entry)
+            break;
+        if (!gauge_)
+            gauge_ = *entry; // the first gauge is the one the bench plays
+    }
+    if (!gauge_)
+        return fail("Linkage.gauges lists no gauge");
+
+    for (ImportEntry *entry = import_table_;; ++entry) {
+        if (!contains(entry, sizeof *entry))
+            return fail("ImportTable has no end entry inside the module");
+        if (entry->table_id == 0)
+            break;
+        if (entry->table_id == panel_services_table_id && !services_entry_)
+            services_entry_ = entry;
+    }
+    if (!services_entry_)
+        return fail("ImportTable has no entry for the PanelServices table (id 0x0F)");
+    if (!writable(services_entry_, sizeof *services_entry_))
+        return fail("ImportTable lies in read-only memory; the host writes its table address there");
+    return true;
+}
+
+bool GaugeHost::check_gauge() {
+    if (!contains(gauge_, sizeof *gauge_))
+        return fail("GaugeHeader at " + hex(gauge_) + " (Linkage.gauges[0]) lies outside the module");
+    if (!contains(gauge_->name, 1))
+        return fail("GaugeHeader.name points outside the module");
+    if (!terminated_text(gauge_->name))
+        return fail("GaugeHeader.name has no NUL inside the module");
+    const std::pair<const char *, const void *> routines[] = {
+        {"query", reinterpret_cast<const void *>(gauge_->query)},
+        {"install", reinterpret_cast<const void *>(gauge_->install)},
+        {"initialize", reinterpret_cast<const void *>(gauge_->initialize)},
+        {"update", reinterpret_cast<const void *>(gauge_->update)},
+        {"generate", reinterpret_cast<const void *>(gauge_->generate)},
+        {"draw", reinterpret_cast<const void *>(gauge_->draw)},
+        {"kill", reinterpret_cast<const void *>(gauge_->kill)},
+    };
+    for (const auto &[field, routine] : routines)
+        if (!contains(routine, 1))
+            return fail(std::string("GaugeHeader.") + field + " points outside the module");
+    return true;
+}
+
+bool GaugeHost::check_elements() {
+    if (!contains(gauge_->element_list, sizeof *gauge_->element_list))
+        return fail("GaugeHeader.element_list points outside the module");
+    ElementHeader *root = read<ElementHeader *>(gauge_->element_list);
+    std::vector<ElementHeader *> tree = {root};
+    std::vector<std::string> names = {"element 0 (the root)"};
+    if (!check_element(root, names[0]))
+        return false;
+    if (root->kind != element_static_image)
+        return fail(names[0] + ": kind " + std::to_string(root->kind) +
+                    ", but the root must be a static image (kind 0)");
+
+    for (size_t n = 0; n < tree.size(); ++n) {
+        std::vector<ElementHeader *> children;
+        if (!check_children(tree[n], names[n], children))
+            return false;
+        const std::string parent = n == 0 ? "the root" : "element " + std::to_string(n);
+        for (size_t i = 0; i < children.size(); ++i) {
+            const std::string name = "element " + std::to_string(tree.size()) + " (child " +
+                                     std::to_string(i + 1) + " of " + parent + ")";
+            auto again = std::find(tree.begin(), tree.end(), children[i]);
+            if (again != tree.end())
+                return fail(name + " is " + names[again - tree.begin()] +
+                            " again; an element appears in the tree only once");
+            if (!check_element(children[i], name))
+                return false;
+            tree.push_back(children[i]);
+            names.push_back(name);
+        }
+        if (n == 0)
+            children_ = children;
+    }
+    root_ = reinterpret_cast<StaticImageElement *>(root);
+    return true;
+}
+
+bool GaugeHost::check_element(ElementHeader *element, const std::string &name) {
+    if (!contains(element, sizeof *element))
+        return fail(name + " at " + hex(element) + " lies outside the module");
+    const size_t size = record_size(element->kind);
+    if (size == 0)
+        return fail(name + ": unknown kind " + std::to_string(element->kind));
+    if (!contains(element, size))
+        return fail(name + ": its " + std::to_string(size) +
+                    "-byte record runs past the end of the module");
+    if (!writable(element, size))
+        return fail(name + " lies in read-only memory; the host writes into it");
+    const void *callback = nullptr;
+    if (element->kind == element_icon)
+        callback = reinterpret_cast<const void *>(reinterpret_cast<IconElement *>(element)->callback);
+    else if (element->kind == element_string)
+        callback = reinterpret_cast<const void *>(reinterpret_cast<StringElement *>(element)->callback);
+    if (element->kind != element_static_image && !contains(callback, 1))
+        return fail(name + ": callback points outside the module");
+    return check_failures(element, name);
+}
+
+bool GaugeHost::check_failures(const ElementHeader *element, const std::string &name) {
+    const FailureRecord *first = element->failures;
+    if (!first)
+        return true;
+    for (const FailureRecord *record = first;; ++record) {
+        if (!contains(record, sizeof *record))
+            return fail(name + (record == first ? ": failures points outside the module"
+                                                : ": failure list has no end record inside the module"));
+        if (record->key == 0)
+            return true;
+    }
+}
+
+bool GaugeHost::check_children(ElementHeader *element, const std::string &name,
+                               std::vector<ElementHeader *> &found) {
+    ElementHeader **array = element->children;
+    if (!array)
+        return true;
+    if (!contains(array, 1))
+        return fail(name + ": children points outside the module");
+    for (ElementHeader **entry = array;; ++entry) {
+        if (!contains(entry, sizeof *entry))
+            return fail(name + ": children array has no null terminator inside the module");
+        ElementHeader *child = read<ElementHeader *>(entry);
+        if (!child)
+            return true;
+        found.push_back(child);
+    }
+}
+
+} // namespace bench
