@@ -4,8 +4,8 @@
 
 namespace {
 
-// The host may move its table between calls, so it is read anew for each one.
-// A host that never filled it gets no calls at all.
+// The host may move its table between calls, so it is read anew for each one,
+// before that call's arguments. A host that never filled it gets no calls.
 PanelServices *panel_services() {
     return static_cast<PanelServices *>(*static_cast<void *volatile *>(&ImportTable[0].table));
 }
@@ -19,34 +19,45 @@ void *root_image_plus_4() {
     return reinterpret_cast<void *>(reinterpret_cast<uintptr_t>(image) + 4);
 }
 
-template <auto PanelServices::*entry, typename... Args>
-void call_service(Args... args) {
-    if (PanelServices *services = panel_services())
-        (services->*entry)(args...);
-}
-
 } // namespace
 
-void __stdcall gauge_query() { call_service<&PanelServices::query_elements>(root()); }
+void __stdcall gauge_query() {
+    if (PanelServices *services = panel_services())
+        services->query_elements(root());
+}
 
 void __stdcall gauge_install(uint32_t value) {
-    call_service<&PanelServices::install_elements>(root(), value);
-    call_service<&PanelServices::install_mouse_areas>(
-        panel_mouse_areas, &gauge_header, root_image_plus_4());
-    call_service<&PanelServices::register_mouse_areas>(panel_mouse_areas, &gauge_header);
+    if (PanelServices *services = panel_services())
+        services->install_elements(root(), value);
+    if (PanelServices *services = panel_services())
+        services->install_mouse_areas(panel_mouse_areas, &gauge_header, root_image_plus_4());
+    if (PanelServices *services = panel_services())
+        services->register_mouse_areas(panel_mouse_areas, &gauge_header);
 }
 
-void __stdcall gauge_initialize() { call_service<&PanelServices::initialize_elements>(root()); }
+void __stdcall gauge_initialize() {
+    if (PanelServices *services = panel_services())
+        services->initialize_elements(root());
+}
 
-void __stdcall gauge_update() { call_service<&PanelServices::update_elements>(root()); }
+void __stdcall gauge_update() {
+    if (PanelServices *services = panel_services())
+        services->update_elements(root());
+}
 
 void __stdcall gauge_generate(uint32_t value) {
-    call_service<&PanelServices::generate_elements>(root(), value);
+    if (PanelServices *services = panel_services())
+        services->generate_elements(root(), value);
 }
 
-void __stdcall gauge_draw() { call_service<&PanelServices::draw_elements>(root()); }
+void __stdcall gauge_draw() {
+    if (PanelServices *services = panel_services())
+        services->draw_elements(root());
+}
 
 void __stdcall gauge_kill() {
-    call_service<&PanelServices::unregister_mouse_areas>(panel_mouse_areas, &gauge_header);
-    call_service<&PanelServices::kill_elements>(root());
+    if (PanelServices *services = panel_services())
+        services->unregister_mouse_areas(panel_mouse_areas, &gauge_header);
+    if (PanelServices *services = panel_services())
+        services->kill_elements(root());
 }
