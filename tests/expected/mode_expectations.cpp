@@ -107,7 +107,6 @@ struct TextCase {
     double returned;
 };
 
-// A null text: the text is whatever wsprintfA writes for "%05d" and the integer.
 constexpr TextCase altitude_cases[] = {
     {0, "00000", 0},                 {1500.9, "01500", 1500.9},
     {35000, "35000", 35000},         {99999.9, "99999", 99999.9},
@@ -118,10 +117,14 @@ constexpr TextCase altitude_cases[] = {
     {2147483648.0, "-2147483648", 2147483648.0},
     {4294967296.0 + 35000, "35000", 4294967296.0 + 35000},
     {nan_value, "00000", nan_value}, {infinity, "00000", infinity},
-    {-infinity, "00000", -infinity}, {-999, nullptr, -999},
-    {-500, nullptr, -500},           {-50.5, nullptr, -50.5},
-    {-1, nullptr, -1},
+    {-infinity, "00000", -infinity},
 };
+
+// From -999 to -1 the text is whatever wsprintfA makes of "%05d": where the
+// minus sign goes against the zero fill is its own affair. A fraction on the
+// way there is dropped.
+constexpr int first_short_negative = -999;
+constexpr int short_negative_count = 999;
 
 constexpr TextCase speed_cases[] = {
     {0, "000", 0},                   {250.7, "250", 250.7},
@@ -152,17 +155,25 @@ constexpr int mach = 11;
 template <size_t N>
 constexpr void add_cases(FormatCase *&out, int readout, const TextCase (&cases)[N]) {
     for (const TextCase &c : cases)
-        *out++ = {readout, c.value, c.text, c.returned, c.text ? nullptr : "%05d",
-                  c.text ? 0 : static_cast<int32_t>(c.value)};
+        *out++ = {readout, c.value, c.text, c.returned};
+}
+
+constexpr void add_short_negatives(FormatCase *&out, int readout) {
+    for (int n = first_short_negative; n < first_short_negative + short_negative_count; ++n) {
+        const double value = n - (n % 2 ? 0.25 : 0.0);
+        *out++ = {readout, value, nullptr, value, "%05d", n};
+    }
 }
 
 constexpr auto formats = [] {
-    std::array<FormatCase, 2 * std::size(altitude_cases) + std::size(speed_cases) +
-                               std::size(mach_cases)>
+    std::array<FormatCase, 2 * (std::size(altitude_cases) + short_negative_count) +
+                               std::size(speed_cases) + std::size(mach_cases)>
         all{};
     FormatCase *out = all.data();
     add_cases(out, left_altitude, altitude_cases);
     add_cases(out, right_altitude, altitude_cases);
+    add_short_negatives(out, left_altitude);
+    add_short_negatives(out, right_altitude);
     add_cases(out, speed, speed_cases);
     add_cases(out, mach, mach_cases);
     return all;
