@@ -27,6 +27,7 @@ int main(int argc, char **argv) {
         check_resource_code_pages(m);
         check_version_values(m);
         check_version_string_table(m);
+        check_version_against_sibling(m);
         check_entry_function(m);
     }
     // The tally comes first: a broken entry function may not survive its

@@ -22,4 +22,5 @@ void check_resource_directory(const ModuleUnderTest &m);
 void check_resource_code_pages(const ModuleUnderTest &m);
 void check_version_values(const ModuleUnderTest &m);
 void check_version_string_table(const ModuleUnderTest &m);
+void check_version_against_sibling(const ModuleUnderTest &m);
 void check_entry_function(const ModuleUnderTest &m);
