@@ -2,6 +2,7 @@
 # Builds both gauge modules into dist/, first installing what the build needs.
 set -euo pipefail
 cd "$(dirname "$0")"
+trap 'echo "error: the build failed; the messages above say why" >&2' ERR
 
 echo "==> Checking the build tools"
 scripts/ensure_packages.sh cmake make g++ g++-mingw-w64-i686 binutils-mingw-w64-i686

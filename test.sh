@@ -2,6 +2,7 @@
 # Builds the modules, the bench and the tests, then runs every test under wine.
 set -euo pipefail
 cd "$(dirname "$0")"
+trap 'echo "error: the build or a test failed; the messages above say which" >&2' ERR
 
 echo "==> Checking the build and test tools"
 scripts/ensure_packages.sh cmake make g++ g++-mingw-w64-i686 binutils-mingw-w64-i686 \
