@@ -1,13 +1,9 @@
 // taviron.AP_B, the heading and course panel.
 #include <array>
-#include <limits>
 
 #include "module_expectations.h"
 
 namespace {
-
-constexpr double nan_value = std::numeric_limits<double>::quiet_NaN();
-constexpr double infinity = std::numeric_limits<double>::infinity();
 
 constexpr ExpectedElement elements[] = {
     // name             kind res   x    y   img spc  var   w   h  chars

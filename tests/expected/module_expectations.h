@@ -4,7 +4,11 @@
 
 #include <stdint.h>
 
+#include <limits>
 #include <span>
+
+inline constexpr double nan_value = std::numeric_limits<double>::quiet_NaN();
+inline constexpr double infinity = std::numeric_limits<double>::infinity();
 
 struct ExpectedElement {
     const char *name;
