@@ -1,0 +1,39 @@
+// One frame's worth of a module's answers: every variable's value written into
+// the sources that name it, every element's callback called, as the host does
+// before it draws.
+#pragma once
+
+#include <stddef.h>
+
+#include <string>
+#include <vector>
+
+#include "gauge_bench.h"
+#include "variable_values.h"
+
+namespace gaugebench {
+
+struct LampState {
+    size_t element;            // the lamp's number in the element tree (root = 0)
+    const IconElement *record;
+    double index;              // what its callback returned
+    bool shown;                // 0 <= index < picture_count: its picture is drawn
+};
+
+struct ReadoutState {
+    size_t element;            // the readout's number in the element tree
+    const StringElement *record;
+    std::string text;          // what its formatter wrote
+};
+
+struct FrameState {
+    std::vector<LampState> lamps;
+    std::vector<ReadoutState> readouts;
+};
+
+// Writes each source's value from `values` (0 for a variable not given) and
+// calls each lamp's and readout's callback under a ModuleCall that names the
+// element. The host must be loaded and installed.
+FrameState run_callbacks(bench::GaugeHost &host, const VariableValues &values);
+
+} // namespace gaugebench

@@ -1,0 +1,33 @@
+// A drawn frame of a panel, and what can be done with it: compose, enlarge, save.
+#pragma once
+
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+#include "frame_state.h"
+
+namespace gaugebench {
+
+// 32-bit pixels 0x00RRGGBB, rows from the top.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+    uint32_t at(int x, int y) const { return pixels[size_t(y) * width + x]; }
+};
+
+// Composes the frame as the host draws it: the root's bitmap, the picture of
+// every shown lamp, the text of every readout. False with why (naming the
+// element or resource) if a bitmap cannot be read.
+bool compose_frame(const bench::GaugeHost &host, const FrameState &state, Picture &out,
+                   std::string &why);
+
+// Each pixel as a scale x scale block.
+Picture enlarged(const Picture &picture, int scale);
+
+// Writes a PNG through the platform's own encoder. False with why.
+bool write_png(const Picture &picture, const std::string &path, std::string &why);
+
+} // namespace gaugebench
