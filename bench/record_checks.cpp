@@ -128,11 +128,13 @@ bool GaugeHost::check_elements() {
     ElementHeader *root = read<ElementHeader *>(gauge_->element_list);
     std::vector<ElementHeader *> tree = {root};
     std::vector<std::string> names = {"element 0 (the root)"};
-    if (!check_element(root, names[0]))
-        return false;
+    if (!contains(root, sizeof *root))
+        return fail(names[0] + " at " + hex(root) + " lies outside the module");
     if (root->kind != element_static_image)
         return fail(names[0] + ": kind " + std::to_string(root->kind) +
                     ", but the root must be a static image (kind 0)");
+    if (!check_element(root, names[0]))
+        return false;
 
     for (size_t n = 0; n < tree.size(); ++n) {
         std::vector<ElementHeader *> children;
