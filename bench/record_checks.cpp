@@ -128,11 +128,13 @@ bool GaugeHost::check_elements() {
     ElementHeader *root = read<ElementHeader *>(gauge_->element_list);
     std::vector<ElementHeader *> tree = {root};
     std::vector<std::string> names = {"element 0 (the root)"};
-    if (!check_element(root, names[0]))
-        return false;
+    if (!contains(root, sizeof *root))
+        return fail(names[0] + " at " + hex(root) + " lies outside the module");
     if (root->kind != element_static_image)
         return fail(names[0] + ": kind " + std::to_string(root->kind) +
                     ", but the root must be a static image (kind 0)");
+    if (!check_element(root, names[0]))
+        return false;
 
     for (size_t n = 0; n < tree.size(); ++n) {
         std::vector<ElementHeader *> children;
@@ -155,7 +157,24 @@ bool GaugeHost::check_elements() {
             children_ = children;
     }
     root_ = reinterpret_cast<StaticImageElement *>(root);
+    tree_ = tree;
+    names_ = names;
+    collect_views();
     return true;
+}
+
+// The root's children by kind; their numbers in the walk are 1 to n.
+void GaugeHost::collect_views() {
+    for (size_t i = 0; i < children_.size(); ++i) {
+        ElementHeader *child = children_[i];
+        if (child->kind == element_icon) {
+            auto *lamp = reinterpret_cast<IconElement *>(child);
+            lamps_.push_back({i + 1, lamp, lamp->source.id});
+        } else if (child->kind == element_string) {
+            auto *readout = reinterpret_cast<StringElement *>(child);
+            readouts_.push_back({i + 1, readout, readout->sources[0].id});
+        }
+    }
 }
 
 bool GaugeHost::check_element(ElementHeader *element, const std::string &name) {

@@ -37,6 +37,50 @@ constexpr RefusedCase refused[] = {
      "mouse area 5: kind 3 after the root area was closed; only the end of list may follow"},
     {"missing_background",
      "bitmap resource 100 of element 0 (the root) is missing from the module"},
+    {"root_not_static",
+     "element 0 (the root): kind 2, but the root must be a static image (kind 0)"},
+    {"callback_outside", "element 2 (child 2 of the root): callback points outside the module"},
+    {"failures_outside", "element 2 (child 2 of the root): failures points outside the module"},
+    {"children_outside", "element 0 (the root): children points outside the module"},
+    {"record_past_end",
+     "element 2 (child 2 of the root): its 80-byte record runs past the end of the module"},
+    {"no_bitmap_id", "element 0 (the root): resource_id 0 names no bitmap resource"},
+    {"first_not_parent",
+     "mouse area 0: kind 2, but a list begins with the root area, a parent"},
+    {"negative_width", "mouse area 2: width -3 is negative"},
+    {"negative_height", "mouse area 2: height -1 is negative"},
+    {"x_overflow", "mouse area 2: x 2147483645 + width 4 overflows a 32-bit integer"},
+    {"y_overflow", "mouse area 2: y 2000000000 + height 200000000 overflows a 32-bit integer"},
+    {"parent_x_overflow", "mouse area 2: its parent's x in gauge pixels 2147483637 + its x 20 "
+                          "overflows a 32-bit integer"},
+    {"parent_y_overflow", "mouse area 2: its parent's y in gauge pixels -2147483647 + its y -5 "
+                          "overflows a 32-bit integer"},
+    {"gauge_x_overflow",
+     "mouse area 2: x in gauge pixels 2147483647 + width 2 overflows a 32-bit integer"},
+    {"bitmap_short", "bitmap resource 100 of element 0 (the root): 12 bytes, too short for a "
+                     "bitmap header"},
+    {"bitmap_core_header",
+     "bitmap resource 100 of element 0 (the root): header size 12, expected a BITMAPINFOHEADER"},
+    {"bitmap_zero_width", "bitmap resource 100 of element 0 (the root): size 0 x 6"},
+    {"no_linkage", "the module exports no Linkage"},
+    {"no_import_table", "the module exports no ImportTable"},
+    {"linkage_outside", "Linkage lies outside the module"},
+    {"init_outside", "Linkage.init points outside the module"},
+    {"deinit_outside", "Linkage.deinit points outside the module"},
+    {"no_gauge", "Linkage.gauges lists no gauge"},
+    {"no_services_entry", "ImportTable has no entry for the PanelServices table (id 0x0F)"},
+    {"import_read_only",
+     "ImportTable lies in read-only memory; the host writes its table address there"},
+    {"gauge_outside", "GaugeHeader at 0x00000010 (Linkage.gauges[0]) lies outside the module"},
+    {"name_outside", "GaugeHeader.name points outside the module"},
+    {"routine_outside", "GaugeHeader.draw points outside the module"},
+    {"element_list_outside", "GaugeHeader.element_list points outside the module"},
+    {"no_install_mouse_areas", "GaugeHeader.install made no install_mouse_areas call, so the "
+                               "mouse-area list is unknown"},
+    {"list_outside",
+     "mouse-area list: install_mouse_areas was given a list outside the module"},
+    {"forbidden_in_install",
+     "GaugeHeader.install called PanelServices entry 5, which no module may call"},
 };
 
 void check_refused(const char *dir) {
@@ -70,6 +114,19 @@ constexpr ClickCase clicks[] = {
     {-1, 0, -1, -1, 0, 0, "left of the gauge"},
 };
 
+struct BoxCase {
+    size_t area;
+    Box box;
+};
+
+constexpr BoxCase boxes[] = {
+    {0, {0, 0, 8, 6}},  // the all-zero root area is the whole gauge
+    {5, {0, 3, 8, 2}},
+    {6, {1, 3, 2, 3}},  // its group's corner added
+    {7, {0, 0, 0, 0}},  // an end of parent has no box
+    {10, {0, 0, 0, 0}}, // past the list
+};
+
 void check_well_formed(const char *dir) {
     GaugeHost host;
     if (!check(host.load(module_path(dir, "well_formed").c_str()), "well_formed: refused with \"%s\"",
@@ -85,8 +142,27 @@ void check_well_formed(const char *dir) {
     // The dry install that found the mouse areas leaves nothing behind.
     check(host.import_table()[0].table == nullptr, "well_formed: ImportTable's table is null again");
     check(host.root()->image == nullptr, "well_formed: the root's image is null again");
-    check(host.calls().empty(), "well_formed: %u service calls left on record",
-          static_cast<unsigned>(host.calls().size()));
+
+    // The typed views and names of the walk.
+    const auto &lamps = host.lamps();
+    const auto &readouts = host.readouts();
+    check(lamps.size() == 1 && lamps[0].element == 1 && lamps[0].variable == 0x10 &&
+              &lamps[0].record->header == host.children()[0],
+          "well_formed: one lamp, element 1, variable 0x10 (%u lamps)", static_cast<unsigned>(lamps.size()));
+    check(readouts.size() == 1 && readouts[0].element == 2 && readouts[0].variable == 0x11 &&
+              &readouts[0].record->header == host.children()[1],
+          "well_formed: one readout, element 2, variable 0x11 (%u readouts)",
+          static_cast<unsigned>(readouts.size()));
+    check(host.element_name(0) == "element 0 (the root)" &&
+              host.element_name(2) == "element 2 (child 2 of the root)",
+          "well_formed: element names \"%s\", \"%s\"", host.element_name(0).c_str(),
+          host.element_name(2).c_str());
+    for (const BoxCase &c : boxes) {
+        const Box b = host.absolute_box(c.area);
+        check(b.x == c.box.x && b.y == c.box.y && b.width == c.box.width && b.height == c.box.height,
+              "well_formed: area %u in gauge pixels %d, %d, %d x %d", static_cast<unsigned>(c.area), b.x,
+              b.y, b.width, b.height);
+    }
 
     for (const ClickCase &c : clicks) {
         const bench::Hit hit = host.click(c.x, c.y);
@@ -109,6 +185,51 @@ void check_empty_mouse_list(const char *dir) {
           hit.group, hit.area);
 }
 
+uintptr_t stack_pointer() {
+    uintptr_t esp;
+    __asm__ volatile("movl %%esp, %0" : "=r"(esp));
+    return esp;
+}
+
+// A routine that calls an entry no module may call is stopped there, its
+// stack as it was: the bench's call returns false, the caller's stack
+// pointer is unchanged, and the module goes on working.
+void check_forbidden_entries_stop(const char *dir) {
+    GaugeHost host;
+    if (!check(host.load(module_path(dir, "raw_well_formed").c_str()),
+               "raw_well_formed: refused with \"%s\"", host.error().c_str()))
+        return;
+    struct StopCase {
+        bool (GaugeHost::*routine)();
+        const char *error;
+    };
+    const StopCase stops[] = {
+        {&GaugeHost::update, "GaugeHeader.update called PanelServices entry 0, which no module may call"},
+        {&GaugeHost::draw, "GaugeHeader.draw called PanelServices entry 30, which no module may call"},
+    };
+    for (const StopCase &c : stops) {
+        const uintptr_t before = stack_pointer();
+        bool stopped = true;
+        for (int i = 0; i < 1000; ++i)
+            stopped = !(host.*c.routine)() && stopped;
+        const uintptr_t after = stack_pointer();
+        check(stopped && host.error() == c.error, "stopped 1000 times with \"%s\", expected \"%s\"",
+              host.error().c_str(), c.error);
+        check(before == after, "%s: stack pointer 0x%08x before, 0x%08x after", c.error,
+              static_cast<unsigned>(before), static_cast<unsigned>(after));
+    }
+    check(host.install(1) && host.kill(), "the module still installs and kills: \"%s\"",
+          host.error().c_str());
+}
+
+void check_cannot_load(const char *dir) {
+    const std::string path = module_path(dir, "absent");
+    GaugeHost host;
+    const std::string expected = "cannot load " + path + ": Windows error 126";
+    check(!host.load(path.c_str()) && host.error() == expected, "absent module: \"%s\"",
+          host.error().c_str());
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -119,5 +240,7 @@ int main(int argc, char **argv) {
     check_refused(argv[1]);
     check_well_formed(argv[1]);
     check_empty_mouse_list(argv[1]);
+    check_forbidden_entries_stop(argv[1]);
+    check_cannot_load(argv[1]);
     return check_summary("bench_checks");
 }

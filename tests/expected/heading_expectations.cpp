@@ -80,6 +80,12 @@ constexpr ThreeDigitCase three_digit_cases[] = {
     {-0.0, "000"},     {-1, "65535"},       {-1.5, "65535"},   {-5, "65531"},
     {-360, "65176"},   {nan_value, "000"},  {infinity, "000"}, {-infinity, "000"},
     {4294967296.0 + 7, "007"},              {9.3e18, "000"},   {-9.3e18, "000"},
+    // The edges of the conversion: 2^63 - 1024 keeps its low 16 bits.
+    {below_two_63, "64512"},     {-below_two_63, "1024"},     {two_63, "000"},
+    {-two_63, "000"},            {two_53, "000"},             {two_52 - 0.5, "65535"},
+    {two_52 + 0.5, "000"},       {two_31 - 0.5, "65535"},     {-(two_31 - 0.5), "001"},
+    {two_32 + 0.5, "000"},       {two_32 - 0.5, "65535"},     {smallest_subnormal, "000"},
+    {below_one, "000"},          {-below_one, "000"},
 };
 
 constexpr int course = 5;   // element indices: root first
@@ -94,6 +100,11 @@ constexpr auto formats = [] {
     return all;
 }();
 
+constexpr ReadoutRule rules[] = {
+    {heading, infinity, false, false, "%03d"},
+    {course, infinity, false, false, "%03d"},
+};
+
 } // namespace
 
 const ModuleExpectation heading_module = {
@@ -104,4 +115,5 @@ const ModuleExpectation heading_module = {
     .areas = areas,
     .clicks = clicks,
     .formats = formats,
+    .rules = rules,
 };

@@ -116,6 +116,21 @@ constexpr TextCase altitude_cases[] = {
     {-infinity, "00000", -infinity},
 };
 
+// The edges of the conversion, by the low 32 bits each must keep; the text
+// is wsprintfA's own for "%05d" and that number.
+struct LowBitsCase {
+    double value;
+    int32_t number;
+};
+
+constexpr LowBitsCase altitude_edges[] = {
+    {below_two_63, -1024},       {-below_two_63, 1024},       {two_63, 0},
+    {-two_63, 0},                {two_53, 0},                 {two_52 - 0.5, -1},
+    {two_52 + 0.5, 0},           {two_31 - 0.5, 2147483647},  {-(two_31 - 0.5), -2147483647},
+    {two_32 + 0.5, 0},           {two_32 - 0.5, -1},          {smallest_subnormal, 0},
+    {below_one, 0},              {-below_one, 0},
+};
+
 // From -999 to -1 the text is whatever wsprintfA makes of "%05d": where the
 // minus sign goes against the zero fill is its own affair. A fraction on the
 // way there is dropped.
@@ -130,6 +145,13 @@ constexpr TextCase speed_cases[] = {
     {nan_value, "000", nan_value},   {-0.5, "000", -0.5},
     {-5, "65531", -5},               {-65536, "000", -65536},
     {-infinity, "000", -infinity},
+    {below_two_63, "450", 450},  {-below_two_63, "1024", -below_two_63},
+    {two_63, "450", 450},        {-two_63, "000", -two_63},
+    {two_52 - 0.5, "450", 450},  {-(two_52 - 0.5), "001", -(two_52 - 0.5)},
+    {-(two_31 - 0.5), "001", -(two_31 - 0.5)},
+    {-(two_32 - 0.5), "001", -(two_32 - 0.5)},  {-(two_32 + 0.5), "000", -(two_32 + 0.5)},
+    {smallest_subnormal, "000", smallest_subnormal},
+    {below_one, "000", below_one}, {-below_one, "000", -below_one},
 };
 
 constexpr TextCase mach_cases[] = {
@@ -141,6 +163,26 @@ constexpr TextCase mach_cases[] = {
     {1.0, ".100", 100.0},            {1.25, ".125", 125.0},
     {655.36, ".00", 65536.0},        {-0.5, ".65486", -50.0},
     {nan_value, ".00", nan_value},
+    // Products on a whole number and one step of the last bit beside it.
+    {0.009999999999999998, ".00", 0.9999999999999999},
+    {0.01, ".01", 1.0},
+    {0.010000000000000002, ".01", 1.0000000000000002},
+    {0.029999999999999995, ".02", 2.9999999999999996},
+    {0.03, ".03", 3.0},
+    {0.030000000000000002, ".03", 3.0000000000000004},
+    {-0.009999999999999998, ".00", -0.9999999999999999},
+    {-0.01, ".65535", -1.0},
+    {-0.010000000000000002, ".65535", -1.0000000000000002},
+    {-0.29, ".65508", -28.999999999999996},
+    // Large products: the last below 2^63, the first at it, and beyond 2^52.
+    {9.223372036854774e16, ".64512", below_two_63},
+    {9.223372036854776e16, ".00", two_63},
+    {-9.223372036854774e16, ".1024", -below_two_63},
+    {-9.223372036854776e16, ".00", -two_63},
+    {123456.78, ".24910", 12345678.0},
+    {45035996273704.95, ".65535", two_52 - 0.5},
+    {-45035996273704.95, ".01", -(two_52 - 0.5)},
+    {smallest_subnormal, ".00", 100 * smallest_subnormal}, // exact: subnormal
 };
 
 constexpr int left_altitude = 8;  // element indices: root first
@@ -154,6 +196,12 @@ constexpr void add_cases(FormatCase *&out, int readout, const TextCase (&cases)[
         *out++ = {readout, c.value, c.text, c.returned};
 }
 
+template <size_t N>
+constexpr void add_low_bits(FormatCase *&out, int readout, const LowBitsCase (&cases)[N]) {
+    for (const LowBitsCase &c : cases)
+        *out++ = {readout, c.value, nullptr, c.value, "%05d", c.number};
+}
+
 constexpr void add_short_negatives(FormatCase *&out, int readout) {
     for (int n = first_short_negative; n < first_short_negative + short_negative_count; ++n) {
         const double value = n - (n % 2 ? 0.25 : 0.0);
@@ -162,18 +210,28 @@ constexpr void add_short_negatives(FormatCase *&out, int readout) {
 }
 
 constexpr auto formats = [] {
-    std::array<FormatCase, 2 * (std::size(altitude_cases) + short_negative_count) +
+    std::array<FormatCase, 2 * (std::size(altitude_cases) + std::size(altitude_edges) +
+                                short_negative_count) +
                                std::size(speed_cases) + std::size(mach_cases)>
         all{};
     FormatCase *out = all.data();
     add_cases(out, left_altitude, altitude_cases);
     add_cases(out, right_altitude, altitude_cases);
+    add_low_bits(out, left_altitude, altitude_edges);
+    add_low_bits(out, right_altitude, altitude_edges);
     add_short_negatives(out, left_altitude);
     add_short_negatives(out, right_altitude);
     add_cases(out, speed, speed_cases);
     add_cases(out, mach, mach_cases);
     return all;
 }();
+
+constexpr ReadoutRule rules[] = {
+    {left_altitude, infinity, false, true, "%05d"},
+    {right_altitude, infinity, false, true, "%05d"},
+    {speed, 450, false, false, "%03d"},
+    {mach, infinity, true, false, ".%02d"},
+};
 
 } // namespace
 
@@ -185,4 +243,5 @@ const ModuleExpectation mode_module = {
     .areas = areas,
     .clicks = clicks,
     .formats = formats,
+    .rules = rules,
 };

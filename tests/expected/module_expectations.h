@@ -10,6 +10,16 @@
 inline constexpr double nan_value = std::numeric_limits<double>::quiet_NaN();
 inline constexpr double infinity = std::numeric_limits<double>::infinity();
 
+// Where a conversion to an integer breaks first.
+inline constexpr double two_63 = 9223372036854775808.0;
+inline constexpr double below_two_63 = 9223372036854774784.0; // the largest double below 2^63
+inline constexpr double two_53 = 9007199254740992.0;
+inline constexpr double two_52 = 4503599627370496.0;
+inline constexpr double two_32 = 4294967296.0;
+inline constexpr double two_31 = 2147483648.0;
+inline constexpr double below_one = 0.9999999999999999;        // the largest double below 1
+inline constexpr double smallest_subnormal = std::numeric_limits<double>::denorm_min();
+
 struct ExpectedElement {
     const char *name;
     uint32_t kind;            // 0 static image, 2 string, 4 icon
@@ -51,6 +61,16 @@ struct FormatCase {
     int32_t number = 0;
 };
 
+// How a readout turns a value into its text and result, for the sweep that
+// checks each formatter against the x87 unit's own arithmetic.
+struct ReadoutRule {
+    int readout;          // element index of the readout
+    double limit;         // a value above it shows and returns the limit; infinity = none
+    bool hundredths;      // shows and returns the value times 100, the nearest 64-bit float
+    bool signed_low_32;   // keeps the low 32 bits, signed; else the low 16, unsigned
+    const char *format;   // the wsprintfA format of the text
+};
+
 struct ModuleExpectation {
     const char *module_name;
     const char *gauge_name;
@@ -59,6 +79,7 @@ struct ModuleExpectation {
     std::span<const ExpectedArea> areas;
     std::span<const ClickCase> clicks;
     std::span<const FormatCase> formats;
+    std::span<const ReadoutRule> rules;
 };
 
 extern const ModuleExpectation heading_module;

@@ -4,11 +4,16 @@
 // its own readout's buffer, and nothing past the text's terminating zero.
 #include <string.h>
 
+#include <math.h>
+
 #include <string>
+#include <vector>
 
 #include "check.h"
 #include "module_under_test.h"
+#include "test_probe.h"
 #include "x87.h"
+#include "x87_reference.h"
 
 namespace {
 
@@ -69,7 +74,7 @@ void check_writes_end_at_the_zero(GaugeHost &host, const ModuleExpectation &expe
         const std::string text = expected_text(c);
         char *buffer = page_end - (text.size() + 1);
         memset(pages, 0x55, info.dwPageSize);
-        host.use_text_buffer(readout, buffer);
+        bench::testing::Probe::use_text_buffer(host, readout, buffer);
         host.format(readout, c.value);
         check(memcmp(buffer, text.c_str(), text.size() + 1) == 0, "%s, %.17g: text against the page end",
               expected.elements[c.readout].name, c.value);
@@ -78,7 +83,7 @@ void check_writes_end_at_the_zero(GaugeHost &host, const ModuleExpectation &expe
             untouched = untouched && *p == 0x55;
         check(untouched, "%s, %.17g: nothing written before the buffer", expected.elements[c.readout].name,
               c.value);
-        host.use_text_buffer(readout, nullptr);
+        bench::testing::Probe::use_text_buffer(host, readout, nullptr);
     }
     VirtualFree(pages, 0, MEM_RELEASE);
 }
@@ -110,6 +115,68 @@ void check_own_buffer_only(GaugeHost &host, const ModuleExpectation &expected) {
     }
 }
 
+// The values of the sweep: around every power of two from 2^-3 to 2^66, of
+// either sign, the power itself, its neighbours one step of the last bit
+// away, the halves beside it and a few fractions between; then bit patterns
+// from a fixed pseudo-random sequence, which reach every exponent,
+// subnormals, the infinities and not-a-number; each also divided by 100 for
+// the Mach readout's product.
+std::vector<double> sweep_values() {
+    std::vector<double> values;
+    for (int e = -3; e <= 66; ++e)
+        for (double sign : {1.0, -1.0}) {
+            const double power = sign * ldexp(1.0, e);
+            for (double v : {power, nextafter(power, 0.0), nextafter(power, 2 * power), power - 0.5,
+                             power + 0.5, power * 1.25, power * 1.5, power * 1.75})
+                values.insert(values.end(), {v, v / 100});
+        }
+    uint64_t state = 0x9E3779B97F4A7C15u;
+    for (int i = 0; i < 2000; ++i) {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        double v;
+        memcpy(&v, &state, sizeof v);
+        values.insert(values.end(), {v, v / 100});
+    }
+    return values;
+}
+
+// Every formatter against the x87 unit's own truncation, under the control
+// word the host left and under one that rounds up at 24 bits.
+void check_sweep(GaugeHost &host, const ModuleExpectation &expected) {
+    const std::vector<double> values = sweep_values();
+    for (const ReadoutRule &rule : expected.rules) {
+        StringElement *readout = reinterpret_cast<StringElement *>(host.children()[rule.readout - 1]);
+        const char *name = expected.elements[rule.readout].name;
+        for (uint16_t mode : {read_x87_control(), uint16_t{0x087F}}) {
+            int wrong = 0;
+            for (double value : values) {
+                const double shown = rule.hundredths ? x87_times_100(value)
+                                     : value > rule.limit ? rule.limit
+                                                          : value;
+                const int64_t n = x87_truncate(shown);
+                char text[32];
+                if (rule.signed_low_32)
+                    wsprintfA(text, rule.format, static_cast<int32_t>(n));
+                else
+                    wsprintfA(text, rule.format, static_cast<int32_t>(static_cast<uint16_t>(n)));
+                const uint16_t caller = read_x87_control();
+                write_x87_control(mode);
+                const double returned = host.format(readout, value);
+                write_x87_control(caller);
+                const char *seen = host.text_buffer(readout);
+                const bool same = strcmp(seen, text) == 0 && same_bits(returned, shown);
+                if (!same && ++wrong <= 5)
+                    check(false, "%s, control word 0x%04x, %.17g: text \"%s\" and result %.17g, the x87 "
+                          "unit gives \"%s\" and %.17g", name, mode, value, seen, returned, text, shown);
+            }
+            check(wrong == 0, "%s, control word 0x%04x: %d of %u sweep values differ from the x87 unit",
+                  name, mode, wrong, static_cast<unsigned>(values.size()));
+        }
+    }
+}
+
 // With no buffer from the host, a formatter writes nothing and still returns.
 void check_null_text(GaugeHost &host, const ModuleExpectation &expected) {
     for (const FormatCase &c : expected.formats) {
@@ -130,5 +197,6 @@ int main(int argc, char **argv) {
     check_writes_end_at_the_zero(test.host, *test.expected);
     check_own_buffer_only(test.host, *test.expected);
     check_null_text(test.host, *test.expected);
+    check_sweep(test.host, *test.expected);
     return check_summary("formatters");
 }

@@ -137,6 +137,29 @@ void check_elements(const GaugeHost &host, const ModuleExpectation &expected) {
     }
 }
 
+// The host's lamps and readouts are the table's, in its order, by element
+// number and variable.
+void check_views(const GaugeHost &host, const ModuleExpectation &expected) {
+    size_t lamp = 0, readout = 0;
+    for (size_t n = 1; n < expected.elements.size(); ++n) {
+        const ExpectedElement &e = expected.elements[n];
+        if (e.kind == 4 && check(lamp < host.lamps().size(), "%s is among the lamps", e.name)) {
+            const bench::Lamp &l = host.lamps()[lamp++];
+            check(l.element == n && l.variable == e.variable_id && &l.record->header == host.children()[n - 1],
+                  "%s: lamp of element %u, variable 0x%x", e.name, static_cast<unsigned>(l.element), l.variable);
+        }
+        if (e.kind == 2 && check(readout < host.readouts().size(), "%s is among the readouts", e.name)) {
+            const bench::Readout &r = host.readouts()[readout++];
+            check(r.element == n && r.variable == e.variable_id && &r.record->header == host.children()[n - 1],
+                  "%s: readout of element %u, variable 0x%x", e.name, static_cast<unsigned>(r.element),
+                  r.variable);
+        }
+    }
+    check(lamp == host.lamps().size() && readout == host.readouts().size(),
+          "%u lamps and %u readouts, no more", static_cast<unsigned>(host.lamps().size()),
+          static_cast<unsigned>(host.readouts().size()));
+}
+
 void check_mouse_areas(const GaugeHost &host, const ModuleExpectation &expected) {
     const auto &areas = host.mouse_areas();
     check(areas.size() == expected.areas.size(), "%u mouse areas, expected %u",
@@ -210,6 +233,7 @@ int main(int argc, char **argv) {
     check_linkage_and_imports(test.host);
     check_gauge_header(test.host, *test.expected);
     check_elements(test.host, *test.expected);
+    check_views(test.host, *test.expected);
     check_mouse_areas(test.host, *test.expected);
     check_lamp_callback(test.host);
     return check_summary("records");
