@@ -6,8 +6,11 @@
 #include "check.h"
 #include "row_report.h"
 
-void check_background(const ModuleArt &m, const ExpectedBackground &expected) {
+namespace artwork {
+
+void check_background(const ModuleArt &m) {
     const Picture &d = m.background;
+    const ExpectedBackground &expected = m.expected;
     if (!readable(d) || d.width != expected.width || d.height != expected.height)
         return;
     for (int y = 0; y < d.height; ++y) {
@@ -15,7 +18,7 @@ void check_background(const ModuleArt &m, const ExpectedBackground &expected) {
         for (int x = 0; x < d.width; ++x)
             if (!expected.at(x, y).allows(d.index_at(x, y)))
                 report.add(x, expected.at(x, y).describe(), d.index_at(x, y));
-        check(report.empty(), "%s background row y %d: %s", m.art->module, y, report.text().c_str());
+        check(report.empty(), "%s background row y %d: %s", m.features->module, y, report.text().c_str());
     }
 }
 
@@ -23,9 +26,9 @@ void check_readout_rectangles(const ModuleArt &m) {
     const Picture &d = m.background;
     if (!readable(d))
         return;
-    for (const Rect &r : m.art->readouts) {
+    for (const Rect &r : m.features->readouts) {
         bool inside = r.x >= 0 && r.y >= 0 && r.x + r.width <= d.width && r.y + r.height <= d.height;
-        if (!check(inside, "%s readout rectangle (%d,%d) %dx%d leaves the picture", m.art->module,
+        if (!check(inside, "%s readout rectangle (%d,%d) %dx%d leaves the picture", m.features->module,
                    r.x, r.y, r.width, r.height))
             continue;
         std::string off_fill;
@@ -42,6 +45,8 @@ void check_readout_rectangles(const ModuleArt &m) {
             off_fill += row.text();
         }
         check(off_fill.empty(), "%s readout rectangle (%d,%d) %dx%d, corners included, off the box fill: %s",
-              m.art->module, r.x, r.y, r.width, r.height, off_fill.c_str());
+              m.features->module, r.x, r.y, r.width, r.height, off_fill.c_str());
     }
 }
+
+} // namespace artwork

@@ -1,7 +1,6 @@
 // Each lit picture is its button's footprint in the background with the
-// colours changed: face and highlight to the cyan 242, letters and edge to 19,
-// the outer corners and the shadow corner kept. Drawn at its lamp position it
-// leaves those four corners as they were and changes every other pixel of
+// colours changed by the lit-colour rule, which keeps the outer corners and
+// the shadow corner. Drawn at its lamp position it leaves those four corners as they were and changes every other pixel of
 // the footprint; being the footprint's size, it reaches nothing outside it.
 #include <stdio.h>
 
@@ -9,28 +8,19 @@
 
 #include "artwork.h"
 #include "check.h"
+#include "lit_rule.h"
 #include "row_report.h"
 
-namespace {
-// The lit colour of a background index in a footprint; -1 for an index that
-// belongs in no footprint.
-int lit_colour(uint8_t background) {
-    switch (background) {
-    case 16: case 39: return 242;
-    case 38: case 37: case 32: return 19;
-    case 0: return 0;
-    case 9: return 9;
-    default: return -1;
-    }
-}
+namespace artwork {
 
+namespace {
 bool is_corner(int u, int v) {
     return (u == 0 || u == footprint_width - 1) && (v == 0 || v == footprint_height - 1);
 }
 
 void check_lit(const ModuleArt &m, const Button &b, const Picture &lit) {
     const Picture &bg = m.background;
-    const char *module = m.art->module;
+    const char *module = m.features->module;
     for (int v = 0; v < footprint_height; ++v) {
         RowReport report;
         for (int u = 0; u < footprint_width; ++u) {
@@ -73,14 +63,16 @@ void check_lit(const ModuleArt &m, const Button &b, const Picture &lit) {
 void check_lit_pictures(const ModuleArt &m) {
     if (!readable(m.background))
         return;
-    for (size_t i = 0; i < m.art->buttons.size(); ++i) {
-        const Button &b = m.art->buttons[i];
+    for (size_t i = 0; i < m.features->buttons.size(); ++i) {
+        const Button &b = m.features->buttons[i];
         const Picture &lit = m.lit[i];
         bool fits = b.x >= 0 && b.y >= 0 && b.x + footprint_width <= m.background.width &&
                     b.y + footprint_height <= m.background.height;
         if (readable(lit) && lit.width == footprint_width &&
             lit.height == footprint_height && check(fits, "%s lit %d: footprint leaves the picture",
-                                                    m.art->module, b.lit_id))
+                                                    m.features->module, b.lit_id))
             check_lit(m, b, lit);
     }
 }
+
+} // namespace artwork

@@ -1,6 +1,8 @@
 #include "artwork.h"
 #include "check.h"
 
+namespace artwork {
+
 namespace {
 // Every picture is stored in language 1033; the bench's reader would take another.
 void load_picture(HMODULE module, const char *name, int id, Picture &out) {
@@ -18,13 +20,14 @@ bool readable(const Picture &d) {
            d.bits_per_pixel == 8 && d.colour_count == 256 && d.bottom_up;
 }
 
-bool load_module_art(const PanelArt &art, const char *role, const char *path, ModuleArt &out) {
-    out.art = &art;
+bool load_module_art(const PanelFeatures &art, const char *role, const char *path, ModuleArt &out) {
+    out.features = &art;
+    out.expected = expected_background(art);
     out.module = LoadLibraryExA(path, nullptr, LOAD_LIBRARY_AS_DATAFILE);
     if (!check(out.module != nullptr, "%s %s: cannot load %s: error %lu", role, art.module, path,
                GetLastError()))
         return false;
-    load_picture(out.module, art.module, 100, out.background);
+    load_picture(out.module, art.module, background_id, out.background);
     for (const Button &b : art.buttons) {
         out.lit.emplace_back();
         load_picture(out.module, art.module, b.lit_id, out.lit.back());
@@ -47,3 +50,5 @@ std::vector<const Picture *> ModuleArt::pictures() const {
             all.push_back(&d);
     return all;
 }
+
+} // namespace artwork

@@ -4,6 +4,8 @@
 #include "artwork.h"
 #include "check.h"
 
+namespace artwork {
+
 namespace {
 void check_format(const char *module, const Picture &d, const PictureFormat &f) {
     const BITMAPINFOHEADER &h = *d.header;
@@ -38,5 +40,7 @@ void check_format(const char *module, const Picture &d, const PictureFormat &f) 
 
 void check_picture_formats(const ModuleArt &m) {
     for (const Picture *d : m.pictures())
-        check_format(m.art->module, *d, d == &m.background ? m.art->background : lit_format);
+        check_format(m.features->module, *d, d == &m.background ? m.features->background : lit_format);
 }
+
+} // namespace artwork

@@ -5,6 +5,8 @@
 #include "check.h"
 #include "row_report.h"
 
+namespace artwork {
+
 namespace {
 void check_row(const ModuleArt &m, const char *which, int stored, std::span<const StoredRun> runs) {
     const Picture &d = m.background;
@@ -18,7 +20,7 @@ void check_row(const ModuleArt &m, const char *which, int stored, std::span<cons
         if (row[x] != want)
             report.add(x, std::to_string(want), row[x]);
     }
-    check(report.empty(), "%s background, %s stored row: %s", m.art->module, which,
+    check(report.empty(), "%s background, %s stored row: %s", m.features->module, which,
           report.text().c_str());
 }
 } // namespace
@@ -26,6 +28,8 @@ void check_row(const ModuleArt &m, const char *which, int stored, std::span<cons
 void check_stored_rows(const ModuleArt &m) {
     if (!readable(m.background))
         return;
-    check_row(m, "first", 0, m.art->first_stored_row);
-    check_row(m, "last", m.background.height - 1, m.art->last_stored_row);
+    check_row(m, "first", 0, m.features->first_stored_row);
+    check_row(m, "last", m.background.height - 1, m.features->last_stored_row);
 }
+
+} // namespace artwork
