@@ -114,8 +114,8 @@ bool load_bitmap_resource(HMODULE module, int id, BitmapResource &out, std::stri
 std::vector<int> bitmap_resource_ids(HMODULE module) {
     std::vector<int> ids;
     EnumResourceNamesA(module, RT_BITMAP, note_id, reinterpret_cast<LONG_PTR>(&ids));
+    // Each name is listed once; a module's directory is sorted already, a hand-made one need not be.
     std::sort(ids.begin(), ids.end());
-    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
     return ids;
 }
 

@@ -19,6 +19,6 @@ installed=$(cmake --version | sed -n 's/^cmake version \([0-9][0-9.]*\).*/\1/p')
 older=$(printf '%s\n%s\n' "$wanted" "$installed" | sort -t. -k1,1n -k2,2n -k3,3n | head -n 1)
 if [ -z "$installed" ] || { [ "$older" = "$installed" ] && [ "$installed" != "$wanted" ]; }; then
     echo "error: the build needs CMake $wanted or newer, and ${installed:-an unreadable version} is installed" >&2
-    echo "       (on Debian 11 or Ubuntu 20.04: take cmake from backports or from cmake.org)" >&2
+    echo "       (Debian 11 has a newer one in bullseye-backports; cmake.org has them all)" >&2
     exit 1
 fi
