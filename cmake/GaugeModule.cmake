@@ -1,11 +1,12 @@
 # add_gauge_module(<target> MODULE_NAME <file stem> [SCENE <painter scene>]
-#                  RC <rc> BITMAPS <bmp>... SOURCES <src>...)
+#                  RC <rc> SOURCES <src>...)
 #
 # One gauge module: the frame compiled unchanged with one panel's sources, its
 # pictures and version block as resources, no C run-time, and only wsprintfA
 # imported. The finished file lands in DIST_DIR as <file stem>.gau. Without a
 # SCENE nothing is painted (the bench's test modules carry their own tiny
-# pictures in their .rc).
+# pictures in their .rc); with one, the .rc includes "pictures.rc", the
+# painter's list of the pictures it painted.
 set(FRAME_DIR "${CMAKE_CURRENT_LIST_DIR}/../frame")
 set(FRAME_SOURCES
   "${FRAME_DIR}/linkage.cpp"
@@ -15,10 +16,10 @@ set(FRAME_SOURCES
   "${FRAME_DIR}/readout_value.cpp")
 
 function(add_gauge_module target)
-  cmake_parse_arguments(PARSE_ARGV 1 GM "" "MODULE_NAME;SCENE;RC" "BITMAPS;SOURCES")
+  cmake_parse_arguments(PARSE_ARGV 1 GM "" "MODULE_NAME;SCENE;RC" "SOURCES")
   set(art_dir "${CMAKE_CURRENT_BINARY_DIR}/art")
   if(GM_SCENE)
-    generate_panel_art(${GM_SCENE} "${art_dir}" ${GM_BITMAPS})
+    generate_panel_art(${GM_SCENE} "${art_dir}")
   endif()
 
   set(MODULE_NAME "${GM_MODULE_NAME}")
@@ -38,9 +39,9 @@ function(add_gauge_module target)
   set_property(SOURCE "${GM_RC}" APPEND PROPERTY INCLUDE_DIRECTORIES "${art_dir}" "${FRAME_DIR}")
   set_property(SOURCE "${GM_RC}" APPEND PROPERTY OBJECT_DEPENDS
     "${FRAME_DIR}/version_block.rc")
-  foreach(bmp IN LISTS GM_BITMAPS)
-    set_property(SOURCE "${GM_RC}" APPEND PROPERTY OBJECT_DEPENDS "${art_dir}/${bmp}")
-  endforeach()
+  if(GM_SCENE)
+    set_property(SOURCE "${GM_RC}" APPEND PROPERTY OBJECT_DEPENDS "${art_dir}/pictures.rc")
+  endif()
   # No C run-time and the module's own entry point; no time stamp and a fixed
   # image base, so the file's bytes depend on its sources alone.
   target_link_options(${target} PRIVATE

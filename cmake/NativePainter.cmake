@@ -15,17 +15,15 @@ ExternalProject_Add(native_painter
   INSTALL_COMMAND ""
   BUILD_BYPRODUCTS "${PAINTER_EXECUTABLE}" "${PAINTER_SHAPES_TEST}")
 
-# generate_panel_art(<scene> <out_dir> <bmp>...): paints a panel's pictures.
+# generate_panel_art(<scene> <out_dir>): paints a panel's pictures. The
+# painter names them itself in <out_dir>/pictures.rc, the one output the build
+# tracks, which the module's resource script includes.
 function(generate_panel_art scene out_dir)
-  set(outputs)
-  foreach(bmp IN LISTS ARGN)
-    list(APPEND outputs "${out_dir}/${bmp}")
-  endforeach()
   add_custom_command(
-    OUTPUT ${outputs}
+    OUTPUT "${out_dir}/pictures.rc"
     COMMAND "${PAINTER_EXECUTABLE}" "${scene}" "${out_dir}"
     DEPENDS native_painter "${PAINTER_EXECUTABLE}"
     COMMENT "Painting the ${scene} panel's pictures"
     VERBATIM)
-  add_custom_target(${scene}_art DEPENDS ${outputs})
+  add_custom_target(${scene}_art DEPENDS "${out_dir}/pictures.rc")
 endfunction()

@@ -4,4 +4,8 @@
 
 #include "canvas.h"
 
+namespace painter {
+
 void paint_arrow(Canvas &canvas, int x, int y);
+
+} // namespace painter

@@ -2,6 +2,8 @@
 
 #include "palette.h"
 
+namespace painter {
+
 namespace {
 void put16(std::vector<std::uint8_t> &out, std::uint16_t value) {
     out.push_back(static_cast<std::uint8_t>(value));
@@ -59,3 +61,5 @@ std::vector<std::uint8_t> encode_bmp_file(const Canvas &canvas, std::int32_t pel
     out.insert(out.end(), dib.begin(), dib.end());
     return out;
 }
+
+} // namespace painter

@@ -7,6 +7,8 @@
 
 #include "canvas.h"
 
+namespace painter {
+
 inline constexpr int bmp_file_header_size = 14;
 inline constexpr int bmp_info_header_size = 40;
 inline constexpr int bmp_colour_table_size = 256 * 4;
@@ -21,3 +23,5 @@ std::vector<std::uint8_t> encode_packed_dib(const Canvas &canvas, std::int32_t p
 // A .bmp file: the 14-byte BITMAPFILEHEADER, then the packed bitmap. The
 // resource compiler strips the file header again.
 std::vector<std::uint8_t> encode_bmp_file(const Canvas &canvas, std::int32_t pels_per_metre);
+
+} // namespace painter

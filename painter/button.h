@@ -9,6 +9,8 @@
 #include "glyphs.h"
 #include "palette.h"
 
+namespace painter {
+
 // The light edge along the button's top row and left column.
 struct ButtonEdge {
     std::uint8_t index = ink::edge;
@@ -28,3 +30,5 @@ inline constexpr int label_row = 3; // the letters' top row in the footprint
 // Paints the button with its footprint at (x, y); the label's letter offsets
 // count from the footprint's left edge.
 void paint_button(Canvas &canvas, int x, int y, Label label, ButtonEdge edge = plain_edge);
+
+} // namespace painter

@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace painter {
+
 namespace {
 void require_on_canvas(const Canvas &canvas, int x, int y) {
     if (x < 0 || y < 0 || x >= canvas.width || y >= canvas.height)
@@ -26,8 +28,10 @@ Canvas make_canvas(int width, int height) {
     return Canvas{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height, 0)};
 }
 
-void fill(Canvas &canvas, int x_first, int x_last, int y_first, int y_last, std::uint8_t index) {
+void fill(Canvas &canvas, int x_first, int y_first, int x_last, int y_last, std::uint8_t index) {
     for (int y = y_first; y <= y_last; ++y)
         for (int x = x_first; x <= x_last; ++x)
             canvas.set(x, y, index);
 }
+
+} // namespace painter

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace painter {
+
 struct Canvas {
     int width = 0;
     int height = 0;
@@ -18,5 +20,7 @@ struct Canvas {
 // A canvas of the given size, every pixel ground (index 0).
 Canvas make_canvas(int width, int height);
 
-// Paints columns x_first..x_last of rows y_first..y_last.
-void fill(Canvas &canvas, int x_first, int x_last, int y_first, int y_last, std::uint8_t index);
+// Paints the pixels from (x_first, y_first) to (x_last, y_last), both corners included.
+void fill(Canvas &canvas, int x_first, int y_first, int x_last, int y_last, std::uint8_t index);
+
+} // namespace painter

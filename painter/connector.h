@@ -6,6 +6,8 @@
 
 #include "canvas.h"
 
+namespace painter {
+
 // Columns first_x..last_x in each of rows first_row..last_row.
 struct Run {
     int first_row, last_row;
@@ -13,3 +15,5 @@ struct Run {
 };
 
 void paint_connector(Canvas &canvas, std::span<const Run> runs);
+
+} // namespace painter

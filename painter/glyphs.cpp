@@ -5,6 +5,8 @@
 
 #include "palette.h"
 
+namespace painter {
+
 namespace {
 constexpr Glyph font[] = {
     {'A', {"...###...", "..##.##..", "..##.##..", "..##.##..", ".##...##.",
@@ -75,3 +77,5 @@ void paint_label(Canvas &canvas, int x, int y, Label label) {
                     canvas.set(x + letter.offset + column, y + row, ink::letter);
     }
 }
+
+} // namespace painter

@@ -11,6 +11,8 @@
 
 #include "canvas.h"
 
+namespace painter {
+
 inline constexpr int glyph_height = 10;
 
 struct Glyph {
@@ -36,3 +38,5 @@ using Label = std::initializer_list<Letter>;
 // Paints the letters in index 38 with their top row at y; clear glyph
 // pixels leave what lies beneath.
 void paint_label(Canvas &canvas, int x, int y, Label label);
+
+} // namespace painter

@@ -6,6 +6,8 @@
 #include "readout_box.h"
 #include "ribbed_bar.h"
 
+namespace painter {
+
 PanelArt heading_panel_art() {
     Canvas art = make_canvas(192, 90);
     paint_button(art, 2, 3, {{'H', 4}, {'D', 13}, {'G', 22}}, long_left_edge);
@@ -28,3 +30,5 @@ PanelArt heading_panel_art() {
 
     return {std::move(art), 2865, {{200, 2, 3}, {300, 156, 3}, {400, 156, 37}, {500, 156, 71}}};
 }
+
+} // namespace painter

@@ -5,6 +5,8 @@
 #include "button.h"
 #include "palette.h"
 
+namespace painter {
+
 namespace {
 std::uint8_t lit_colour(std::uint8_t painted) {
     switch (painted) {
@@ -28,3 +30,5 @@ Canvas make_lit_picture(const Canvas &background, int x, int y) {
             lit.set(u, v, lit_colour(background.at(x + u, y + v)));
     return lit;
 }
+
+} // namespace painter

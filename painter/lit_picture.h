@@ -5,5 +5,9 @@
 
 #include "canvas.h"
 
+namespace painter {
+
 // The 32 x 16 lit picture of the footprint at (x, y) of the background.
 Canvas make_lit_picture(const Canvas &background, int x, int y);
+
+} // namespace painter

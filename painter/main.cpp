@@ -1,5 +1,6 @@
 // painter <scene> <out_dir>: paints one panel's pictures into out_dir as
-// .bmp files, for the module's resource script to take in.
+// .bmp files, with pictures.rc, the resource lines that name them, for the
+// module's resource script to include.
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -8,25 +9,15 @@
 #include <string>
 #include <string_view>
 
-#include "panel_art.h"
+#include "scenes.h"
 
 namespace {
-struct Scene {
-    std::string_view name;
-    PanelArt (*paint)();
-};
-
-constexpr Scene scenes[] = {
-    {"heading", heading_panel_art}, // taviron.AP_B
-    {"mode", mode_panel_art},       // taviron.AP_A
-};
-
 int usage(const char *program) {
-    std::fprintf(stderr,
-                 "usage: %s <scene> <out_dir>\n"
-                 "  scene: heading or mode\n"
-                 "  writes background.bmp and lit_<id>.bmp into out_dir\n",
-                 program);
+    std::fprintf(stderr, "usage: %s <scene> <out_dir>\n  scene:", program);
+    for (const painter::Scene &scene : painter::scenes())
+        std::fprintf(stderr, " %.*s", static_cast<int>(scene.name.size()), scene.name.data());
+    std::fprintf(stderr, "\n  writes background.bmp, lit_<id>.bmp and pictures.rc, the resource lines\n"
+                         "  that name them, into out_dir\n");
     return 2;
 }
 
@@ -42,11 +33,7 @@ void write_file(const std::filesystem::path &path, const std::vector<std::uint8_
 int main(int argc, char **argv) {
     if (argc != 3)
         return usage(argv[0]);
-    const std::string_view name = argv[1];
-    const Scene *scene = nullptr;
-    for (const Scene &candidate : scenes)
-        if (candidate.name == name)
-            scene = &candidate;
+    const painter::Scene *scene = painter::find_scene(argv[1]);
     if (scene == nullptr) {
         std::fprintf(stderr, "%s: unknown scene '%s'\n", argv[0], argv[1]);
         return usage(argv[0]);
@@ -58,7 +45,7 @@ int main(int argc, char **argv) {
         std::filesystem::create_directories(out_dir, error);
         if (error)
             throw std::runtime_error("cannot create directory " + out_dir.string() + ": " + error.message());
-        for (const PictureFile &file : picture_files(scene->paint()))
+        for (const painter::PictureFile &file : painter::picture_files(scene->paint()))
             write_file(out_dir / file.name, file.bytes);
     } catch (const std::exception &failure) {
         std::fprintf(stderr, "%s: %s\n", argv[0], failure.what());

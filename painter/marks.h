@@ -4,7 +4,11 @@
 
 #include "canvas.h"
 
+namespace painter {
+
 // A solid 7 x 2 bar.
 void paint_minus_mark(Canvas &canvas, int x, int y);
 // 8 x 8: two-pixel strokes through columns 3-4 and rows 3-4.
 void paint_plus_mark(Canvas &canvas, int x, int y);
+
+} // namespace painter

@@ -7,6 +7,8 @@
 #include "readout_box.h"
 #include "ribbed_bar.h"
 
+namespace painter {
+
 namespace {
 // A bracket from the ALT button that forks to both ALT boxes.
 constexpr Run alt_connector[] = {
@@ -66,3 +68,5 @@ PanelArt mode_panel_art() {
             {{200, 5, 3}, {300, 51, 3}, {400, 97, 3}, {500, 144, 3}, {600, 190, 3}, {700, 237, 3},
              {800, 284, 3}}};
 }
+
+} // namespace painter

@@ -1,5 +1,7 @@
 #include "palette.h"
 
+namespace painter {
+
 namespace {
 struct Entry {
     std::uint8_t index;
@@ -27,3 +29,5 @@ constexpr std::array<Rgb, 256> table = build_table();
 } // namespace
 
 const std::array<Rgb, 256> &colour_table() { return table; }
+
+} // namespace painter

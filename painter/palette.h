@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+namespace painter {
+
 struct Rgb {
     std::uint8_t red, green, blue;
 };
@@ -28,3 +30,5 @@ inline constexpr std::uint8_t lit_face = 242;
 // All 256 entries. The 19 that pixels use have their panel colours; every
 // other entry is black, so a stray index would show as a hole in the art.
 const std::array<Rgb, 256> &colour_table();
+
+} // namespace painter

@@ -3,6 +3,10 @@
 
 #include "canvas.h"
 
+namespace painter {
+
 inline constexpr int readout_box_height = 23;
 
 void paint_readout_box(Canvas &canvas, int x, int y, int width);
+
+} // namespace painter

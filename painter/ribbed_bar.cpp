@@ -4,6 +4,8 @@
 
 #include "palette.h"
 
+namespace painter {
+
 namespace {
 struct Rib {
     int first_column, last_column;
@@ -18,9 +20,11 @@ constexpr Rib ribs[] = {
 } // namespace
 
 void paint_ribbed_bar(Canvas &canvas, int x, int y) {
-    fill(canvas, x, x + ribbed_bar_width - 1, y, y + ribbed_bar_height - 1, ink::readout_box);
+    fill(canvas, x, y, x + ribbed_bar_width - 1, y + ribbed_bar_height - 1, ink::readout_box);
     for (const Rib &rib : ribs) {
-        fill(canvas, x + rib.first_column, x + rib.last_column, y + 2, y + 3, rib.upper);
-        fill(canvas, x + rib.first_column, x + rib.last_column, y + 4, y + 9, rib.lower);
+        fill(canvas, x + rib.first_column, y + 2, x + rib.last_column, y + 3, rib.upper);
+        fill(canvas, x + rib.first_column, y + 4, x + rib.last_column, y + 9, rib.lower);
     }
 }
+
+} // namespace painter

@@ -5,7 +5,11 @@
 
 #include "canvas.h"
 
+namespace painter {
+
 inline constexpr int ribbed_bar_width = 37;
 inline constexpr int ribbed_bar_height = 12;
 
 void paint_ribbed_bar(Canvas &canvas, int x, int y);
+
+} // namespace painter

@@ -5,9 +5,16 @@
 #include "bmp_writer.h"
 #include "check.h"
 #include "painter_tests.h"
-#include "scene_checks.h"
+#include "pixel_queries.h"
+#include "panel_features.h"
 
 namespace {
+using painter::Canvas;
+using painter::encode_bmp_file;
+using painter::encode_packed_dib;
+using painter::make_canvas;
+using painter::stored_row_length;
+
 // 319 wide, so each stored row needs one fill byte; every pixel differs
 // from its neighbours in both directions.
 Canvas sample_canvas() {
@@ -46,22 +53,13 @@ void test_headers() {
 
 void test_colour_table() {
     const std::vector<std::uint8_t> dib = encode_packed_dib(make_canvas(4, 1), 2833);
-    // Index and Windows colour value 0x00BBGGRR of every entry a pixel uses.
-    const struct {
-        int index;
-        std::uint32_t colour;
-    } used[] = {
-        {0, 0x000000},   {6, 0x1F1F1F},   {9, 0x272727},   {10, 0x2F2F2F},  {11, 0x373737},
-        {16, 0x434343},  {17, 0x4B4B4B},  {18, 0x535353},  {19, 0x5B5B5B},  {21, 0x636363},
-        {22, 0x6B6B6B},  {28, 0x838383},  {29, 0x8B8B8B},  {32, 0xA3A3A3},  {37, 0xCBCBCB},
-        {38, 0xD3D3D3},  {39, 0xDBDBDB},  {168, 0x13B037}, {242, 0xECEC4C},
-    };
+    // The entries the pictures paint with, as the artwork expectation lists them.
     std::vector<bool> is_used(256, false);
-    for (const auto &entry : used) {
+    for (const artwork::PaletteEntry &entry : artwork::used_palette) {
         is_used[entry.index] = true;
         // Stored blue, green, red, 0: read as one little-endian word, that is 0x00RRGGBB.
         const std::uint32_t stored = read_le32(dib, 40 + 4 * entry.index);
-        const std::uint32_t rgb = (entry.colour & 0xFF) << 16 | (entry.colour & 0xFF00) | entry.colour >> 16;
+        const std::uint32_t rgb = std::uint32_t(entry.red) << 16 | entry.green << 8 | entry.blue;
         check(stored == rgb, "colour %d: stored 0x%08X, expected 0x%08X", entry.index, stored, rgb);
     }
     int coloured_unused = 0;

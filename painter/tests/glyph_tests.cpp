@@ -6,9 +6,15 @@
 #include "check.h"
 #include "glyphs.h"
 #include "painter_tests.h"
-#include "scene_checks.h"
+#include "pixel_queries.h"
 
 namespace {
+using painter::Canvas;
+using painter::Glyph;
+using painter::glyph;
+using painter::glyph_height;
+using painter::glyph_table;
+
 struct RowRun {
     int first, last;
 };
@@ -37,10 +43,10 @@ void test_sizes() {
         check(glyph(expected.name).width() == expected.width, "glyph %c: width %d, expected %d", expected.name,
               glyph(expected.name).width(), expected.width);
         // Painted alone, a glyph spans its whole width and all ten rows, in index 38 only.
-        Canvas canvas = make_canvas(expected.width + 2, glyph_height + 2);
-        paint_label(canvas, 1, 1, {{expected.name, 0}});
-        const Box whole{0, canvas.width - 1, 0, canvas.height - 1};
-        check((painted_bounds(canvas, whole) == Box{1, expected.width, 1, glyph_height}),
+        Canvas canvas = painter::make_canvas(expected.width + 2, glyph_height + 2);
+        painter::paint_label(canvas, 1, 1, {{expected.name, 0}});
+        const PixelRange whole{0, 0, canvas.width - 1, canvas.height - 1};
+        check((painted_bounds(canvas, whole) == PixelRange{1, 1, expected.width, glyph_height}),
               "glyph %c: does not fill its %d x 10 cell", expected.name, expected.width);
         check((colours_in(canvas, whole) == Colours{0, 38}), "glyph %c: painted in other colours", expected.name);
     }

@@ -2,9 +2,7 @@
 #pragma once
 
 void test_glyphs();
-void test_button();
 void test_shapes();
 void test_lit_picture();
 void test_bmp_writer();
-void test_heading_scene();
-void test_mode_scene();
+void test_scenes();

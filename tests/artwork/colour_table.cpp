@@ -1,4 +1,4 @@
-// One colour table in every picture of both modules, entry for entry, in the
+// One colour table in every picture of every module, entry for entry, in the
 // order blue, green, red, 0; the entries the pictures paint with hold their
 // colours; and the pixels use exactly the panel's share of those entries.
 #include <string.h>
@@ -9,10 +9,12 @@
 #include "artwork.h"
 #include "check.h"
 
+namespace artwork {
+
 namespace {
 void compare_table(const RGBQUAD *reference, const char *reference_name, const char *module,
-                   const Dib &d) {
-    if (!d.pixels_usable())
+                   const Picture &d) {
+    if (!readable(d))
         return;
     int first = -1;
     for (int i = 0; i < 256 && first < 0; ++i)
@@ -28,16 +30,16 @@ void compare_table(const RGBQUAD *reference, const char *reference_name, const c
 }
 } // namespace
 
-void check_colour_tables(const ModuleArt &m, const ModuleArt *sibling) {
-    const Dib &reference = m.background;
-    if (!reference.pixels_usable())
+void check_colour_tables(const ModuleArt &m, std::span<const ModuleArt> others) {
+    const Picture &reference = m.background;
+    if (!readable(reference))
         return;
-    std::string name = std::string(m.art->module) + " background";
-    for (const Dib *d : m.pictures())
-        compare_table(reference.colours, name.c_str(), m.art->module, *d);
-    if (sibling)
-        for (const Dib *d : sibling->pictures())
-            compare_table(reference.colours, name.c_str(), sibling->art->module, *d);
+    std::string name = std::string(m.features->module) + " background";
+    for (const Picture *d : m.pictures())
+        compare_table(reference.colours, name.c_str(), m.features->module, *d);
+    for (const ModuleArt &other : others)
+        for (const Picture *d : other.pictures())
+            compare_table(reference.colours, name.c_str(), other.features->module, *d);
 
     for (int i = 0; i < 256; ++i)
         check(reference.colours[i].rgbReserved == 0, "colour table entry %d: fourth byte %u", i,
@@ -54,28 +56,30 @@ void check_used_colours(const ModuleArt &m) {
     bool expected[256] = {};
     for (const PaletteEntry &e : used_palette)
         expected[e.index] = true;
-    for (uint8_t unused : m.art->unused_colours)
+    for (uint8_t unused : m.features->unused_colours)
         expected[unused] = false;
 
     // Where each index is first seen, over all pictures.
     struct Seen {
         int id = -1, x = 0, y = 0;
     } seen[256];
-    for (const Dib *d : m.pictures()) {
-        if (!d->pixels_usable())
+    for (const Picture *d : m.pictures()) {
+        if (!readable(*d))
             continue;
         for (int y = 0; y < d->height; ++y)
             for (int x = 0; x < d->width; ++x) {
-                Seen &s = seen[d->at(x, y)];
+                Seen &s = seen[d->index_at(x, y)];
                 if (s.id < 0)
                     s = {d->id, x, y};
             }
     }
     for (int i = 0; i < 256; ++i) {
         if (expected[i])
-            check(seen[i].id >= 0, "%s: colour index %d is painted in no picture", m.art->module, i);
+            check(seen[i].id >= 0, "%s: colour index %d is painted in no picture", m.features->module, i);
         else
             check(seen[i].id < 0, "%s: colour index %d is painted, first in bitmap %d at (%d,%d)",
-                  m.art->module, i, seen[i].id, seen[i].x, seen[i].y);
+                  m.features->module, i, seen[i].id, seen[i].x, seen[i].y);
     }
 }
+
+} // namespace artwork

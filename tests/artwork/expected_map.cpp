@@ -4,8 +4,10 @@
 
 #include <stdio.h>
 
+namespace artwork {
+
 namespace {
-struct Canvas {
+struct ExpectedCanvas {
     ExpectedBackground &out;
 
     void set(int x, int y, uint8_t index) {
@@ -17,8 +19,8 @@ struct Canvas {
             for (int x = x0; x <= x1; ++x)
                 set(x, y, index);
     }
-    void letters(std::span<const Letter> row, const char *label, int top) {
-        for (const Letter &l : row) {
+    void letters(std::span<const LetterSpan> row, const char *label, int top) {
+        for (const LetterSpan &l : row) {
             int16_t n = int16_t(out.letters.size());
             out.letters.push_back({l.glyph, label, l.x0, l.x1, top, top + glyph_rows - 1});
             for (int y = top; y < top + glyph_rows; ++y)
@@ -28,18 +30,18 @@ struct Canvas {
     }
 };
 
-void button(Canvas &c, const Button &b) {
+void button(ExpectedCanvas &c, const Button &b) {
     auto at = [&](int u, int v, uint8_t index) { c.set(b.x + u, b.y + v, index); };
     c.fill(b.x, b.y, b.x + footprint_width - 1, b.y + footprint_height - 1, 16);  // face
-    for (auto [u, v] : {Point{0, 0}, Point{31, 0}, Point{0, 15}})
+    for (auto [u, v] : {Place{0, 0}, Place{31, 0}, Place{0, 15}})
         at(u, v, 0);
     for (int u = 1; u <= 28; ++u)
         at(u, 0, b.edge);
     for (int v = 1; v <= 12; ++v)
         at(0, v, b.edge);
     at(1, 1, b.edge);
-    for (auto [u, v] : {Point{29, 0}, Point{30, 0}, Point{31, 1}, Point{0, 13}, Point{0, 14},
-                        Point{1, 15}})
+    for (auto [u, v] : {Place{29, 0}, Place{30, 0}, Place{31, 1}, Place{0, 13}, Place{0, 14},
+                        Place{1, 15}})
         at(u, v, 32);
     if (b.edge_reaches_row_13)
         at(0, 13, b.edge);
@@ -53,14 +55,14 @@ void button(Canvas &c, const Button &b) {
     c.letters(b.letters, b.label, b.y + letter_row);
 }
 
-void readout_box(Canvas &c, const Box &b) {
+void readout_box(ExpectedCanvas &c, const ReadoutBox &b) {
     for (int r = 0; r < box_height; ++r) {
         int inset = (r == 0 || r == box_height - 1) ? 3 : (r <= 2 || r >= box_height - 3) ? 1 : 0;
         c.fill(b.x + inset, b.y + r, b.x + b.width - 1 - inset, b.y + r, 6);
     }
 }
 
-void ribbed_bar(Canvas &c, Point p) {
+void ribbed_bar(ExpectedCanvas &c, Place p) {
     c.fill(p.x, p.y, p.x + bar_width - 1, p.y + bar_height - 1, 6);
     for (const Rib &r : bar_ribs) {
         c.fill(p.x + r.x0, p.y + 2, p.x + r.x1, p.y + 3, r.upper);
@@ -68,14 +70,14 @@ void ribbed_bar(Canvas &c, Point p) {
     }
 }
 
-void minus_mark(Canvas &c, Point p) { c.fill(p.x, p.y, p.x + 6, p.y + 1, 38); }
+void minus_mark(ExpectedCanvas &c, Place p) { c.fill(p.x, p.y, p.x + 6, p.y + 1, 38); }
 
-void plus_mark(Canvas &c, Point p) {
+void plus_mark(ExpectedCanvas &c, Place p) {
     c.fill(p.x + 3, p.y, p.x + 4, p.y + 7, 38);
     c.fill(p.x, p.y + 3, p.x + 7, p.y + 4, 38);
 }
 
-void arrow(Canvas &c, Point p) {
+void arrow(ExpectedCanvas &c, Place p) {
     for (int column = 0; column < 6; ++column)
         c.fill(p.x + column, p.y + column, p.x + column, p.y + 11 - column, 168);
 }
@@ -87,24 +89,26 @@ std::string ExpectedPixel::describe() const {
     return text;
 }
 
-ExpectedBackground expected_background(const PanelArt &art) {
+ExpectedBackground expected_background(const PanelFeatures &art) {
     ExpectedBackground out{art.background.width, art.background.height, {}, {}};
     out.pixels.assign(size_t(out.width) * out.height, ExpectedPixel{0});
-    Canvas c{out};
+    ExpectedCanvas c{out};
     for (const Button &b : art.buttons)
         button(c, b);
     for (const LineRun &l : art.connector_lines)
         c.fill(l.x0, l.y0, l.x1, l.y1, 38);
-    for (const Box &b : art.boxes)
+    for (const ReadoutBox &b : art.boxes)
         readout_box(c, b);
-    for (Point p : art.ribbed_bars)
+    for (Place p : art.ribbed_bars)
         ribbed_bar(c, p);
-    for (Point p : art.minus_marks)
+    for (Place p : art.minus_marks)
         minus_mark(c, p);
-    for (Point p : art.plus_marks)
+    for (Place p : art.plus_marks)
         plus_mark(c, p);
-    for (Point p : art.arrows)
+    for (Place p : art.arrows)
         arrow(c, p);
     c.letters(art.ground_letters, art.ground_label, art.ground_letters_y);
     return out;
 }
+
+} // namespace artwork

@@ -1,4 +1,4 @@
-// The background a panel's feature tables call for, pixel by pixel. Letter
+// The background a panel's feature tables call for, pixel by pixel. LetterSpan
 // shapes are the painter's own, so a letter's area only bounds them: each of
 // its pixels is either the letter index 38 or what lies under the letter.
 #pragma once
@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "panel_art.h"
+#include "panel_features.h"
+
+namespace artwork {
 
 inline constexpr uint8_t letter_index = 38;
 
@@ -35,4 +37,6 @@ struct ExpectedBackground {
     const ExpectedPixel &at(int x, int y) const { return pixels[size_t(y) * width + x]; }
 };
 
-ExpectedBackground expected_background(const PanelArt &art);
+ExpectedBackground expected_background(const PanelFeatures &art);
+
+} // namespace artwork

@@ -1,19 +1,23 @@
 #include <string.h>
 
-#include "panel_art.h"
+#include "panel_features.h"
 
-extern const PanelArt heading_art;
-extern const PanelArt mode_art;
+namespace artwork {
+
+extern const PanelFeatures heading_features;
+extern const PanelFeatures mode_features;
 
 namespace {
-const PanelArt *const panels[] = {&heading_art, &mode_art};
+const PanelFeatures *const panels[] = {&heading_features, &mode_features};
 }
 
-std::span<const PanelArt *const> all_panel_art() { return panels; }
+std::span<const PanelFeatures *const> all_panel_features() { return panels; }
 
-const PanelArt *find_panel_art(const char *module) {
-    for (const PanelArt *p : panels)
+const PanelFeatures *find_panel_features(const char *module) {
+    for (const PanelFeatures *p : panels)
         if (strcmp(p->module, module) == 0)
             return p;
     return nullptr;
 }
+
+} // namespace artwork

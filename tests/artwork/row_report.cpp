@@ -2,6 +2,8 @@
 
 #include <stdio.h>
 
+namespace artwork {
+
 void RowReport::add(int x, const std::string &expected, int seen) {
     if (open_ && x == last_ + 1 && seen == seen_ && expected == expected_) {
         last_ = x;
@@ -32,3 +34,5 @@ std::string RowReport::text() {
     close();
     return text_;
 }
+
+} // namespace artwork

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace artwork {
+
 class RowReport {
 public:
     void add(int x, const std::string &expected, int seen);
@@ -17,3 +19,5 @@ private:
     std::string expected_;
     std::string text_;
 };
+
+} // namespace artwork

@@ -5,9 +5,11 @@
 #include "check.h"
 #include "row_report.h"
 
+namespace artwork {
+
 namespace {
 void check_row(const ModuleArt &m, const char *which, int stored, std::span<const StoredRun> runs) {
-    const Dib &d = m.background;
+    const Picture &d = m.background;
     RowReport report;
     const uint8_t *row = d.stored_row(stored);
     for (int x = 0; x < d.width; ++x) {
@@ -18,14 +20,16 @@ void check_row(const ModuleArt &m, const char *which, int stored, std::span<cons
         if (row[x] != want)
             report.add(x, std::to_string(want), row[x]);
     }
-    check(report.empty(), "%s background, %s stored row: %s", m.art->module, which,
+    check(report.empty(), "%s background, %s stored row: %s", m.features->module, which,
           report.text().c_str());
 }
 } // namespace
 
 void check_stored_rows(const ModuleArt &m) {
-    if (!m.background.pixels_usable())
+    if (!readable(m.background))
         return;
-    check_row(m, "first", 0, m.art->first_stored_row);
-    check_row(m, "last", m.background.height - 1, m.art->last_stored_row);
+    check_row(m, "first", 0, m.features->first_stored_row);
+    check_row(m, "last", m.background.height - 1, m.features->last_stored_row);
 }
+
+} // namespace artwork

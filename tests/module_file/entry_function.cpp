@@ -3,7 +3,7 @@
 #include "check.h"
 #include "module_file_checks.h"
 
-void check_entry_function(const ModuleUnderTest &m) {
+void check_entry_function(const ModuleFile &m) {
     DWORD rva = m.file.nt().OptionalHeader.AddressOfEntryPoint;
     if (!check(rva != 0, "no entry point"))
         return;

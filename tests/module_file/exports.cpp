@@ -13,7 +13,7 @@ struct ExpectedExport {
 };
 constexpr ExpectedExport expected_exports[] = {{"ImportTable", 1}, {"Linkage", 2}};
 
-void check_export(const ModuleUnderTest &m, const IMAGE_EXPORT_DIRECTORY &dir,
+void check_export(const ModuleFile &m, const IMAGE_EXPORT_DIRECTORY &dir,
                   const ExpectedExport &want) {
     const PeFile &f = m.file;
     const DWORD *names = f.at<DWORD>(dir.AddressOfNames, dir.NumberOfNames);
@@ -60,14 +60,14 @@ void check_export(const ModuleUnderTest &m, const IMAGE_EXPORT_DIRECTORY &dir,
 }
 } // namespace
 
-void check_exports(const ModuleUnderTest &m) {
+void check_exports(const ModuleFile &m) {
     const IMAGE_DATA_DIRECTORY &d = m.file.directory(IMAGE_DIRECTORY_ENTRY_EXPORT);
     const auto *dir = m.file.at<IMAGE_EXPORT_DIRECTORY>(d.VirtualAddress);
     if (!check(d.VirtualAddress && dir, "no export directory (rva %#lx)", d.VirtualAddress))
         return;
     const char *name = m.file.string_at(dir->Name);
-    check(name && strcmp(name, m.facts.file_name) == 0, "export directory name: expected %s, saw %s",
-          m.facts.file_name, name ? name : "(none)");
+    check(name && m.facts.file_name == name, "export directory name: expected %s, saw %s",
+          m.facts.file_name.c_str(), name ? name : "(none)");
     check(dir->NumberOfNames == 2, "exported names: expected 2, saw %lu", dir->NumberOfNames);
     check(dir->NumberOfFunctions == 2, "export address entries: expected 2, saw %lu",
           dir->NumberOfFunctions);

@@ -5,13 +5,13 @@
 #include "check.h"
 #include "module_file_checks.h"
 
-void check_file_headers(const ModuleUnderTest &m) {
+void check_file_headers(const ModuleFile &m) {
     const char *base = m.path;
     for (const char *p = m.path; *p; ++p)
         if (*p == '/' || *p == '\\')
             base = p + 1;
-    check(strcmp(base, m.facts.file_name) == 0, "file name: expected %s, saw %s",
-          m.facts.file_name, base);
+    check(m.facts.file_name == base, "file name: expected %s, saw %s",
+          m.facts.file_name.c_str(), base);
 
     const IMAGE_FILE_HEADER &fh = m.file.nt().FileHeader;
     const IMAGE_OPTIONAL_HEADER32 &oh = m.file.nt().OptionalHeader;

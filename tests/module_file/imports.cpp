@@ -5,7 +5,7 @@
 #include "check.h"
 #include "module_file_checks.h"
 
-void check_imports(const ModuleUnderTest &m) {
+void check_imports(const ModuleFile &m) {
     const PeFile &f = m.file;
     DWORD delayed = f.directory(IMAGE_DIRECTORY_ENTRY_DELAY_IMPORT).VirtualAddress;
     check(delayed == 0, "delay-load import directory present at %#lx", delayed);

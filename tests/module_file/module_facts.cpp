@@ -1,20 +1,18 @@
 #include "module_facts.h"
 
-#include <string.h>
+#include <algorithm>
 
-namespace {
-constexpr WORD heading_bitmaps[] = {100, 200, 300, 400, 500};
-constexpr WORD mode_bitmaps[] = {100, 200, 300, 400, 500, 600, 700, 800};
+#include "panel_features.h"
 
-constexpr ModuleFacts modules[] = {
-    {.name = "taviron.AP_B", .file_name = "taviron.AP_B.gau", .bitmap_ids = heading_bitmaps},
-    {.name = "taviron.AP_A", .file_name = "taviron.AP_A.gau", .bitmap_ids = mode_bitmaps},
-};
-} // namespace
-
-const ModuleFacts *find_module_facts(const char *name) {
-    for (const ModuleFacts &m : modules)
-        if (strcmp(m.name, name) == 0)
-            return &m;
-    return nullptr;
+bool find_module_facts(const char *name, ModuleFacts &out) {
+    const artwork::PanelFeatures *features = artwork::find_panel_features(name);
+    if (!features)
+        return false;
+    out.name = name;
+    out.file_name = out.name + ".gau";
+    out.bitmap_ids = {WORD(artwork::background_id)};
+    for (const artwork::Button &b : features->buttons)
+        out.bitmap_ids.push_back(WORD(b.lit_id));
+    std::sort(out.bitmap_ids.begin(), out.bitmap_ids.end());
+    return true;
 }

@@ -3,13 +3,15 @@
 
 #include <windows.h>
 
-#include <span>
+#include <string>
+#include <vector>
 
 struct ModuleFacts {
-    const char *name;                  // also the product name of its version block
-    const char *file_name;             // the module file, also named in its exports
-    std::span<const WORD> bitmap_ids;  // its bitmap resources, ascending
+    std::string name;               // also the product name of its version block
+    std::string file_name;          // the module file, also named in its exports
+    std::vector<WORD> bitmap_ids;   // its bitmap resources, ascending: its panel's pictures
 };
 
-// The facts of the module with this name, or null for an unknown name.
-const ModuleFacts *find_module_facts(const char *name);
+// The facts of the module with this name; false for a name that no panel's
+// feature tables know.
+bool find_module_facts(const char *name, ModuleFacts &out);

@@ -71,7 +71,7 @@ int walk(const ResourceTree &tree, DWORD offset, int level, const std::string &p
 }
 } // namespace
 
-void check_resource_code_pages(const ModuleUnderTest &m) {
+void check_resource_code_pages(const ModuleFile &m) {
     const IMAGE_DATA_DIRECTORY &d = m.file.directory(IMAGE_DIRECTORY_ENTRY_RESOURCE);
     const uint8_t *base = m.file.bytes_at(d.VirtualAddress, d.Size);
     if (!check(d.VirtualAddress && base, "no readable resource directory (rva %#lx, size %lu)",

@@ -90,7 +90,7 @@ void check_names(HMODULE module, const ExpectedType &t) {
 }
 } // namespace
 
-void check_resource_directory(const ModuleUnderTest &m) {
+void check_resource_directory(const ModuleFile &m) {
     const ExpectedType expected[] = {
         {RT_BITMAP, "RT_BITMAP", m.facts.bitmap_ids},
         {RT_VERSION, "RT_VERSION", version_ids},

@@ -75,7 +75,7 @@ std::string keys_of(const std::vector<Block> &blocks) {
 }
 } // namespace
 
-void check_version_string_table(const ModuleUnderTest &m) {
+void check_version_string_table(const ModuleFile &m) {
     HRSRC found = FindResourceExA(m.image, RT_VERSION, MAKEINTRESOURCEA(1),
                                   MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US));
     HGLOBAL loaded = found ? LoadResource(m.image, found) : nullptr;

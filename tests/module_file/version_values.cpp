@@ -28,7 +28,7 @@ constexpr FixedField fixed_fields[] = {
 };
 } // namespace
 
-void check_version_values(const ModuleUnderTest &m) {
+void check_version_values(const ModuleFile &m) {
     DWORD handle = 0;
     DWORD size = GetFileVersionInfoSizeA(m.path, &handle);
     if (!check(size != 0, "GetFileVersionInfoSizeA failed: error %lu", GetLastError()))
@@ -63,7 +63,7 @@ void check_version_values(const ModuleUnderTest &m) {
         {"CompanyName", "none"},
         {"FileDescription", "Flight Simulator 98 Gauge"},
         {"FileVersion", "1.0.0"},
-        {"ProductName", m.facts.name},
+        {"ProductName", m.facts.name.c_str()},
         {"ProductVersion", "1.0.0"},
     };
     for (const auto &s : strings) {

@@ -1,13 +1,15 @@
 // What each panel's pictures must show, written out from its feature tables,
-// and the painted shapes both panels share. One PanelArt per module.
+// and the painted shapes both panels share. One PanelFeatures per module.
 #pragma once
 
 #include <stdint.h>
 
 #include <span>
 
+namespace artwork {
+
 // One letter of a label: its glyph and the columns x0..x1 it spans.
-struct Letter {
+struct LetterSpan {
     char glyph;
     int x0, x1;
 };
@@ -20,10 +22,11 @@ struct Button {
     int lit_id;                     // the lit picture drawn there
     uint8_t edge;                   // index of the light edge
     bool edge_reaches_row_13;       // (0,13) is light edge rather than an edge end
-    std::span<const Letter> letters;
+    std::span<const LetterSpan> letters;
 };
 
-struct Point {
+// The top-left pixel of a shape (for an arrow, the top of its first column).
+struct Place {
     int x, y;
 };
 
@@ -32,7 +35,7 @@ struct Rect {
 };
 
 // A rounded readout box, 23 rows tall.
-struct Box {
+struct ReadoutBox {
     int x, y, width;
 };
 
@@ -55,18 +58,18 @@ struct PictureFormat {
     int body_size;                  // the resource's size
 };
 
-struct PanelArt {
+struct PanelFeatures {
     const char *module;
     PictureFormat background;       // resource 100
     std::span<const Button> buttons;
-    std::span<const Box> boxes;
-    std::span<const Point> ribbed_bars;   // top-left pixels
-    std::span<const Point> minus_marks;
-    std::span<const Point> plus_marks;
-    std::span<const Point> arrows;        // top of each arrow's first column
+    std::span<const ReadoutBox> boxes;
+    std::span<const Place> ribbed_bars;   // top-left pixels
+    std::span<const Place> minus_marks;
+    std::span<const Place> plus_marks;
+    std::span<const Place> arrows;        // top of each arrow's first column
     std::span<const LineRun> connector_lines;
     const char *ground_label;                // a label painted on the ground, or null
-    std::span<const Letter> ground_letters;  // its letters
+    std::span<const LetterSpan> ground_letters;  // its letters
     int ground_letters_y;                    // their top row
     std::span<const Rect> readouts;          // the readout rectangles over the boxes
     std::span<const StoredRun> first_stored_row;  // the nonzero runs; zero elsewhere
@@ -75,10 +78,11 @@ struct PanelArt {
 };
 
 // The panels, and the one for a module name (null if unknown).
-std::span<const PanelArt *const> all_panel_art();
-const PanelArt *find_panel_art(const char *module);
+std::span<const PanelFeatures *const> all_panel_features();
+const PanelFeatures *find_panel_features(const char *module);
 
-// Shared by every picture of both modules.
+// Shared by every picture of every module.
+inline constexpr int background_id = 100;   // the background's resource id
 inline constexpr int glyph_rows = 10;
 inline constexpr int letter_row = 3;     // first letter row in a footprint
 inline constexpr int footprint_width = 32, footprint_height = 16;
@@ -98,3 +102,5 @@ struct Rib {
     uint8_t upper, lower;           // rows 2-3, rows 4-9
 };
 extern const std::span<const Rib> bar_ribs;
+
+} // namespace artwork

@@ -1,5 +1,7 @@
-// The shapes and colours that every picture of both modules shares.
-#include "panel_art.h"
+// The shapes and colours that every picture of every module shares.
+#include "panel_features.h"
+
+namespace artwork {
 
 const PictureFormat lit_format = {.width = 32, .height = 16, .row_bytes = 32, .size_image = 512,
                                   .pels_per_metre = 2833, .body_size = 1576};
@@ -21,3 +23,5 @@ constexpr Rib ribs[] = {
 
 const std::span<const PaletteEntry> used_palette = palette;
 const std::span<const Rib> bar_ribs = ribs;
+
+} // namespace artwork
