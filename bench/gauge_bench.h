@@ -189,6 +189,7 @@ private:
     void take(const ServiceCall &call);
     void abandon(const ServiceCall &call);
     void connect_table(int table);
+    void connect_if_empty();
     bool owns(const ServiceCall &call) const;
 
     HMODULE module_ = nullptr;

@@ -26,6 +26,13 @@ void call_gauge(void *context) {
 
 void GaugeHost::connect() { connect_table(0); }
 
+// A host fills ImportTable before it calls any routine; a table already there
+// (the test's other one, say) stays.
+void GaugeHost::connect_if_empty() {
+    if (services_entry_ && !services_entry_->table)
+        connect();
+}
+
 void GaugeHost::connect_table(int table) {
     if (services_entry_ && service_table(table))
         services_entry_->table = service_table(table);
@@ -58,22 +65,18 @@ void GaugeHost::take(const ServiceCall &call) {
     }
 }
 
-// A host fills ImportTable before it calls any routine.
 bool GaugeHost::module_init() {
-    if (services_entry_ && !services_entry_->table)
-        connect();
+    connect_if_empty();
     return linkage_ && run("Linkage.init", call_routine, reinterpret_cast<void *>(linkage_->init));
 }
 
 bool GaugeHost::module_deinit() {
-    if (services_entry_ && !services_entry_->table)
-        connect();
+    connect_if_empty();
     return linkage_ && run("Linkage.deinit", call_routine, reinterpret_cast<void *>(linkage_->deinit));
 }
 
 bool GaugeHost::run_gauge(const char *field, void (*call)(GaugeHeader *, uint32_t), uint32_t value) {
-    if (services_entry_ && !services_entry_->table)
-        connect();
+    connect_if_empty();
     GaugeCall context = {call, gauge_, value};
     return run(std::string("GaugeHeader.") + field, call_gauge, &context);
 }

@@ -33,15 +33,12 @@ bool GaugeHost::run(const std::string &routine, void (*call)(void *), void *cont
     return stop.finished || fail(stop.message);
 }
 
-// Every temporary of the message is gone before the jump, which runs no
-// destructor on its way.
+// serve() hands a forbidden call only to a host whose routine runs, so there
+// is always a resume point. Every temporary of the message is gone before
+// the jump, which runs no destructor on its way.
 void GaugeHost::abandon(const ServiceCall &call) {
-    const char *what = ", which no module may call";
-    if (!stop_) {
-        error_ = "PanelServices entry " + std::to_string(call.entry) + " was called" + what;
-        return;
-    }
-    stop_->message = stop_->routine + " called PanelServices entry " + std::to_string(call.entry) + what;
+    stop_->message = stop_->routine + " called PanelServices entry " + std::to_string(call.entry) +
+                     ", which no module may call";
     __builtin_longjmp(stop_->resume, 1);
 }
 

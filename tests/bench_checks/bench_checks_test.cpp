@@ -8,6 +8,7 @@
 
 #include "check.h"
 #include "gauge_bench.h"
+#include "test_probe.h"
 
 namespace {
 
@@ -81,6 +82,12 @@ constexpr RefusedCase refused[] = {
      "mouse-area list: install_mouse_areas was given a list outside the module"},
     {"forbidden_in_install",
      "GaugeHeader.install called PanelServices entry 5, which no module may call"},
+    {"gauges_unterminated", "Linkage.gauges has no null terminator inside the module"},
+    {"import_unterminated", "ImportTable has no end entry inside the module"},
+    {"name_unterminated", "GaugeHeader.name has no NUL inside the module"},
+    {"failures_unterminated",
+     "element 0 (the root): failure list has no end record inside the module"},
+    {"areas_unterminated", "mouse-area list: no end-of-list record inside the module"},
 };
 
 void check_refused(const char *dir) {
@@ -222,6 +229,55 @@ void check_forbidden_entries_stop(const char *dir) {
           host.error().c_str());
 }
 
+// A module file is played by one GaugeHost at a time: a second is refused
+// and leaves the first one's module loaded and working; once the first lets
+// it go, it loads again.
+void check_one_host_per_module(const char *dir) {
+    const std::string path = module_path(dir, "raw_well_formed");
+    const std::string expected = path + " is loaded by another GaugeHost already";
+    {
+        GaugeHost first;
+        if (!check(first.load(path.c_str()), "raw_well_formed: refused with \"%s\"",
+                   first.error().c_str()))
+            return;
+        GaugeHost second;
+        check(!second.load(path.c_str()) && second.error() == expected && !second.gauge(),
+              "second host: \"%s\", expected \"%s\"", second.error().c_str(), expected.c_str());
+        check(GetModuleHandleA(path.c_str()) == first.module() && first.install(1) && first.kill(),
+              "the first host's module stays loaded and working: \"%s\"", first.error().c_str());
+    }
+    GaugeHost again;
+    check(again.load(path.c_str()), "loaded again after the first host let it go: \"%s\"",
+          again.error().c_str());
+}
+
+// An entry no module may call, reached while no routine runs (from a
+// module's thread, say), belongs to no host: it returns to its caller and
+// changes no host.
+void check_forbidden_entry_outside_routine(const char *dir) {
+    GaugeHost host;
+    if (!check(host.load(module_path(dir, "raw_well_formed").c_str()),
+               "raw_well_formed: refused with \"%s\"", host.error().c_str()))
+        return;
+    PanelServices *const table = bench::testing::Probe::table(0);
+    struct OutsideCase {
+        int entry;
+        void *routine;
+    };
+    const OutsideCase outside[] = {
+        {0, table->never_called[0]}, {23, table->never_called[23]}, {30, table->never_called_30}};
+    for (const OutsideCase &c : outside) {
+        const uintptr_t before = stack_pointer();
+        reinterpret_cast<void(__stdcall *)()>(c.routine)();
+        const uintptr_t after = stack_pointer();
+        check(before == after && host.error().empty(),
+              "entry %d outside a routine: stack pointer 0x%08x before, 0x%08x after, error \"%s\"",
+              c.entry, static_cast<unsigned>(before), static_cast<unsigned>(after), host.error().c_str());
+    }
+    check(host.install(1) && host.kill(), "the module still installs and kills: \"%s\"",
+          host.error().c_str());
+}
+
 void check_cannot_load(const char *dir) {
     const std::string path = module_path(dir, "absent");
     GaugeHost host;
@@ -241,6 +297,8 @@ int main(int argc, char **argv) {
     check_well_formed(argv[1]);
     check_empty_mouse_list(argv[1]);
     check_forbidden_entries_stop(argv[1]);
+    check_one_host_per_module(argv[1]);
+    check_forbidden_entry_outside_routine(argv[1]);
     check_cannot_load(argv[1]);
     return check_summary("bench_checks");
 }
