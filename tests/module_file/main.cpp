@@ -1,4 +1,4 @@
-// Checks a gauge module file as Windows sees it: its headers, exports and
+// Checks a gauge module file as Windows sees it: its headers, sections, exports and
 // imports, its resources, its version block and its DLL entry function.
 // Usage: module_file_test <module name> <module path>
 #include <windows.h>
@@ -21,6 +21,7 @@ int main(int argc, char **argv) {
     if (facts && readable && image) {
         ModuleUnderTest m{*facts, argv[2], file, image};
         check_file_headers(m);
+        check_sections(m);
         check_exports(m);
         check_imports(m);
         check_resource_directory(m);

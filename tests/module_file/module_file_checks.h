@@ -16,6 +16,7 @@ struct ModuleUnderTest {
 };
 
 void check_file_headers(const ModuleUnderTest &m);
+void check_sections(const ModuleUnderTest &m);
 void check_exports(const ModuleUnderTest &m);
 void check_imports(const ModuleUnderTest &m);
 void check_resource_directory(const ModuleUnderTest &m);
