@@ -11,13 +11,12 @@
 #include "gauge_frame.h"
 
 // The 64 bits of a 64-bit float, copied as they are: no x87 load, which
-// would raise invalid for a signalling NaN and denormal for a subnormal. The
-// empty asm holds both halves in general registers; without it the compiler
-// may move the value on with an x87 load and store.
+// would raise invalid for a signalling NaN and denormal for a subnormal.
+// Taken as two 32-bit words: copied as one 64-bit piece, the compiler may move
+// the value on with an x87 load and store.
 inline uint64_t float_bits(double value) {
     uint32_t half[2];
     memcpy(half, &value, sizeof half);
-    asm("" : "+r"(half[0]), "+r"(half[1]));
     return uint64_t{half[1]} << 32 | half[0];
 }
 
