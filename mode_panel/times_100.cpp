@@ -28,13 +28,12 @@ uint64_t times_100(uint64_t bits) {
 
     // Round to 53 bits, ties to even: add just under half a unit of the last
     // kept place, plus the kept part's lowest bit, then drop the bits below.
-    // The product lies below 2^60, so from 1 to 7 bits go, all of them in the
-    // low word, and the high word alone tells how many.
+    // The product lies from 2^53 up to below 2^60, so from 1 to 7 bits go, all
+    // of them in the low word; the high word's length (bsr, a 386
+    // instruction) tells how many.
     const uint32_t high = static_cast<uint32_t>(product >> 32);
     const uint32_t low = static_cast<uint32_t>(product);
-    int dropped = 1;
-    while (high >> (53 - 32 + dropped))
-        ++dropped;
+    const int dropped = 11 - __builtin_clz(high);
     const uint32_t round_up = ((1u << (dropped - 1)) - 1) + ((low >> dropped) & 1);
     const uint64_t kept = (product + round_up) >> dropped;
 

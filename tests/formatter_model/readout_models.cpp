@@ -46,34 +46,42 @@ std::vector<ModelledReadout> modelled_readouts(const bench::GaugeHost &host, con
     return found;
 }
 
-ModelOutcome model_outcome(ReadoutKind kind, uint64_t argument_bits) {
+namespace {
+
+// The value after the formatter's own step: the limit or the product.
+double stepped(ReadoutKind kind, uint64_t argument_bits) {
     double x;
     memcpy(&x, &argument_bits, sizeof x);
-    const char *format = "%03d";
-    uint32_t mask = 0xFFFF;
-    switch (kind) {
-    case ReadoutKind::three_digits:
-        break;
-    case ReadoutKind::five_digits:
-        format = "%05d";
-        mask = 0xFFFFFFFF;
-        break;
-    case ReadoutKind::speed:
-        if (x > 450.0)
-            x = 450.0;
-        break;
-    case ReadoutKind::mach:
+    if (kind == ReadoutKind::speed && x > 450.0)
+        x = 450.0;
+    if (kind == ReadoutKind::mach)
         x = x * 100.0;
-        format = ".%02d";
-        break;
+    return x;
+}
+
+} // namespace
+
+ModelText model_text(ReadoutKind kind, uint64_t argument_bits) {
+    const int64_t n = truncated(stepped(kind, argument_bits));
+    switch (kind) {
+    case ReadoutKind::five_digits:
+        return {"%05d", static_cast<int32_t>(n)};
+    case ReadoutKind::mach:
+        return {".%02d", static_cast<uint16_t>(n)};
+    default:
+        return {"%03d", static_cast<uint16_t>(n)};
     }
+}
+
+ModelOutcome model_outcome(ReadoutKind kind, uint64_t argument_bits) {
+    const ModelText input = model_text(kind, argument_bits);
     ModelOutcome outcome;
     char text[32];
-    wsprintfA(text, format, static_cast<int32_t>(static_cast<uint32_t>(truncated(x)) & mask));
+    wsprintfA(text, input.format, input.number);
     outcome.text = text;
     // The x87 load of a 64-bit float (masked, in this program's own state)
     // gives the 80-bit form, a signalling NaN quieted.
-    const long double loaded = x;
+    const long double loaded = stepped(kind, argument_bits);
     memcpy(outcome.result, &loaded, sizeof outcome.result);
     return outcome;
 }

@@ -24,6 +24,14 @@ struct ModelledReadout {
 // has a readout this model does not know.
 std::vector<ModelledReadout> modelled_readouts(const bench::GaugeHost &host, const ModuleExpectation &expected);
 
+// What the formatter hands wsprintfA for this value.
+struct ModelText {
+    const char *format;
+    int32_t number;
+};
+
+ModelText model_text(ReadoutKind kind, uint64_t argument_bits);
+
 struct ModelOutcome {
     std::string text;
     uint8_t result[10];  // the result as st(0) holds it, in 80 bits
