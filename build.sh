@@ -13,5 +13,5 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 echo "==> Building"
 cmake --build build --parallel "$(nproc)"
 
-echo "==> Done: the modules are in dist/"
-ls -l dist/*.gau
+echo "==> Done: the modules and the release archive are in dist/"
+ls -l dist/*.gau dist/*.zip
