@@ -5,7 +5,7 @@ cd "$(dirname "$0")"
 trap 'echo "error: the build failed; the messages above say why" >&2' ERR
 
 echo "==> Checking the build tools"
-scripts/ensure_packages.sh cmake make g++ g++-mingw-w64-i686 binutils-mingw-w64-i686
+scripts/ensure_packages.sh cmake make g++ g++-mingw-w64-i686 binutils-mingw-w64-i686 lld-19
 
 scripts/check_cmake_version.sh
 
@@ -15,5 +15,5 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 echo "==> Building"
 cmake --build build --parallel "$(nproc)"
 
-echo "==> Done: the modules are in dist/"
-ls -l dist/*.gau
+echo "==> Done: the modules and the release archive are in dist/"
+ls -l dist/*.gau dist/*.zip

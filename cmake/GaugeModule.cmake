@@ -15,6 +15,20 @@ set(FRAME_SOURCES
   "${FRAME_DIR}/failure_list.cpp"
   "${FRAME_DIR}/readout_value.cpp")
 
+# Every loadable module this project links is a gauge module, linked by
+# Debian's LLVM linker through link_gauge_module.sh (five sections, as the
+# Windows compilers of the host's era wrote them). From release 17 on it
+# starts the export address table at the first ordinal; older ones start it
+# at 0 and leave an empty entry in front of ImportTable.
+find_program(GAUGE_LLD NAMES ld.lld-19 ld.lld REQUIRED)
+execute_process(COMMAND "${GAUGE_LLD}" --version OUTPUT_VARIABLE lld_version_text)
+string(REGEX MATCH "LLD ([0-9]+)" lld_version "${lld_version_text}")
+if(NOT CMAKE_MATCH_1 OR CMAKE_MATCH_1 LESS 17)
+  message(FATAL_ERROR "${GAUGE_LLD} is '${lld_version}'; the modules need LLD 17 or later (Debian: lld-19; point GAUGE_LLD at it)")
+endif()
+set(CMAKE_CXX_CREATE_SHARED_MODULE
+  "${CMAKE_CURRENT_LIST_DIR}/link_gauge_module.sh ${GAUGE_LLD} <CMAKE_CXX_COMPILER> <TARGET> <LINK_FLAGS> <OBJECTS> <LINK_LIBRARIES>")
+
 function(add_gauge_module target)
   cmake_parse_arguments(PARSE_ARGV 1 GM "" "MODULE_NAME;SCENE;RC" "SOURCES")
   set(art_dir "${CMAKE_CURRENT_BINARY_DIR}/art")
@@ -43,12 +57,18 @@ function(add_gauge_module target)
     set_property(SOURCE "${GM_RC}" APPEND PROPERTY OBJECT_DEPENDS "${art_dir}/pictures.rc")
   endif()
   # No C run-time and the module's own entry point; no time stamp and a fixed
-  # image base, so the file's bytes depend on its sources alone.
+  # image base, so the file's bytes depend on its sources alone. Windows 4.0
+  # (95 and NT 4) as the oldest system and subsystem.
   target_link_options(${target} PRIVATE
     -nostdlib -s
     -Wl,--entry,_module_entry@12
     -Wl,--no-insert-timestamp
-    -Wl,--disable-auto-image-base)
+    -Wl,--image-base,0x10000000
+    -Wl,--subsystem,console
+    -Wl,--major-os-version,4 -Wl,--minor-os-version,0
+    -Wl,--major-subsystem-version,4 -Wl,--minor-subsystem-version,0)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
+    "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/link_gauge_module.sh")
   target_link_libraries(${target} PRIVATE user32)
   set_target_properties(${target} PROPERTIES
     PREFIX "" OUTPUT_NAME "${GM_MODULE_NAME}" SUFFIX ".gau"

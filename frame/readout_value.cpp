@@ -2,17 +2,51 @@
 
 #include <windows.h>
 
-int64_t readout_integer(double value) {
-    constexpr double two_to_63 = 9223372036854775808.0;
-    // Written so that not-a-number fails the test and takes the default.
-    if (!(value > -two_to_63 && value < two_to_63))
-        return INT64_MIN;
-    // A conversion truncates by definition; the compiler switches the x87 unit
-    // to truncation for the store and puts the caller's control word back.
-    return static_cast<int64_t>(value);
+namespace {
+
+// The 80-bit form the x87 unit loads: a 64-bit significand whose integer bit
+// (bit 63) is shown, then the sign and a 15-bit exponent biased by 16383.
+#pragma pack(push, 2)
+struct X87Extended {
+    uint64_t significand;
+    uint16_t sign_and_exponent;
+};
+#pragma pack(pop)
+static_assert(sizeof(X87Extended) == 10);
+
+constexpr uint64_t integer_bit = uint64_t{1} << 63;
+constexpr uint64_t quiet_bit = uint64_t{1} << 62;
+
+// In 80 bits a subnormal is normal: its first one moves up to the integer
+// bit. A NaN comes out quiet.
+X87Extended extended_of(uint64_t bits) {
+    const int field = exponent_field(bits);
+    uint64_t significand = bits << 11 & ~integer_bit;
+    int exponent = 16383 - 1023 + field;
+    if (field == 0x7FF) {
+        exponent = 0x7FFF;
+        significand |= integer_bit | (significand ? quiet_bit : 0);
+    } else if (field) {
+        significand |= integer_bit;
+    } else if (significand) {
+        for (++exponent; !(significand & integer_bit); --exponent)
+            significand <<= 1;
+    } else {
+        exponent = 0;
+    }
+    return {significand, static_cast<uint16_t>((bits >> 63 ? 0x8000 : 0) | exponent)};
 }
+
+} // namespace
 
 void write_readout_text(const StringElement &readout, const char *format, int32_t number) {
     if (char *text = readout.text)
         wsprintfA(text, format, number);
+}
+
+double loaded_in_80_bits(uint64_t bits) {
+    const X87Extended extended = extended_of(bits);
+    double result;
+    asm("fldt %1" : "=t"(result) : "m"(extended));
+    return result;
 }

@@ -1,4 +1,5 @@
 // Heading and course texts: the value truncated, its low 16 bits, three digits.
+// The value goes back as received.
 #include "heading_panel.h"
 #include "readout_value.h"
 
@@ -6,12 +7,12 @@ namespace {
 
 constexpr char three_digits[] = "%03d";
 
-double show_three_digits(const StringElement &readout, double value) {
-    write_readout_text(readout, three_digits, readout_low_16(value));
-    return value;
-}
-
 } // namespace
 
-double __stdcall format_heading_readout(double value) { return show_three_digits(heading_readout, value); }
-double __stdcall format_course_readout(double value) { return show_three_digits(course_readout, value); }
+double __stdcall format_heading_readout(double value) {
+    return show_readout(heading_readout, three_digits, low_16_bits, value);
+}
+
+double __stdcall format_course_readout(double value) {
+    return show_readout(course_readout, three_digits, low_16_bits, value);
+}

@@ -1,8 +1,10 @@
 // Altitude, speed and Mach texts: each value truncated, then written into its
-// own readout in that readout's format.
+// own readout in that readout's format. The limit and the product are worked
+// out on the value's bits, like the truncation, so that no formatter touches
+// the x87 unit before it loads its result.
 #include "mode_panel.h"
 #include "readout_value.h"
-#include "x87_product.h"
+#include "times_100.h"
 
 namespace {
 
@@ -10,33 +12,38 @@ constexpr char five_digits[] = "%05d";
 constexpr char three_digits[] = "%03d";
 constexpr char point_two_digits[] = ".%02d";
 
-constexpr double speed_limit = 450.0;
-
-// Both ALT-group readouts: every digit of the low 32 bits; the value goes back
-// as received.
-double show_five_digits(const StringElement &readout, double value) {
-    write_readout_text(readout, five_digits, readout_low_32(value));
-    return value;
-}
+// The limit, and it and +infinity as bits. Positive floats order as their
+// bits do; every negative one has the sign bit set and a NaN lies above
+// +infinity.
+constinit const double speed_limit = 450.0;
+constexpr uint64_t speed_limit_bits = 0x407C200000000000;
+constexpr uint64_t positive_infinity_bits = 0x7FF0000000000000;
 
 } // namespace
 
-double __stdcall format_altitude_readout(double value) { return show_five_digits(altitude_readout, value); }
-double __stdcall format_alt_right_readout(double value) { return show_five_digits(alt_right_readout, value); }
+// Both ALT-group readouts: every digit of the low 32 bits; the value goes back
+// as received.
+double __stdcall format_altitude_readout(double value) {
+    return show_readout(altitude_readout, five_digits, low_32_bits, value);
+}
+
+double __stdcall format_alt_right_readout(double value) {
+    return show_readout(alt_right_readout, five_digits, low_32_bits, value);
+}
 
 // Only a value above the limit is replaced; not-a-number compares unordered
 // and stays as it is.
 double __stdcall format_speed_readout(double value) {
-    if (value > speed_limit)
-        value = speed_limit;
-    write_readout_text(speed_readout, three_digits, readout_low_16(value));
-    return value;
+    const uint64_t bits = float_bits(value);
+    const bool above = bits > speed_limit_bits && bits <= positive_infinity_bits;
+    return show_readout(speed_readout, three_digits, low_16_bits, above ? speed_limit : value);
 }
 
 // Hundredths of Mach, truncated, not rounded: 0.29 gives 28.999999999999996
 // and shows ".28". The product goes back, not the Mach number.
 double __stdcall format_mach_readout(double value) {
-    double hundredths = times_100_nearest(value);
-    write_readout_text(mach_readout, point_two_digits, readout_low_16(hundredths));
-    return hundredths;
+    const uint64_t product_bits = times_100(float_bits(value));
+    double product;
+    memcpy(&product, &product_bits, sizeof product);
+    return show_readout(mach_readout, point_two_digits, low_16_bits, product);
 }

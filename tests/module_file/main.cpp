@@ -1,4 +1,4 @@
-// Checks a gauge module file as Windows sees it: its headers, exports and
+// Checks a gauge module file as Windows sees it: its headers, sections, exports and
 // imports, its resources, its version block and its DLL entry function.
 // Usage: module_file_test <module name> <module path> [<other name> <other path>]...
 #include <windows.h>
@@ -25,6 +25,7 @@ int main(int argc, char **argv) {
         for (int i = 3; i + 1 < argc; i += 2)
             m.others.push_back({argv[i], argv[i + 1]});
         check_file_headers(m);
+        check_sections(m);
         check_exports(m);
         check_imports(m);
         check_resource_directory(m);

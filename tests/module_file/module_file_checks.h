@@ -25,6 +25,7 @@ struct ModuleFile {
 };
 
 void check_file_headers(const ModuleFile &m);
+void check_sections(const ModuleFile &m);
 void check_exports(const ModuleFile &m);
 void check_imports(const ModuleFile &m);
 void check_resource_directory(const ModuleFile &m);

@@ -1,0 +1,121 @@
+// Times each readout formatter of a module against the bare wsprintfA call of
+// the same text, side by side in one run, and prints the ratio. Both sides
+// format the same values in the same order into the same buffer, in short
+// blocks that take turns; each side's figure is the median block, so that a
+// pause of the machine in some blocks does not count.
+// Usage: formatter_benchmark <module name> <module path> [blocks]
+#include <windows.h>
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+#include "module_under_test.h"
+#include "readout_models.h"
+
+namespace {
+
+constexpr size_t block_size = 256;
+
+double seconds_now() {
+    static const double ticks_per_second = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return static_cast<double>(f.QuadPart);
+    }();
+    LARGE_INTEGER t;
+    QueryPerformanceCounter(&t);
+    return t.QuadPart / ticks_per_second;
+}
+
+// Values a host would pass: within each readout's own range, with fractions.
+std::vector<double> host_values(ReadoutKind kind, size_t count) {
+    std::mt19937_64 random{0xBE4C};
+    const double range = kind == ReadoutKind::five_digits ? 99999.0
+                         : kind == ReadoutKind::speed     ? 500.0
+                         : kind == ReadoutKind::mach      ? 0.99
+                                                          : 359.9;
+    std::uniform_real_distribution<double> draw(0.0, range);
+    std::vector<double> values(count);
+    for (double &v : values)
+        v = draw(random);
+    return values;
+}
+
+template <class Call> double seconds_for(Call call) {
+    const double start = seconds_now();
+    call();
+    return seconds_now() - start;
+}
+
+double median(std::vector<double> &times) {
+    std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
+    return times[times.size() / 2];
+}
+
+// The floor of any formatter: a routine of this program, called the same way,
+// that only writes the same text with wsprintfA and returns its argument.
+// Its ratio is what the call alone costs.
+char *floor_buffer;
+const ModelText *floor_text;
+
+double __stdcall floor_formatter(double value) {
+    wsprintfA(floor_buffer, floor_text->format, floor_text->number);
+    ++floor_text;
+    return value;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    size_t blocks = 4000;
+    if (argc == 4) {
+        blocks = strtoul(argv[3], nullptr, 10);
+        argc = 3;
+    }
+    ModuleUnderTest test;
+    load_module_under_test(test, argc, argv);
+    const std::vector<ModelledReadout> readouts = modelled_readouts(test.host, *test.expected);
+
+    printf("%-18s %12s %12s %7s %12s\n", "formatter", "formatter ns", "wsprintfA ns", "ratio", "floor ratio");
+    for (const ModelledReadout &readout : readouts) {
+        const std::vector<double> values = host_values(readout.kind, block_size);
+        std::vector<ModelText> texts;
+        for (double v : values) {
+            uint64_t bits;
+            memcpy(&bits, &v, sizeof bits);
+            texts.push_back(model_text(readout.kind, bits));
+        }
+        char buffer[bench::GaugeHost::text_buffer_size];
+        StringElement &element = *readout.element;
+        element.text = buffer;
+        volatile double sink = 0;
+
+        std::vector<double> formatter(blocks), bare(blocks), floor(blocks);
+        const ReadoutCallback floor_callback = floor_formatter;
+        floor_buffer = buffer;
+        for (size_t b = 0; b < blocks; ++b) {
+            formatter[b] = seconds_for([&] {
+                for (double v : values)
+                    sink = element.callback(v);
+            });
+            bare[b] = seconds_for([&] {
+                for (const ModelText &t : texts)
+                    wsprintfA(buffer, t.format, t.number);
+            });
+            floor_text = texts.data();
+            floor[b] = seconds_for([&] {
+                for (double v : values)
+                    sink = floor_callback(v);
+            });
+        }
+        const double f = median(formatter), w = median(bare), least = median(floor);
+        printf("%-18s %12.1f %12.1f %7.3f %12.3f\n", readout.name, 1e9 * f / block_size, 1e9 * w / block_size,
+               f / w, least / w);
+    }
+    return 0;
+}
