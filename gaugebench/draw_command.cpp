@@ -1,0 +1,160 @@
+// gaugebench draw: one frame of a panel, as the host draws it, into a PNG file.
+#include <windows.h>
+
+#include <stdio.h>
+#include <stdlib.h>
+
+#include "commands.h"
+#include "frame_state.h"
+#include "gauge_bench.h"
+#include "module_guard.h"
+#include "picture.h"
+#include "variable_values.h"
+
+namespace gaugebench {
+
+const char draw_usage[] =
+    "usage: gaugebench draw MODULE.gau [VAR=VALUE ...] [--scale N] -o OUT.png\n"
+    "\n"
+    "Draws one frame of the gauge as the host would: the life cycle up to draw,\n"
+    "each VALUE written into every source of variable VAR (every other variable\n"
+    "is 0), each element's callback called, then the background, the lit lamps\n"
+    "and the readouts' texts. VAR is hex (0x6A) or decimal (106); VALUE is any\n"
+    "number, also nan and inf. --scale N enlarges by whole pixels (default 1).\n";
+
+namespace {
+
+struct DrawRequest {
+    std::string module;
+    VariableValues values;
+    int scale = 1;
+    std::string output;
+};
+
+int usage_error(const std::string &why) {
+    fprintf(stderr, "gaugebench draw: %s\n%s", why.c_str(), draw_usage);
+    return exit_usage;
+}
+
+bool parse_scale(const std::string &text, int &scale) {
+    char *end = nullptr;
+    const long value = strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || value < 1 || value > 64)
+        return false;
+    scale = int(value);
+    return true;
+}
+
+// False with why for a bad command line.
+bool parse_request(const Arguments &args, DrawRequest &request, std::string &why) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string &arg = args[i];
+        if (arg == "--scale" || arg == "-o") {
+            if (i + 1 >= args.size()) {
+                why = arg + " needs a value";
+                return false;
+            }
+            const std::string &value = args[++i];
+            if (arg == "-o")
+                request.output = value;
+            else if (!parse_scale(value, request.scale)) {
+                why = "--scale takes a whole number from 1 to 64, not \"" + value + "\"";
+                return false;
+            }
+        } else if (arg.size() > 1 && arg[0] == '-' && arg.find('=') == std::string::npos) {
+            why = "unknown option " + arg;
+            return false;
+        } else if (request.module.empty() && arg.find('=') == std::string::npos) {
+            request.module = arg;
+        } else {
+            uint32_t id = 0;
+            double value = 0;
+            if (!parse_assignment(arg, id, value, why))
+                return false;
+            request.values[id] = value;
+        }
+    }
+    if (request.module.empty())
+        why = "no module file given";
+    else if (request.output.empty())
+        why = "no output file given (-o OUT.png)";
+    return why.empty();
+}
+
+// The host's calls up to the first drawn frame, each under a guard that names it.
+void start_life_cycle(bench::GaugeHost &host) {
+    GaugeHeader *gauge = host.gauge();
+    {
+        ModuleCall call("Linkage.init at " + code_address(reinterpret_cast<void *>(host.linkage()->init)));
+        host.module_init();
+    }
+    const struct {
+        const char *name;
+        const void *code;
+        void (bench::GaugeHost::*step)();
+    } steps[] = {
+        {"initialize", reinterpret_cast<void *>(gauge->initialize), &bench::GaugeHost::initialize},
+        {"update", reinterpret_cast<void *>(gauge->update), &bench::GaugeHost::update},
+    };
+    {
+        ModuleCall call("GaugeHeader.install at " + code_address(reinterpret_cast<void *>(gauge->install)));
+        host.install(0);
+    }
+    for (const auto &step : steps) {
+        ModuleCall call(std::string("GaugeHeader.") + step.name + " at " + code_address(step.code));
+        (host.*step.step)();
+    }
+    {
+        ModuleCall call("GaugeHeader.generate at " + code_address(reinterpret_cast<void *>(gauge->generate)));
+        host.generate(0);
+    }
+    {
+        ModuleCall call("GaugeHeader.draw at " + code_address(reinterpret_cast<void *>(gauge->draw)));
+        host.draw();
+    }
+}
+
+void end_life_cycle(bench::GaugeHost &host) {
+    {
+        ModuleCall call("GaugeHeader.kill at " + code_address(reinterpret_cast<void *>(host.gauge()->kill)));
+        host.kill();
+    }
+    ModuleCall call("Linkage.deinit at " + code_address(reinterpret_cast<void *>(host.linkage()->deinit)));
+    host.module_deinit();
+}
+
+} // namespace
+
+int draw_command(const Arguments &args) {
+    DrawRequest request;
+    std::string why;
+    if (!parse_request(args, request, why))
+        return usage_error(why);
+    if (GetFileAttributesA(request.module.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        fprintf(stderr, "%s: cannot be read\n", request.module.c_str());
+        return exit_usage;
+    }
+    guard_module_calls(request.module);
+    bench::GaugeHost host;
+    if (!host.load(request.module.c_str())) {
+        fprintf(stderr, "%s: %s\n", request.module.c_str(), host.error().c_str());
+        return exit_check_failed;
+    }
+    start_life_cycle(host);
+    const FrameState state = run_callbacks(host, request.values);
+    Picture picture;
+    if (!compose_frame(host, state, picture, why)) {
+        fprintf(stderr, "%s: %s\n", request.module.c_str(), why.c_str());
+        return exit_check_failed;
+    }
+    end_life_cycle(host);
+    if (!write_png(enlarged(picture, request.scale), request.output, why)) {
+        fprintf(stderr, "gaugebench draw: %s\n", why.c_str());
+        return exit_usage;
+    }
+    printf("%s: %d x %d pixels\n", request.output.c_str(), picture.width * request.scale,
+           picture.height * request.scale);
+    return exit_ok;
+}
+
+} // namespace gaugebench
