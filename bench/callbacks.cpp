@@ -1,31 +1,72 @@
 // Calling an element's callback as the host does: the variable's value or
-// the text buffer is put in place first.
+// the text buffer is put in place first. A callback that calls a forbidden
+// entry is stopped as a routine is, and gives not-a-number.
+#include <algorithm>
+#include <limits>
+
 #include "gauge_bench.h"
-#include "service_tables.h"
+#include "test_probe.h"
 
 namespace bench {
 
+namespace {
+
+struct LampCall {
+    IconElement *lamp;
+    double result;
+};
+
+struct FormatCall {
+    StringElement *readout;
+    double value;
+    double result;
+};
+
+} // namespace
+
+std::string GaugeHost::element_name(size_t element) const {
+    return element < names_.size() ? names_[element] : "element " + std::to_string(element);
+}
+
+static std::string callback_of(const std::vector<ElementHeader *> &tree, const GaugeHost &host,
+                               const ElementHeader *element) {
+    const auto at = std::find(tree.begin(), tree.end(), element);
+    return host.element_name(static_cast<size_t>(at - tree.begin())) + ": callback";
+}
+
 double GaugeHost::lamp_index(IconElement *lamp, double value) {
-    drive();
     lamp->source.value = value;
-    return lamp->callback(&lamp->source);
+    LampCall c = {lamp, std::numeric_limits<double>::quiet_NaN()};
+    run(callback_of(tree_, *this, &lamp->header),
+        [](void *p) {
+            auto &call = *static_cast<LampCall *>(p);
+            call.result = call.lamp->callback(&call.lamp->source);
+        },
+        &c);
+    return c.result;
 }
 
 double GaugeHost::format(StringElement *readout, double value) {
-    drive();
     auto chosen = chosen_buffers_.find(readout);
     readout->text = chosen != chosen_buffers_.end() ? chosen->second : text_buffer(readout);
-    return readout->callback(value);
+    FormatCall c = {readout, value, std::numeric_limits<double>::quiet_NaN()};
+    run(callback_of(tree_, *this, &readout->header),
+        [](void *p) {
+            auto &call = *static_cast<FormatCall *>(p);
+            call.result = call.readout->callback(call.value);
+        },
+        &c);
+    return c.result;
 }
 
 // A map's elements stay where they are, so each buffer keeps its address.
 char *GaugeHost::text_buffer(const StringElement *readout) { return text_buffers_[readout].data(); }
 
-void GaugeHost::use_text_buffer(const StringElement *readout, char *buffer) {
+void testing::Probe::use_text_buffer(GaugeHost &host, const StringElement *readout, char *buffer) {
     if (buffer)
-        chosen_buffers_[readout] = buffer;
+        host.chosen_buffers_[readout] = buffer;
     else
-        chosen_buffers_.erase(readout);
+        host.chosen_buffers_.erase(readout);
 }
 
 } // namespace bench

@@ -6,6 +6,23 @@
 // is checked to lie inside the module's image before it is followed; a record
 // that breaks the format makes load() fail with an error that names the record.
 //
+// Module code that load() runs, and nothing more:
+//   - the DLL entry function, which the Windows loader calls;
+//   - a dry install: the gauge's install routine with 0, then its kill
+//     routine. The mouse-area list is not reachable from Linkage: a module
+//     names it only when its install routine calls install_mouse_areas. The
+//     bench then puts back what it wrote (ImportTable's table, the root's
+//     image), so the records are as built when load() returns.
+// Linkage.init is not called; module_init() does that when the user asks.
+//
+// Service calls reach the host that loaded the module: every entry of the
+// bench's tables finds its host by its arguments (the root element, the
+// mouse-area list or the gauge header), so modules loaded by different
+// GaugeHosts run side by side in one process. An entry that no module may
+// call (0-23, 30) stops the routine that called it: the routine is abandoned
+// where it stands, its stack as it was at the bench's call, and the bench's
+// call returns false with error() naming the routine and the entry.
+//
 // Hit rule used by click():
 //   - A mouse-area box is x, y, width, height; it holds the pixels x to
 //     x + width - 1 and y to y + height - 1. A child's box is relative to the
@@ -18,12 +35,6 @@
 //     is that of the innermost parent hit. With a child hit, that parent is the
 //     child's own; with none, it is the deepest parent that holds the point
 //     (the first in list order among equals).
-//
-// The mouse-area list is not reachable from Linkage: a module names it only
-// when its install routine calls install_mouse_areas. So load() finishes with
-// a dry install: it connects table 0, calls the gauge's install with 0, takes
-// the list from that call, calls kill, and then puts back what it changed
-// (ImportTable's table and the root's image) and forgets the calls.
 #pragma once
 
 #include <windows.h>
@@ -33,11 +44,36 @@
 #include <array>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gauge_frame.h"
 
 namespace bench {
+
+// A lamp among the root's children. element is its number in the
+// breadth-first walk of the tree (the root is 0, its children 1 to n).
+struct Lamp {
+    size_t element;
+    IconElement *record;
+    uint32_t variable; // the source's host variable id
+};
+
+// A readout among the root's children, numbered as a Lamp is.
+struct Readout {
+    size_t element;
+    StringElement *record;
+    uint32_t variable; // the first source's host variable id
+};
+
+// What a click at one gauge pixel meets; group and area are indices into
+// mouse_areas().
+struct Hit {
+    int group = -1;         // index of the innermost parent area hit; -1 = none
+    int area = -1;          // index of the child area hit; -1 = none
+    uint32_t event_id = 0;  // that child's event; 0 = none
+    uint32_t help_id = 0;   // the innermost hit parent's help id
+};
 
 // One call the module made through a host table.
 struct ServiceCall {
@@ -47,20 +83,14 @@ struct ServiceCall {
     uint32_t args[3];  // the arguments as the module passed them, bit for bit
 };
 
-// What a click at one gauge pixel meets.
-struct Hit {
-    int group = -1;         // index of the innermost parent area hit; -1 = none
-    int area = -1;          // index of the child area hit; -1 = none
-    uint32_t event_id = 0;  // that child's event; 0 = none
-    uint32_t help_id = 0;   // the innermost hit parent's help id
-};
+namespace testing {
+class Probe;
+}
 
 class GaugeHost {
 public:
     // Size of the text buffer the bench gives each readout.
     static constexpr size_t text_buffer_size = 64;
-    // The bench has two service tables, so a test can move the module to another.
-    static constexpr int table_count = 2;
 
     GaugeHost();
     ~GaugeHost();
@@ -68,10 +98,13 @@ public:
     GaugeHost &operator=(const GaugeHost &) = delete;
 
     // Loads a module by path, walks and checks every record (children of
-    // children too), then the mouse-area list by a dry install, then the root's
-    // bitmap. False on the first fault, with error() saying which record broke
-    // the format and how; the module is then unloaded.
+    // children too), the root's bitmap, then the mouse-area list by a dry
+    // install. False on the first fault, with error() saying which record
+    // broke the format and how; the module is then unloaded. A module file
+    // that another GaugeHost holds loaded is refused: both would share its
+    // records.
     bool load(const char *path);
+    // What went wrong in the last load() or module call that returned false.
     const std::string &error() const { return error_; }
 
     HMODULE module() const { return module_; }
@@ -86,59 +119,52 @@ public:
     StaticImageElement *root() const { return root_; }
     // The root's children, in order, without the closing null.
     const std::vector<ElementHeader *> &children() const { return children_; }
+    // The root's lamps and readouts, in the order of its children.
+    const std::vector<Lamp> &lamps() const { return lamps_; }
+    const std::vector<Readout> &readouts() const { return readouts_; }
+    // The name the errors use for an element of the walk: "element 0 (the
+    // root)", "element 3 (child 3 of the root)", "element 7 (child 1 of
+    // element 2)".
+    std::string element_name(size_t element) const;
     // The mouse-area list, up to and including its end-of-list record.
     const std::vector<MouseArea *> &mouse_areas() const { return mouse_areas_; }
+    // An area's box in gauge pixels, as the hit rule reads it (a root area
+    // of all zero is the whole gauge); all zero for an end record or an index
+    // past the list.
+    Box absolute_box(size_t area) const;
     // Size of the root element's bitmap: the whole gauge.
     SIZE gauge_size() const { return gauge_size_; }
 
-    // Writes the address of one of the bench's tables into ImportTable's 0x0F entry.
-    void connect(int table = 0);
-    // Table 0 or 1, shared by every GaugeHost; its entries record into the
-    // host that drove the module last. Null for any other number.
-    PanelServices *services(int table = 0);
+    // Writes the address of the bench's table into ImportTable, as a host does
+    // before it calls any routine. Each call below does it first when
+    // ImportTable holds no table.
+    void connect();
 
-    // The address install_elements writes into the root's image. Each
-    // GaugeHost has two image records of its own, 0 (used unless a test picks
-    // another) and 1.
-    void *image_record(int which = 0);
-    void use_image_record(int which);
-    // Makes install_elements connect this table before it returns, as a host
-    // that moves its table in the middle of an install; -1 = stay.
-    void switch_table_during_install(int table) { switch_table_ = table; }
-
-    // The life cycle, called through the module's own record pointers.
-    void module_init();
-    void module_deinit();
-    void query();
-    void install(uint32_t value);
-    void initialize();
-    void update();
-    void generate(uint32_t value);
-    void draw();
-    void kill();
-
-    const std::vector<ServiceCall> &calls() const { return calls_; }
-    void clear_calls() { calls_.clear(); }
+    // The module's routines, called through its own records. False if the
+    // routine called an entry that no module may call (see above).
+    bool module_init();
+    bool module_deinit();
+    bool query();
+    bool install(uint32_t value);
+    bool initialize();
+    bool update();
+    bool generate(uint32_t value);
+    bool draw();
+    bool kill();
 
     // Writes value into the lamp's source and calls its callback.
     double lamp_index(IconElement *lamp, double value);
-    // Gives the readout its text buffer (the bench's own unless one was set
-    // with use_text_buffer) and calls its formatter with value.
+    // Gives the readout its text buffer and calls its formatter with value.
     double format(StringElement *readout, double value);
     // The bench's text buffer of a readout; zero-filled until written.
     char *text_buffer(const StringElement *readout);
-    // Makes format() of this readout hand the formatter this buffer from now
-    // on; null goes back to the bench's own.
-    void use_text_buffer(const StringElement *readout, char *buffer);
 
     Hit click(int x, int y) const;
 
-    // Called by the table entries for every call a module makes. A call of
-    // install_elements with the module's root writes the image record in use
-    // into the root's image.
-    void record(const ServiceCall &call);
-
 private:
+    friend class testing::Probe;
+    friend void serve(const ServiceCall &call);
+
     bool fail(const std::string &what);
     bool map_image(const char *path);
     bool check_exports();
@@ -148,12 +174,22 @@ private:
     bool check_failures(const ElementHeader *element, const std::string &name);
     bool check_children(ElementHeader *element, const std::string &name,
                         std::vector<ElementHeader *> &found);
+    void collect_views();
     bool capture_mouse_areas();
     bool check_mouse_areas(MouseArea *list);
+    bool check_area_box(size_t index, const Box &box, const Box *parent);
     bool read_gauge_size();
     bool terminated_text(const char *text) const;
-    void drive();
     void unload();
+
+    // Runs module code with the stop of a forbidden entry armed; routine
+    // names it in the error.
+    bool run(const std::string &routine, void (*call)(void *), void *context);
+    bool run_gauge(const char *field, void (*call)(GaugeHeader *, uint32_t), uint32_t value);
+    void take(const ServiceCall &call);
+    void abandon(const ServiceCall &call);
+    void connect_table(int table);
+    bool owns(const ServiceCall &call) const;
 
     HMODULE module_ = nullptr;
     const uint8_t *image_ = nullptr;
@@ -165,14 +201,28 @@ private:
     ImportEntry *services_entry_ = nullptr;  // the 0x0F entry of ImportTable
     GaugeHeader *gauge_ = nullptr;
     StaticImageElement *root_ = nullptr;
+    std::vector<ElementHeader *> tree_;       // breadth first, root first
+    std::vector<std::string> names_;          // of tree_, as the errors say them
     std::vector<ElementHeader *> children_;
+    std::vector<Lamp> lamps_;
+    std::vector<Readout> readouts_;
     std::vector<MouseArea *> mouse_areas_;
+    std::vector<Box> absolute_boxes_;         // of mouse_areas_, in gauge pixels
     SIZE gauge_size_ = {0, 0};
 
+    // The routine now running and where to resume if it must be abandoned.
+    struct Stop;
+    Stop *stop_ = nullptr;
+    MouseArea *installed_list_ = nullptr;     // from the last install_mouse_areas call
+    bool saw_installed_list_ = false;
+
+    // Kept for the test-only interface (test_probe.h).
+    bool recording_ = false;
     std::vector<ServiceCall> calls_;
+    std::vector<std::pair<int, int>> table_moves_; // (after entry, move to table)
     uint8_t image_records_[2][64] = {};
     int image_in_use_ = 0;
-    int switch_table_ = -1;
+
     std::map<const StringElement *, std::array<char, text_buffer_size>> text_buffers_;
     std::map<const StringElement *, char *> chosen_buffers_;
 };

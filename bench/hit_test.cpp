@@ -1,5 +1,5 @@
 // Hit-testing a click against the mouse-area list by the rule stated in
-// gauge_bench.h.
+// gauge_bench.h, over the boxes in gauge pixels worked out at load.
 #include "gauge_bench.h"
 
 namespace bench {
@@ -11,11 +11,10 @@ bool holds(const Box &box, int x, int y) {
            int64_t{y} < int64_t{box.y} + box.height;
 }
 
-// A parent still open while the list is read: its box in gauge pixels and
-// whether it and all that enclose it hold the point.
+// A parent still open while the list is read: whether it and all that
+// enclose it hold the point.
 struct OpenParent {
     int index;
-    Box box;
     bool hit;
 };
 
@@ -34,17 +33,9 @@ Hit GaugeHost::click(int x, int y) const {
                 open.pop_back();
             continue;
         }
-        Box box = area.box;
-        if (open.empty()) {
-            if (box.x == 0 && box.y == 0 && box.width == 0 && box.height == 0)
-                box = {0, 0, gauge_size_.cx, gauge_size_.cy};
-        } else {
-            box.x += open.back().box.x;
-            box.y += open.back().box.y;
-        }
-        const bool inside = (open.empty() || open.back().hit) && holds(box, x, y);
+        const bool inside = (open.empty() || open.back().hit) && holds(absolute_boxes_[i], x, y);
         if (area.kind == mouse_parent) {
-            open.push_back({static_cast<int>(i), box, inside});
+            open.push_back({static_cast<int>(i), inside});
             if (inside && hit.area < 0 && open.size() > hit_depth) {
                 hit.group = static_cast<int>(i);
                 hit.help_id = area.help_id;

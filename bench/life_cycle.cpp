@@ -1,52 +1,103 @@
-// Playing the host: the table a module calls through, the image records that
-// install_elements hands out, and the module's routines called through its
-// own records.
+// Playing the host: the table a module calls through, what a service call
+// does to the host, and the module's routines called through its own records.
 #include "gauge_bench.h"
 #include "service_tables.h"
 
 namespace bench {
 
-void GaugeHost::drive() { driving_host() = this; }
+namespace {
 
-PanelServices *GaugeHost::services(int table) {
-    return table >= 0 && table < table_count ? service_table(table) : nullptr;
+uint32_t word(const void *p) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)); }
+
+void call_routine(void *routine) { reinterpret_cast<ModuleRoutine>(routine)(); }
+
+struct GaugeCall {
+    void (*call)(GaugeHeader *, uint32_t);
+    GaugeHeader *gauge;
+    uint32_t value;
+};
+
+void call_gauge(void *context) {
+    const GaugeCall &c = *static_cast<GaugeCall *>(context);
+    c.call(c.gauge, c.value);
 }
 
-void GaugeHost::connect(int table) {
-    if (!services_entry_ || table < 0 || table >= table_count)
-        return;
-    drive();
-    services_entry_->table = services(table);
+} // namespace
+
+void GaugeHost::connect() { connect_table(0); }
+
+void GaugeHost::connect_table(int table) {
+    if (services_entry_ && service_table(table))
+        services_entry_->table = service_table(table);
 }
 
-void *GaugeHost::image_record(int which) { return image_records_[which == 1 ? 1 : 0]; }
-
-void GaugeHost::use_image_record(int which) {
-    if (which == 0 || which == 1)
-        image_in_use_ = which;
+bool GaugeHost::owns(const ServiceCall &call) const {
+    if (call.entry >= 24 && call.entry <= 31)
+        return root_ && call.args[0] == word(root_);
+    if (call.entry >= 32 && call.entry <= 34)
+        return gauge_ && (call.args[1] == word(gauge_) ||
+                          (!mouse_areas_.empty() && call.args[0] == word(mouse_areas_.front())));
+    return false;
 }
 
-// install_elements gives the module's root its background image record, and
-// may move the module to another table, as a host may.
-void GaugeHost::record(const ServiceCall &call) {
-    calls_.push_back(call);
-    if (call.entry != 25)
-        return;
-    if (root_ && call.args[0] == static_cast<uint32_t>(reinterpret_cast<uintptr_t>(root_)))
-        root_->image = image_record(image_in_use_);
-    if (switch_table_ >= 0)
-        connect(switch_table_);
+// install_elements gives the module's root its background image record;
+// install_mouse_areas names the list. A test may have asked for the call to
+// be kept and for the table to move after it.
+void GaugeHost::take(const ServiceCall &call) {
+    if (recording_)
+        calls_.push_back(call);
+    if (call.entry == 25 && root_ && call.args[0] == word(root_))
+        root_->image = image_records_[image_in_use_];
+    if (call.entry == 32) {
+        installed_list_ = reinterpret_cast<MouseArea *>(call.args[0]);
+        saw_installed_list_ = true;
+    }
+    if (!table_moves_.empty() && table_moves_.front().first == call.entry) {
+        connect_table(table_moves_.front().second);
+        table_moves_.erase(table_moves_.begin());
+    }
 }
 
-void GaugeHost::module_init() { if (linkage_) { drive(); linkage_->init(); } }
-void GaugeHost::module_deinit() { if (linkage_) { drive(); linkage_->deinit(); } }
+// A host fills ImportTable before it calls any routine.
+bool GaugeHost::module_init() {
+    if (services_entry_ && !services_entry_->table)
+        connect();
+    return linkage_ && run("Linkage.init", call_routine, reinterpret_cast<void *>(linkage_->init));
+}
 
-void GaugeHost::query() { if (gauge_) { drive(); gauge_->query(); } }
-void GaugeHost::install(uint32_t value) { if (gauge_) { drive(); gauge_->install(value); } }
-void GaugeHost::initialize() { if (gauge_) { drive(); gauge_->initialize(); } }
-void GaugeHost::update() { if (gauge_) { drive(); gauge_->update(); } }
-void GaugeHost::generate(uint32_t value) { if (gauge_) { drive(); gauge_->generate(value); } }
-void GaugeHost::draw() { if (gauge_) { drive(); gauge_->draw(); } }
-void GaugeHost::kill() { if (gauge_) { drive(); gauge_->kill(); } }
+bool GaugeHost::module_deinit() {
+    if (services_entry_ && !services_entry_->table)
+        connect();
+    return linkage_ && run("Linkage.deinit", call_routine, reinterpret_cast<void *>(linkage_->deinit));
+}
+
+bool GaugeHost::run_gauge(const char *field, void (*call)(GaugeHeader *, uint32_t), uint32_t value) {
+    if (services_entry_ && !services_entry_->table)
+        connect();
+    GaugeCall context = {call, gauge_, value};
+    return run(std::string("GaugeHeader.") + field, call_gauge, &context);
+}
+
+bool GaugeHost::query() {
+    return run_gauge("query", [](GaugeHeader *g, uint32_t) { g->query(); }, 0);
+}
+bool GaugeHost::install(uint32_t value) {
+    return run_gauge("install", [](GaugeHeader *g, uint32_t v) { g->install(v); }, value);
+}
+bool GaugeHost::initialize() {
+    return run_gauge("initialize", [](GaugeHeader *g, uint32_t) { g->initialize(); }, 0);
+}
+bool GaugeHost::update() {
+    return run_gauge("update", [](GaugeHeader *g, uint32_t) { g->update(); }, 0);
+}
+bool GaugeHost::generate(uint32_t value) {
+    return run_gauge("generate", [](GaugeHeader *g, uint32_t v) { g->generate(v); }, value);
+}
+bool GaugeHost::draw() {
+    return run_gauge("draw", [](GaugeHeader *g, uint32_t) { g->draw(); }, 0);
+}
+bool GaugeHost::kill() {
+    return run_gauge("kill", [](GaugeHeader *g, uint32_t) { g->kill(); }, 0);
+}
 
 } // namespace bench

@@ -3,24 +3,26 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
+
 #include "gauge_bench.h"
 #include "service_tables.h"
 
 namespace bench {
 
-GaugeHost::GaugeHost() = default;
+GaugeHost::GaugeHost() { live_hosts().push_back(this); }
 
 GaugeHost::~GaugeHost() {
     unload();
-    if (driving_host() == this)
-        driving_host() = nullptr;
+    auto &hosts = live_hosts();
+    hosts.erase(std::remove(hosts.begin(), hosts.end(), this), hosts.end());
 }
 
 bool GaugeHost::load(const char *path) {
     unload();
     error_.clear();
     const bool ok = map_image(path) && check_exports() && check_gauge() && check_elements() &&
-                    capture_mouse_areas() && read_gauge_size();
+                    read_gauge_size() && capture_mouse_areas();
     if (!ok)
         unload();
     return ok;
@@ -41,6 +43,12 @@ bool GaugeHost::map_image(const char *path) {
     const auto *dos = reinterpret_cast<const IMAGE_DOS_HEADER *>(image_);
     const auto *nt = reinterpret_cast<const IMAGE_NT_HEADERS32 *>(image_ + dos->e_lfanew);
     image_size_ = nt->OptionalHeader.SizeOfImage;
+    for (const GaugeHost *other : live_hosts())
+        if (other != this && other->module_ == module_) {
+            FreeLibrary(module_);
+            module_ = nullptr;
+            return fail(std::string(path) + " is loaded by another GaugeHost already");
+        }
     return true;
 }
 
@@ -88,10 +96,18 @@ void GaugeHost::unload() {
     services_entry_ = nullptr;
     gauge_ = nullptr;
     root_ = nullptr;
+    tree_.clear();
+    names_.clear();
     children_.clear();
+    lamps_.clear();
+    readouts_.clear();
     mouse_areas_.clear();
+    absolute_boxes_.clear();
     gauge_size_ = {0, 0};
+    installed_list_ = nullptr;
+    saw_installed_list_ = false;
     calls_.clear();
+    table_moves_.clear();
     text_buffers_.clear();
     chosen_buffers_.clear();
 }

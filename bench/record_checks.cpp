@@ -155,7 +155,24 @@ bool GaugeHost::check_elements() {
             children_ = children;
     }
     root_ = reinterpret_cast<StaticImageElement *>(root);
+    tree_ = tree;
+    names_ = names;
+    collect_views();
     return true;
+}
+
+// The root's children by kind; their numbers in the walk are 1 to n.
+void GaugeHost::collect_views() {
+    for (size_t i = 0; i < children_.size(); ++i) {
+        ElementHeader *child = children_[i];
+        if (child->kind == element_icon) {
+            auto *lamp = reinterpret_cast<IconElement *>(child);
+            lamps_.push_back({i + 1, lamp, lamp->source.id});
+        } else if (child->kind == element_string) {
+            auto *readout = reinterpret_cast<StringElement *>(child);
+            readouts_.push_back({i + 1, readout, readout->sources[0].id});
+        }
+    }
 }
 
 bool GaugeHost::check_element(ElementHeader *element, const std::string &name) {

@@ -1,42 +1,62 @@
 // Each entry of each table is its own __stdcall routine, stamped out by
-// template over the table and entry number, so a recorded call says exactly
-// which entry of which table the module went through.
+// template over the table and entry number, so a call says exactly which
+// entry of which table the module went through.
 #include "service_tables.h"
 
 #include <utility>
 
 namespace bench {
 
-GaugeHost *&driving_host() {
-    static GaugeHost *host = nullptr;
-    return host;
+std::vector<GaugeHost *> &live_hosts() {
+    static std::vector<GaugeHost *> hosts;
+    return hosts;
+}
+
+std::vector<GaugeHost *> &running_hosts() {
+    static std::vector<GaugeHost *> hosts;
+    return hosts;
+}
+
+void serve(const ServiceCall &call) {
+    GaugeHost *host = nullptr;
+    if (call.arg_count > 0)
+        for (GaugeHost *candidate : live_hosts())
+            if (candidate->owns(call)) {
+                host = candidate;
+                break;
+            }
+    if (!host && !running_hosts().empty())
+        host = running_hosts().back();
+    if (!host)
+        return;
+    if (call.arg_count == 0)
+        host->abandon(call); // returns only when no routine of the host runs
+    else
+        host->take(call);
 }
 
 namespace {
 
 uint32_t word(const void *p) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)); }
 
-void note(int table, int entry, int arg_count, uint32_t a = 0, uint32_t b = 0, uint32_t c = 0) {
-    if (GaugeHost *host = driving_host())
-        host->record({table, entry, arg_count, {a, b, c}});
+// An entry no module may call: what it takes is unknown, so it reads nothing.
+template <int T, int E> void __stdcall unused_entry() { serve({T, E, 0, {0, 0, 0}}); }
+
+template <int T, int E> void __stdcall element_entry(ElementHeader *root) {
+    serve({T, E, 1, {word(root), 0, 0}});
 }
 
-// An entry no module may call: it takes nothing, so it records no arguments.
-template <int T, int E> void __stdcall unused_entry() { note(T, E, 0); }
-
-template <int T, int E> void __stdcall element_entry(ElementHeader *root) { note(T, E, 1, word(root)); }
-
 template <int T, int E> void __stdcall element_value_entry(ElementHeader *root, uint32_t value) {
-    note(T, E, 2, word(root), value);
+    serve({T, E, 2, {word(root), value, 0}});
 }
 
 template <int T, int E> void __stdcall mouse_list_entry(MouseArea *list, GaugeHeader *header) {
-    note(T, E, 2, word(list), word(header));
+    serve({T, E, 2, {word(list), word(header), 0}});
 }
 
 template <int T, int E>
 void __stdcall mouse_install_entry(MouseArea *list, GaugeHeader *header, void *image_plus_4) {
-    note(T, E, 3, word(list), word(header), word(image_plus_4));
+    serve({T, E, 3, {word(list), word(header), word(image_plus_4)}});
 }
 
 template <int T, size_t... E> void fill_unused(PanelServices &table, std::index_sequence<E...>) {
@@ -63,8 +83,8 @@ template <int T> PanelServices make_table() {
 } // namespace
 
 PanelServices *service_table(int table) {
-    static PanelServices tables[GaugeHost::table_count] = {make_table<0>(), make_table<1>()};
-    return &tables[table];
+    static PanelServices tables[] = {make_table<0>(), make_table<1>()};
+    return table >= 0 && table < 2 ? &tables[table] : nullptr;
 }
 
 } // namespace bench

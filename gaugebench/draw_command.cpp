@@ -8,6 +8,7 @@
 #include "frame_state.h"
 #include "gauge_bench.h"
 #include "module_guard.h"
+#include "module_session.h"
 #include "picture.h"
 #include "variable_values.h"
 
@@ -81,46 +82,14 @@ bool parse_request(const Arguments &args, DrawRequest &request, std::string &why
     return why.empty();
 }
 
-// The host's calls up to the first drawn frame, each under a guard that names it.
-void start_life_cycle(bench::GaugeHost &host) {
-    GaugeHeader *gauge = host.gauge();
-    {
-        ModuleCall call("Linkage.init at " + code_address(reinterpret_cast<void *>(host.linkage()->init)));
-        host.module_init();
-    }
-    const struct {
-        const char *name;
-        const void *code;
-        void (bench::GaugeHost::*step)();
-    } steps[] = {
-        {"initialize", reinterpret_cast<void *>(gauge->initialize), &bench::GaugeHost::initialize},
-        {"update", reinterpret_cast<void *>(gauge->update), &bench::GaugeHost::update},
-    };
-    {
-        ModuleCall call("GaugeHeader.install at " + code_address(reinterpret_cast<void *>(gauge->install)));
-        host.install(0);
-    }
-    for (const auto &step : steps) {
-        ModuleCall call(std::string("GaugeHeader.") + step.name + " at " + code_address(step.code));
-        (host.*step.step)();
-    }
-    {
-        ModuleCall call("GaugeHeader.generate at " + code_address(reinterpret_cast<void *>(gauge->generate)));
-        host.generate(0);
-    }
-    {
-        ModuleCall call("GaugeHeader.draw at " + code_address(reinterpret_cast<void *>(gauge->draw)));
-        host.draw();
-    }
-}
-
-void end_life_cycle(bench::GaugeHost &host) {
-    {
-        ModuleCall call("GaugeHeader.kill at " + code_address(reinterpret_cast<void *>(host.gauge()->kill)));
-        host.kill();
-    }
-    ModuleCall call("Linkage.deinit at " + code_address(reinterpret_cast<void *>(host.linkage()->deinit)));
-    host.module_deinit();
+// The host's calls up to its first drawn frame: start_gauge's, then draw.
+void run_up_to_draw(bench::GaugeHost &host) {
+    start_gauge(host);
+    const void *draw = reinterpret_cast<const void *>(host.gauge()->draw);
+    const std::string what = "GaugeHeader.draw at " + code_address(draw);
+    require_module_code(host.module(), draw, what);
+    ModuleCall guard(what);
+    host.draw();
 }
 
 } // namespace
@@ -134,20 +103,19 @@ int draw_command(const Arguments &args) {
         fprintf(stderr, "%s: cannot be read\n", request.module.c_str());
         return exit_usage;
     }
-    guard_module_calls(request.module);
     bench::GaugeHost host;
-    if (!host.load(request.module.c_str())) {
-        fprintf(stderr, "%s: %s\n", request.module.c_str(), host.error().c_str());
+    if (!open_module(host, request.module, why)) {
+        fprintf(stderr, "%s: %s\n", request.module.c_str(), why.c_str());
         return exit_check_failed;
     }
-    start_life_cycle(host);
+    run_up_to_draw(host);
     const FrameState state = run_callbacks(host, request.values);
     Picture picture;
     if (!compose_frame(host, state, picture, why)) {
         fprintf(stderr, "%s: %s\n", request.module.c_str(), why.c_str());
         return exit_check_failed;
     }
-    end_life_cycle(host);
+    stop_gauge(host);
     if (!write_png(enlarged(picture, request.scale), request.output, why)) {
         fprintf(stderr, "gaugebench draw: %s\n", why.c_str());
         return exit_usage;

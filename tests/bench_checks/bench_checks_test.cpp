@@ -85,8 +85,6 @@ void check_well_formed(const char *dir) {
     // The dry install that found the mouse areas leaves nothing behind.
     check(host.import_table()[0].table == nullptr, "well_formed: ImportTable's table is null again");
     check(host.root()->image == nullptr, "well_formed: the root's image is null again");
-    check(host.calls().empty(), "well_formed: %u service calls left on record",
-          static_cast<unsigned>(host.calls().size()));
 
     for (const ClickCase &c : clicks) {
         const bench::Hit hit = host.click(c.x, c.y);

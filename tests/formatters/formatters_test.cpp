@@ -8,6 +8,7 @@
 
 #include "check.h"
 #include "module_under_test.h"
+#include "test_probe.h"
 #include "x87.h"
 
 namespace {
@@ -69,7 +70,7 @@ void check_writes_end_at_the_zero(GaugeHost &host, const ModuleExpectation &expe
         const std::string text = expected_text(c);
         char *buffer = page_end - (text.size() + 1);
         memset(pages, 0x55, info.dwPageSize);
-        host.use_text_buffer(readout, buffer);
+        bench::testing::Probe::use_text_buffer(host, readout, buffer);
         host.format(readout, c.value);
         check(memcmp(buffer, text.c_str(), text.size() + 1) == 0, "%s, %.17g: text against the page end",
               expected.elements[c.readout].name, c.value);
@@ -78,7 +79,7 @@ void check_writes_end_at_the_zero(GaugeHost &host, const ModuleExpectation &expe
             untouched = untouched && *p == 0x55;
         check(untouched, "%s, %.17g: nothing written before the buffer", expected.elements[c.readout].name,
               c.value);
-        host.use_text_buffer(readout, nullptr);
+        bench::testing::Probe::use_text_buffer(host, readout, nullptr);
     }
     VirtualFree(pages, 0, MEM_RELEASE);
 }

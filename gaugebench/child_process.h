@@ -1,0 +1,45 @@
+// Running a module's code in a second copy of this program, so that code that
+// crashes or corrupts memory ends that copy and not the tool. The copy is
+// started with a hidden sub-command in front of the command's own arguments;
+// it guards every call into the module (module_guard.h) and reports a fault
+// itself. A copy that ends with any exit code but 0, 1 or 2 died without a
+// report, and the tool writes one for it.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "commands.h"
+
+namespace gaugebench {
+
+// The hidden sub-command: "gaugebench.exe --module-child COMMAND ARGS...".
+inline constexpr char child_sub_command[] = "--module-child";
+
+// True when the tool was told to run module code in its own process
+// (--in-process, for debugging) or is itself the child.
+void set_in_process(bool on);
+bool in_process();
+
+struct ChildOutcome {
+    DWORD exit_code = 0;
+    bool timed_out = false;  // ended by the tool after the overall limit
+    std::string out, err;    // what it wrote, when captured
+};
+
+// Runs this program as "--module-child ARGS..." and waits for it, at most
+// limit_ms (0 = no limit). With capture, its standard output and error are
+// collected; otherwise it writes to the tool's own. False with why if it
+// could not be started.
+bool run_child(const Arguments &args, bool capture, DWORD limit_ms, ChildOutcome &outcome,
+               std::string &why);
+
+// The report line for a child that ended without one, naming the module
+// file; empty when it ended with 0, 1 or 2.
+std::string unreported_end(const std::string &file, const ChildOutcome &outcome, DWORD limit_ms);
+
+// The exit code the tool gives for a child's outcome.
+int exit_code_of(const ChildOutcome &outcome);
+
+} // namespace gaugebench
