@@ -6,18 +6,24 @@
 
 #include <vector>
 
-#include "dib.h"
+#include "bitmap_resource.h"
 #include "expected_map.h"
 #include "panel_art.h"
+
+// A picture of a module as the bench reads it.
+using Picture = bench::BitmapResource;
+// True for a picture the checks read pixel by pixel: a 40-byte header, 8 bits per pixel,
+// 256 colours, stored bottom-up, every row inside the body. Others fail the format checks.
+bool readable(const Picture &d);
 
 struct ModuleArt {
     const PanelArt *art = nullptr;
     HMODULE module = nullptr;
-    Dib background;
-    std::vector<Dib> lit;   // one per button, in the order of the button table
+    Picture background;
+    std::vector<Picture> lit;   // one per button, in the order of the button table
 
     // Every picture that was found, the background first.
-    std::vector<const Dib *> pictures() const;
+    std::vector<const Picture *> pictures() const;
 };
 
 // Loads a module as a data file and reads its pictures; each one missing is

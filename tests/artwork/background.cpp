@@ -7,21 +7,21 @@
 #include "row_report.h"
 
 void check_background(const ModuleArt &m, const ExpectedBackground &expected) {
-    const Dib &d = m.background;
-    if (!d.pixels_usable() || d.width != expected.width || d.height != expected.height)
+    const Picture &d = m.background;
+    if (!readable(d) || d.width != expected.width || d.height != expected.height)
         return;
     for (int y = 0; y < d.height; ++y) {
         RowReport report;
         for (int x = 0; x < d.width; ++x)
-            if (!expected.at(x, y).allows(d.at(x, y)))
-                report.add(x, expected.at(x, y).describe(), d.at(x, y));
+            if (!expected.at(x, y).allows(d.index_at(x, y)))
+                report.add(x, expected.at(x, y).describe(), d.index_at(x, y));
         check(report.empty(), "%s background row y %d: %s", m.art->module, y, report.text().c_str());
     }
 }
 
 void check_readout_rectangles(const ModuleArt &m) {
-    const Dib &d = m.background;
-    if (!d.pixels_usable())
+    const Picture &d = m.background;
+    if (!readable(d))
         return;
     for (const Rect &r : m.art->readouts) {
         bool inside = r.x >= 0 && r.y >= 0 && r.x + r.width <= d.width && r.y + r.height <= d.height;
@@ -32,8 +32,8 @@ void check_readout_rectangles(const ModuleArt &m) {
         for (int y = r.y; y < r.y + r.height; ++y) {
             RowReport row;
             for (int x = r.x; x < r.x + r.width; ++x)
-                if (d.at(x, y) != 6)
-                    row.add(x, "6", d.at(x, y));
+                if (d.index_at(x, y) != 6)
+                    row.add(x, "6", d.index_at(x, y));
             if (row.empty())
                 continue;
             char where[16];

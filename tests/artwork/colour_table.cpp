@@ -11,8 +11,8 @@
 
 namespace {
 void compare_table(const RGBQUAD *reference, const char *reference_name, const char *module,
-                   const Dib &d) {
-    if (!d.pixels_usable())
+                   const Picture &d) {
+    if (!readable(d))
         return;
     int first = -1;
     for (int i = 0; i < 256 && first < 0; ++i)
@@ -29,14 +29,14 @@ void compare_table(const RGBQUAD *reference, const char *reference_name, const c
 } // namespace
 
 void check_colour_tables(const ModuleArt &m, const ModuleArt *sibling) {
-    const Dib &reference = m.background;
-    if (!reference.pixels_usable())
+    const Picture &reference = m.background;
+    if (!readable(reference))
         return;
     std::string name = std::string(m.art->module) + " background";
-    for (const Dib *d : m.pictures())
+    for (const Picture *d : m.pictures())
         compare_table(reference.colours, name.c_str(), m.art->module, *d);
     if (sibling)
-        for (const Dib *d : sibling->pictures())
+        for (const Picture *d : sibling->pictures())
             compare_table(reference.colours, name.c_str(), sibling->art->module, *d);
 
     for (int i = 0; i < 256; ++i)
@@ -61,12 +61,12 @@ void check_used_colours(const ModuleArt &m) {
     struct Seen {
         int id = -1, x = 0, y = 0;
     } seen[256];
-    for (const Dib *d : m.pictures()) {
-        if (!d->pixels_usable())
+    for (const Picture *d : m.pictures()) {
+        if (!readable(*d))
             continue;
         for (int y = 0; y < d->height; ++y)
             for (int x = 0; x < d->width; ++x) {
-                Seen &s = seen[d->at(x, y)];
+                Seen &s = seen[d->index_at(x, y)];
                 if (s.id < 0)
                     s = {d->id, x, y};
             }

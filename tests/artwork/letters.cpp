@@ -13,11 +13,11 @@ struct Glyph {
     std::vector<bool> ink;   // row by row, true where index 38 is painted
 };
 
-Glyph read_glyph(const Dib &d, const LetterPlace &l, const char *module) {
+Glyph read_glyph(const Picture &d, const LetterPlace &l, const char *module) {
     Glyph g{&l, module, {}};
     for (int y = l.y0; y <= l.y1; ++y)
         for (int x = l.x0; x <= l.x1; ++x)
-            g.ink.push_back(d.at(x, y) == letter_index);
+            g.ink.push_back(d.index_at(x, y) == letter_index);
     return g;
 }
 
@@ -37,7 +37,7 @@ void check_extent(const char *module, const Glyph &g) {
 }
 
 void add_glyphs(std::vector<Glyph> &all, const ModuleArt &m, const ExpectedBackground &e) {
-    if (!m.background.pixels_usable() || m.background.width != e.width ||
+    if (!readable(m.background) || m.background.width != e.width ||
         m.background.height != e.height)
         return;
     for (const LetterPlace &l : e.letters)

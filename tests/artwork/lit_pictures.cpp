@@ -28,19 +28,19 @@ bool is_corner(int u, int v) {
     return (u == 0 || u == footprint_width - 1) && (v == 0 || v == footprint_height - 1);
 }
 
-void check_lit(const ModuleArt &m, const Button &b, const Dib &lit) {
-    const Dib &bg = m.background;
+void check_lit(const ModuleArt &m, const Button &b, const Picture &lit) {
+    const Picture &bg = m.background;
     const char *module = m.art->module;
     for (int v = 0; v < footprint_height; ++v) {
         RowReport report;
         for (int u = 0; u < footprint_width; ++u) {
-            uint8_t under = bg.at(b.x + u, b.y + v);
+            uint8_t under = bg.index_at(b.x + u, b.y + v);
             int want = lit_colour(under);
             char expected[32];
             snprintf(expected, sizeof expected, want < 0 ? "none (background %d)" : "%d",
                      want < 0 ? under : want);
-            if (lit.at(u, v) != want)
-                report.add(u, expected, lit.at(u, v));
+            if (lit.index_at(u, v) != want)
+                report.add(u, expected, lit.index_at(u, v));
         }
         check(report.empty(), "%s lit %d (%s), row v %d as u: %s", module, b.lit_id, b.label, v,
               report.text().c_str());
@@ -50,7 +50,7 @@ void check_lit(const ModuleArt &m, const Button &b, const Dib &lit) {
     std::string kept, changed;
     for (int v = 0; v < footprint_height; ++v)
         for (int u = 0; u < footprint_width; ++u) {
-            bool changes = lit.at(u, v) != bg.at(b.x + u, b.y + v);
+            bool changes = lit.index_at(u, v) != bg.index_at(b.x + u, b.y + v);
             char where[16];
             snprintf(where, sizeof where, " (%d,%d)", u, v);
             if (is_corner(u, v) && changes)
@@ -62,21 +62,23 @@ void check_lit(const ModuleArt &m, const Button &b, const Dib &lit) {
           b.label, changed.c_str());
     check(kept.empty(), "%s lit %d (%s) leaves footprint pixels unchanged:%s", module, b.lit_id,
           b.label, kept.c_str());
-    check(lit.at(0, 0) == 0 && lit.at(31, 0) == 0 && lit.at(0, 15) == 0 && lit.at(31, 15) == 9,
+    uint8_t corners[] = {lit.index_at(0, 0), lit.index_at(31, 0), lit.index_at(0, 15),
+                         lit.index_at(31, 15)};
+    check(corners[0] == 0 && corners[1] == 0 && corners[2] == 0 && corners[3] == 9,
           "%s lit %d (%s): corners (0,0) (31,0) (0,15) (31,15) expected 0 0 0 9, saw %u %u %u %u",
-          module, b.lit_id, b.label, lit.at(0, 0), lit.at(31, 0), lit.at(0, 15), lit.at(31, 15));
+          module, b.lit_id, b.label, corners[0], corners[1], corners[2], corners[3]);
 }
 } // namespace
 
 void check_lit_pictures(const ModuleArt &m) {
-    if (!m.background.pixels_usable())
+    if (!readable(m.background))
         return;
     for (size_t i = 0; i < m.art->buttons.size(); ++i) {
         const Button &b = m.art->buttons[i];
-        const Dib &lit = m.lit[i];
+        const Picture &lit = m.lit[i];
         bool fits = b.x >= 0 && b.y >= 0 && b.x + footprint_width <= m.background.width &&
                     b.y + footprint_height <= m.background.height;
-        if (lit.pixels_usable() && lit.width == footprint_width &&
+        if (readable(lit) && lit.width == footprint_width &&
             lit.height == footprint_height && check(fits, "%s lit %d: footprint leaves the picture",
                                                     m.art->module, b.lit_id))
             check_lit(m, b, lit);

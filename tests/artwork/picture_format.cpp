@@ -5,7 +5,7 @@
 #include "check.h"
 
 namespace {
-void check_format(const char *module, const Dib &d, const PictureFormat &f) {
+void check_format(const char *module, const Picture &d, const PictureFormat &f) {
     const BITMAPINFOHEADER &h = *d.header;
     const struct {
         const char *field;
@@ -27,7 +27,7 @@ void check_format(const char *module, const Dib &d, const PictureFormat &f) {
     for (const auto &field : fields)
         check(field.seen == field.expected, "%s bitmap %d: %s expected %ld, saw %ld", module, d.id,
               field.field, field.expected, field.seen);
-    if (!d.pixels_usable())
+    if (!readable(d))
         return;
     for (int row = 0; row < d.height; ++row)
         for (int x = d.width; x < d.stride; ++x)
@@ -37,6 +37,6 @@ void check_format(const char *module, const Dib &d, const PictureFormat &f) {
 } // namespace
 
 void check_picture_formats(const ModuleArt &m) {
-    for (const Dib *d : m.pictures())
+    for (const Picture *d : m.pictures())
         check_format(m.art->module, *d, d == &m.background ? m.art->background : lit_format);
 }

@@ -7,7 +7,7 @@
 
 namespace {
 void check_row(const ModuleArt &m, const char *which, int stored, std::span<const StoredRun> runs) {
-    const Dib &d = m.background;
+    const Picture &d = m.background;
     RowReport report;
     const uint8_t *row = d.stored_row(stored);
     for (int x = 0; x < d.width; ++x) {
@@ -24,7 +24,7 @@ void check_row(const ModuleArt &m, const char *which, int stored, std::span<cons
 } // namespace
 
 void check_stored_rows(const ModuleArt &m) {
-    if (!m.background.pixels_usable())
+    if (!readable(m.background))
         return;
     check_row(m, "first", 0, m.art->first_stored_row);
     check_row(m, "last", m.background.height - 1, m.art->last_stored_row);

@@ -1,0 +1,122 @@
+#include "bitmap_resource.h"
+
+#include <stdarg.h>
+#include <stdio.h>
+
+#include <algorithm>
+
+namespace bench {
+namespace {
+
+constexpr WORD us_english = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
+// Larger sides than this are taken for a damaged header, not a picture.
+constexpr LONG largest_side = 32767;
+
+__attribute__((format(printf, 2, 3))) bool fail(std::string &why, const char *format, ...) {
+    char text[160];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    why = text;
+    return false;
+}
+
+BOOL CALLBACK note_first_language(HMODULE, LPCSTR, LPCSTR, WORD language, LONG_PTR found) {
+    *reinterpret_cast<int *>(found) = language;
+    return FALSE;
+}
+
+// The resource in language 1033 if there is one, else in the first language listed.
+HRSRC find_bitmap(HMODULE module, int id) {
+    HRSRC found = FindResourceExA(module, RT_BITMAP, MAKEINTRESOURCEA(id), us_english);
+    if (found)
+        return found;
+    int language = -1;
+    EnumResourceLanguagesA(module, RT_BITMAP, MAKEINTRESOURCEA(id), note_first_language,
+                           reinterpret_cast<LONG_PTR>(&language));
+    if (language < 0)
+        return nullptr;
+    return FindResourceExA(module, RT_BITMAP, MAKEINTRESOURCEA(id), WORD(language));
+}
+
+bool known_header_size(DWORD size) {
+    // BITMAPINFOHEADER, BITMAPV4HEADER, BITMAPV5HEADER: the first 40 bytes read alike.
+    return size == sizeof(BITMAPINFOHEADER) || size == 108 || size == 124;
+}
+
+BOOL CALLBACK note_id(HMODULE, LPCSTR, LPSTR name, LONG_PTR ids) {
+    if (IS_INTRESOURCE(name))
+        reinterpret_cast<std::vector<int> *>(ids)->push_back(int(reinterpret_cast<ULONG_PTR>(name)));
+    return TRUE;
+}
+
+} // namespace
+
+uint8_t BitmapResource::index_at(int x, int y) const {
+    return stored_row(bottom_up ? height - 1 - y : y)[x];
+}
+
+bool load_bitmap_resource(HMODULE module, int id, BitmapResource &out, std::string &why) {
+    out = BitmapResource{};
+    out.id = id;
+    HRSRC found = find_bitmap(module, id);
+    HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
+    const auto *body = loaded ? static_cast<const uint8_t *>(LockResource(loaded)) : nullptr;
+    if (!body)
+        return fail(why, "no bitmap %d: error %lu", id, GetLastError());
+    out.size = SizeofResource(module, found);
+    if (out.size < sizeof(BITMAPINFOHEADER))
+        return fail(why, "bitmap %d is %lu bytes, too short for its header", id, out.size);
+    out.header = reinterpret_cast<const BITMAPINFOHEADER *>(body);
+    const BITMAPINFOHEADER &h = *out.header;
+
+    if (!known_header_size(h.biSize))
+        return fail(why, "bitmap %d: header size %lu is none of 40, 108, 124", id, h.biSize);
+    if (h.biSize > out.size)
+        return fail(why, "bitmap %d: header of %lu bytes in a body of %lu", id, h.biSize, out.size);
+    if (h.biPlanes != 1)
+        return fail(why, "bitmap %d: %u planes, not 1", id, h.biPlanes);
+    if (h.biCompression != BI_RGB)
+        return fail(why, "bitmap %d: compression %lu, only BI_RGB (0) is read", id,
+                    h.biCompression);
+    int depth = h.biBitCount;
+    if (depth != 1 && depth != 4 && depth != 8 && depth != 16 && depth != 24 && depth != 32)
+        return fail(why, "bitmap %d: %d bits per pixel, not 1, 4, 8, 16, 24 or 32", id, depth);
+    if (h.biWidth <= 0 || h.biWidth > largest_side)
+        return fail(why, "bitmap %d: width %ld outside 1-%ld", id, h.biWidth, largest_side);
+    if (h.biHeight == 0 || h.biHeight < -largest_side || h.biHeight > largest_side)
+        return fail(why, "bitmap %d: height %ld outside 1-%ld either way up", id, h.biHeight,
+                    largest_side);
+
+    // A picture of up to 8 bits has a full table unless biClrUsed says fewer entries;
+    // a deeper one has only the optional table that biClrUsed counts.
+    DWORD entries = depth <= 8 ? (h.biClrUsed ? h.biClrUsed : DWORD(1) << depth) : h.biClrUsed;
+    if (depth <= 8 && entries > (DWORD(1) << depth))
+        return fail(why, "bitmap %d: %lu colours for %d bits per pixel", id, entries, depth);
+    size_t table_end = size_t(h.biSize) + size_t(entries) * sizeof(RGBQUAD);
+    if (entries > 256 || table_end > out.size)
+        return fail(why, "bitmap %d: colour table of %lu entries runs past the body of %lu bytes",
+                    id, entries, out.size);
+
+    out.colours = entries ? reinterpret_cast<const RGBQUAD *>(body + h.biSize) : nullptr;
+    out.colour_count = int(entries);
+    out.width = int(h.biWidth);
+    out.height = int(h.biHeight < 0 ? -h.biHeight : h.biHeight);
+    out.bottom_up = h.biHeight > 0;
+    out.bits_per_pixel = depth;
+    out.stride = int(((size_t(out.width) * size_t(depth) + 31) / 32) * 4);
+    if (table_end + size_t(out.stride) * size_t(out.height) <= out.size)
+        out.bits = body + table_end;
+    return true;
+}
+
+std::vector<int> bitmap_resource_ids(HMODULE module) {
+    std::vector<int> ids;
+    EnumResourceNamesA(module, RT_BITMAP, note_id, reinterpret_cast<LONG_PTR>(&ids));
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    return ids;
+}
+
+} // namespace bench

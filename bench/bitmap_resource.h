@@ -1,0 +1,43 @@
+// The bitmap resources of a module, read as the packed device-independent
+// bitmaps they hold: what drawing a gauge needs to reach a picture's pixels.
+#pragma once
+
+#include <windows.h>
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+namespace bench {
+
+// A bitmap resource of a module: the packed device-independent bitmap it holds.
+struct BitmapResource {
+    int id = 0;
+    DWORD size = 0;                            // the resource body's size in bytes
+    const BITMAPINFOHEADER *header = nullptr;  // the body's header
+    const RGBQUAD *colours = nullptr;          // its colour table (colour_count entries), or null
+    int colour_count = 0;
+    const uint8_t *bits = nullptr;             // the first stored row; null unless every row lies in the body
+    int width = 0, height = 0;                 // as displayed, height > 0
+    int bits_per_pixel = 0;
+    int stride = 0;                            // bytes per stored row
+    bool bottom_up = true;
+    bool pixels_usable() const { return bits != nullptr; }
+    // 8-bit pictures only: the colour index at (x, y), y from the top as displayed.
+    uint8_t index_at(int x, int y) const;
+    const uint8_t *stored_row(int n) const { return bits + size_t(n) * stride; }
+};
+
+// Finds bitmap `id` (any language, 1033 preferred) and reads it. False, with why, if there is no
+// such resource or its header is missing or malformed. Handles 1, 4, 8, 16, 24 and 32 bits per
+// pixel, BI_RGB, bottom-up and top-down; rejects what it cannot read with a clear why.
+// A header that is present is kept in `out` even when it is rejected, so that a caller can
+// report its fields; a body too short for its rows loads with bits left null.
+bool load_bitmap_resource(HMODULE module, int id, BitmapResource &out, std::string &why);
+
+// The ids of every bitmap resource of the module, ascending (EnumResourceNames).
+std::vector<int> bitmap_resource_ids(HMODULE module);
+
+} // namespace bench
