@@ -7,6 +7,8 @@ trap 'echo "error: the build failed; the messages above say why" >&2' ERR
 echo "==> Checking the build tools"
 scripts/ensure_packages.sh cmake make g++ g++-mingw-w64-i686 binutils-mingw-w64-i686
 
+scripts/check_cmake_version.sh
+
 echo "==> Configuring (build/)"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 

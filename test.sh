@@ -8,6 +8,8 @@ echo "==> Checking the build and test tools"
 scripts/ensure_packages.sh cmake make g++ g++-mingw-w64-i686 binutils-mingw-w64-i686 \
     wine wine32:i386 fonts-liberation
 
+scripts/check_cmake_version.sh
+
 echo "==> Configuring (build/) with the tests"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DGAUGE_BUILD_TESTS=ON >/dev/null
 

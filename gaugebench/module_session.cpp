@@ -53,14 +53,24 @@ void check_install_routines(HMODULE module) {
             require_module_code(module, routine, std::string(field) + " at " + code_address(routine));
 }
 
-using LifeCycleStep = void (bench::GaugeHost::*)();
+using LifeCycleStep = bool (bench::GaugeHost::*)();
+
+// A routine that calls a service no module may call is reported as a fault is.
+void ended(const bench::GaugeHost &host, bool finished) {
+    if (!finished)
+        report_and_end(host.error());
+}
 
 void guarded_step(bench::GaugeHost &host, const char *field, const void *routine,
                   LifeCycleStep step) {
     const std::string what = std::string(field) + " at " + code_address(routine);
     require_module_code(host.module(), routine, what);
-    ModuleCall guard(what);
-    (host.*step)();
+    bool finished = false;
+    {
+        ModuleCall guard(what);
+        finished = (host.*step)();
+    }
+    ended(host, finished);
 }
 
 } // namespace
@@ -91,16 +101,18 @@ bool open_module(bench::GaugeHost &host, const std::string &path, std::string &w
 }
 
 void start_gauge(bench::GaugeHost &host) {
-    host.connect(0);
+    host.connect();
     const Linkage *linkage = host.linkage();
     const GaugeHeader *gauge = host.gauge();
     guarded_step(host, "Linkage.init", code(linkage->init), &bench::GaugeHost::module_init);
     const std::string install = "GaugeHeader.install at " + code_address(code(gauge->install));
     require_module_code(host.module(), code(gauge->install), install);
+    bool finished = false;
     {
         ModuleCall guard(install);
-        host.install(0);
+        finished = host.install(0);
     }
+    ended(host, finished);
     guarded_step(host, "GaugeHeader.initialize", code(gauge->initialize),
                  &bench::GaugeHost::initialize);
     guarded_step(host, "GaugeHeader.update", code(gauge->update), &bench::GaugeHost::update);
@@ -108,8 +120,9 @@ void start_gauge(bench::GaugeHost &host) {
     require_module_code(host.module(), code(gauge->generate), generate);
     {
         ModuleCall guard(generate);
-        host.generate(0);
+        finished = host.generate(0);
     }
+    ended(host, finished);
 }
 
 void stop_gauge(bench::GaugeHost &host) {

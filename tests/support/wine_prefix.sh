@@ -7,13 +7,16 @@ prefix=$2
 export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 case "$action" in
 start)
-    # One persistent server for the whole run saves each test program a
-    # start-up; if one already runs for this prefix, that one serves.
-    wineserver -p 2>/dev/null || true
     if [ ! -f "$prefix/system.reg" ]; then
         echo "Creating the wine prefix $prefix"
         wineboot -i >/dev/null 2>&1
+        # The server that set the prefix up ends once it is idle.
+        wineserver -w 2>/dev/null || true
     fi
+    # One persistent server for the whole run, in the prefix that now exists,
+    # saves each test program a start-up; if one already runs for this
+    # prefix, that one serves.
+    wineserver -p 2>/dev/null || true
     # Wine has no Courier New; the readouts' face maps to Liberation Mono.
     wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Courier New' /t REG_SZ \
         /d 'Liberation Mono' /f >/dev/null 2>&1
