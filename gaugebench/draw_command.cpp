@@ -79,7 +79,9 @@ bool parse_request(const Arguments &args, DrawRequest &request, std::string &why
         why = "no module file given";
     else if (request.output.empty())
         why = "no output file given (-o OUT.png)";
-    return why.empty();
+    else
+        return true;
+    return false;
 }
 
 // The host's calls up to its first drawn frame: start_gauge's, then draw.

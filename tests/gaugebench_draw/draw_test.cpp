@@ -157,7 +157,7 @@ private:
             const PngPixels &seen = frames_[k].picture;
             const PngPixels expected = expected_outside(frames_[k]);
             if (!check(seen.width == expected.width && seen.height == expected.height,
-                       "%s frame %zu: size %d x %d, the background is %d x %d", name_.c_str(), k,
+                       "%s frame %d: size %d x %d, the background is %d x %d", name_.c_str(), int(k),
                        seen.width, seen.height, expected.width, expected.height))
                 continue;
             int wrong = 0, first_x = -1, first_y = -1;
@@ -166,9 +166,9 @@ private:
                     if (!in_readout(x, y) && seen.at(x, y) != expected.at(x, y) && wrong++ == 0)
                         first_x = x, first_y = y;
             check(wrong == 0,
-                  "%s frame %zu: %d pixels outside the readouts differ from the background with "
+                  "%s frame %d: %d pixels outside the readouts differ from the background with "
                   "its lit lamps, the first at (%d, %d): 0x%06X, expected 0x%06X",
-                  name_.c_str(), k, wrong, first_x, first_y,
+                  name_.c_str(), int(k), wrong, first_x, first_y,
                   wrong ? seen.at(first_x, first_y) : 0u,
                   wrong ? expected.at(first_x, first_y) : 0u);
         }
@@ -207,9 +207,9 @@ private:
                     const bool same_pixels =
                         crop(frames_[a].picture, readout) == crop(frames_[b].picture, readout);
                     check(same_text == same_pixels,
-                          "%s readout %zu: values %s and %s give texts \"%s\" and \"%s\", yet "
+                          "%s readout %d: values %s and %s give texts \"%s\" and \"%s\", yet "
                           "the drawn rectangles are %s",
-                          name_.c_str(), r, frames_[a].values.at(readout.sources[0].id).c_str(),
+                          name_.c_str(), int(r), frames_[a].values.at(readout.sources[0].id).c_str(),
                           frames_[b].values.at(readout.sources[0].id).c_str(), texts[a].c_str(),
                           texts[b].c_str(), same_pixels ? "the same" : "different");
                 }
