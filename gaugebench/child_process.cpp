@@ -9,6 +9,12 @@ namespace gaugebench {
 namespace {
 
 bool in_process_flag = false;
+bool child_flag = false;
+
+bool ended_by_itself(const ChildOutcome &outcome) {
+    return !outcome.timed_out && outcome.exit_code >= child_exit_base &&
+           outcome.exit_code <= child_exit_base + 2;
+}
 
 // The command-line quoting that the C run-time's argument parser undoes.
 std::string quoted(const std::string &arg) {
@@ -56,6 +62,9 @@ std::string read_all(HANDLE file) {
 } // namespace
 
 void set_in_process(bool on) { in_process_flag = on; }
+void set_child(bool on) { child_flag = on; }
+bool is_child() { return child_flag; }
+unsigned process_exit_code(int code) { return child_flag ? child_exit_base + code : code; }
 bool in_process() { return in_process_flag; }
 
 bool run_child(const Arguments &args, bool capture, DWORD limit_ms, ChildOutcome &outcome,
@@ -120,20 +129,21 @@ std::string unreported_end(const std::string &file, const ChildOutcome &outcome,
     if (outcome.timed_out)
         snprintf(text, sizeof text, "%s: the module's code did not let the tool finish within %lu s",
                  file.c_str(), static_cast<unsigned long>(limit_ms / 1000));
-    else if (outcome.exit_code <= 2)
+    else if (ended_by_itself(outcome))
         return "";
     else if (outcome.exit_code >= 0x80000000u)
         snprintf(text, sizeof text, "%s: the module's code ended the process: exception 0x%08lX",
                  file.c_str(), static_cast<unsigned long>(outcome.exit_code));
     else
-        snprintf(text, sizeof text, "%s: the module's code ended the process with exit code %lu",
+        snprintf(text, sizeof text, "%s: the module's code ended the process without a report "
+                 "(exit code %lu)",
                  file.c_str(), static_cast<unsigned long>(outcome.exit_code));
     return text;
 }
 
 int exit_code_of(const ChildOutcome &outcome) {
-    return !outcome.timed_out && outcome.exit_code <= 2 ? static_cast<int>(outcome.exit_code)
-                                                        : exit_check_failed;
+    return ended_by_itself(outcome) ? static_cast<int>(outcome.exit_code - child_exit_base)
+                                    : exit_check_failed;
 }
 
 } // namespace gaugebench

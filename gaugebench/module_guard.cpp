@@ -8,6 +8,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "child_process.h"
 #include "module_code.h"
 
 namespace gaugebench {
@@ -37,7 +38,7 @@ void write_line(const char *text) {
         char line[1024];
         snprintf(line, sizeof line, "%s: %s%s", module_file, what, happened);
         write_line(line);
-        TerminateProcess(GetCurrentProcess(), 1);
+        TerminateProcess(GetCurrentProcess(), process_exit_code(1));
     }
     for (;;)
         Sleep(INFINITE); // another thread is writing the report and ending the process
