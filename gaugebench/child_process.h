@@ -32,10 +32,21 @@ unsigned process_exit_code(int code);
 void set_in_process(bool on);
 bool in_process();
 
+// A page the tool shares with its child: the guard keeps in it the call into
+// the module in progress, so that a child that dies without a report can
+// still be reported with the record that led to the code.
+struct CallNote {
+    volatile LONG in_call;  // 1 while a call into the module runs
+    char what[508];         // that call, as the reports name it
+};
+// The child's view of the note; null when there is no parent.
+CallNote *call_note();
+
 struct ChildOutcome {
     DWORD exit_code = 0;
     bool timed_out = false;  // ended by the tool after the overall limit
     std::string out, err;    // what it wrote, when captured
+    std::string last_call;   // the call in progress when it ended; empty if none
 };
 
 // Runs this program as "--module-child ARGS..." and waits for it, at most

@@ -125,11 +125,19 @@ ModuleCall::ModuleCall(std::string what) {
     if (call_depth == 0) {
         snprintf(current_call, sizeof current_call, "%s", what.c_str());
         call_started = GetTickCount();
+        if (CallNote *note = call_note()) {
+            snprintf(note->what, sizeof note->what, "%s", what.c_str());
+            note->in_call = 1;
+        }
     }
     InterlockedIncrement(&call_depth);
 }
 
-ModuleCall::~ModuleCall() { InterlockedDecrement(&call_depth); }
+ModuleCall::~ModuleCall() {
+    if (InterlockedDecrement(&call_depth) == 0)
+        if (CallNote *note = call_note())
+            note->in_call = 0;
+}
 
 std::string code_address(const void *code) {
     char text[16];
