@@ -29,16 +29,24 @@ if [ ! -f "$WINEPREFIX/.gaugebench-ready" ]; then
     touch "$WINEPREFIX/.gaugebench-ready"
 fi
 
-# Relative paths reach the program as they are (wine maps the working
-# directory onto drive Z:); an absolute Linux path of a file, or of a file to
-# be written in an existing directory, goes over as Z:/path.
-args=()
-for arg in "$@"; do
-    if [[ "$arg" == /* ]] && { [ -e "$arg" ] || [ -d "$(dirname "$arg")" ]; }; then
-        args+=("Z:$arg")
-    else
-        args+=("$arg")
-    fi
-done
+# Wine maps the working directory onto drive Z: (the whole Linux tree), so
+# relative paths and absolute Linux paths ("/tmp/x.gau" is "\tmp\x.gau" on
+# the current drive) reach the program as they are, and its messages name
+# them as the user wrote them. Only inside the prefix's own drive_c is the
+# current drive C:; there an absolute path, of a file or of a file to be
+# written in an existing directory, goes over as Z:/path.
+args=("$@")
+case "$PWD/" in
+"$WINEPREFIX"/*)
+    args=()
+    for arg in "$@"; do
+        if [[ "$arg" == /* ]] && { [ -e "$arg" ] || [ -d "$(dirname "$arg")" ]; }; then
+            args+=("Z:$arg")
+        else
+            args+=("$arg")
+        fi
+    done
+    ;;
+esac
 
 wine "$exe" "${args[@]}"

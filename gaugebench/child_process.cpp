@@ -3,12 +3,22 @@
 #include "child_process.h"
 
 #include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
 
 namespace gaugebench {
 
 namespace {
 
 bool in_process_flag = false;
+bool child_flag = false;
+
+constexpr char note_variable[] = "GAUGEBENCH_CALL_NOTE";
+
+bool ended_by_itself(const ChildOutcome &outcome) {
+    return !outcome.timed_out && outcome.exit_code >= child_exit_base &&
+           outcome.exit_code <= child_exit_base + 2;
+}
 
 // The command-line quoting that the C run-time's argument parser undoes.
 std::string quoted(const std::string &arg) {
@@ -56,6 +66,20 @@ std::string read_all(HANDLE file) {
 } // namespace
 
 void set_in_process(bool on) { in_process_flag = on; }
+void set_child(bool on) { child_flag = on; }
+bool is_child() { return child_flag; }
+
+CallNote *call_note() {
+    static CallNote *note = [] {
+        char text[32];
+        if (!child_flag || !GetEnvironmentVariableA(note_variable, text, sizeof text))
+            return static_cast<CallNote *>(nullptr);
+        HANDLE mapping = reinterpret_cast<HANDLE>(strtoul(text, nullptr, 16));
+        return static_cast<CallNote *>(MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, sizeof(CallNote)));
+    }();
+    return note;
+}
+unsigned process_exit_code(int code) { return child_flag ? child_exit_base + code : code; }
 bool in_process() { return in_process_flag; }
 
 bool run_child(const Arguments &args, bool capture, DWORD limit_ms, ChildOutcome &outcome,
@@ -89,6 +113,16 @@ bool run_child(const Arguments &args, bool capture, DWORD limit_ms, ChildOutcome
         start.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
         start.hStdError = GetStdHandle(STD_ERROR_HANDLE);
     }
+    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+    HANDLE mapping = CreateFileMappingA(INVALID_HANDLE_VALUE, &inherit, PAGE_READWRITE, 0,
+                                        sizeof(CallNote), nullptr);
+    auto *note = mapping ? static_cast<CallNote *>(MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0,
+                                                                 sizeof(CallNote)))
+                         : nullptr;
+    char handle_text[32];
+    snprintf(handle_text, sizeof handle_text, "%lx",
+             static_cast<unsigned long>(reinterpret_cast<uintptr_t>(mapping)));
+    SetEnvironmentVariableA(note_variable, note ? handle_text : nullptr);
     PROCESS_INFORMATION child = {};
     const BOOL started = CreateProcessA(program, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
                                         nullptr, &start, &child);
@@ -103,6 +137,8 @@ bool run_child(const Arguments &args, bool capture, DWORD limit_ms, ChildOutcome
         }
         GetExitCodeProcess(child.hProcess, &outcome.exit_code);
         CloseHandle(child.hProcess);
+        if (note && note->in_call)
+            outcome.last_call.assign(note->what, strnlen(note->what, sizeof note->what));
         if (capture) {
             outcome.out = read_all(out);
             outcome.err = read_all(err);
@@ -112,28 +148,34 @@ bool run_child(const Arguments &args, bool capture, DWORD limit_ms, ChildOutcome
         CloseHandle(out);
         CloseHandle(err);
     }
+    SetEnvironmentVariableA(note_variable, nullptr);
+    if (note)
+        UnmapViewOfFile(note);
+    if (mapping)
+        CloseHandle(mapping);
     return started;
 }
 
 std::string unreported_end(const std::string &file, const ChildOutcome &outcome, DWORD limit_ms) {
-    char text[160];
+    char text[768];
+    const std::string call = outcome.last_call.empty() ? "the module's code" : outcome.last_call;
     if (outcome.timed_out)
-        snprintf(text, sizeof text, "%s: the module's code did not let the tool finish within %lu s",
-                 file.c_str(), static_cast<unsigned long>(limit_ms / 1000));
-    else if (outcome.exit_code <= 2)
+        snprintf(text, sizeof text, "%s: %s did not let the tool finish within %lu s",
+                 file.c_str(), call.c_str(), static_cast<unsigned long>(limit_ms / 1000));
+    else if (ended_by_itself(outcome))
         return "";
     else if (outcome.exit_code >= 0x80000000u)
-        snprintf(text, sizeof text, "%s: the module's code ended the process: exception 0x%08lX",
-                 file.c_str(), static_cast<unsigned long>(outcome.exit_code));
+        snprintf(text, sizeof text, "%s: %s ended the process: exception 0x%08lX",
+                 file.c_str(), call.c_str(), static_cast<unsigned long>(outcome.exit_code));
     else
-        snprintf(text, sizeof text, "%s: the module's code ended the process with exit code %lu",
-                 file.c_str(), static_cast<unsigned long>(outcome.exit_code));
+        snprintf(text, sizeof text, "%s: %s ended the process without a report (exit code %lu)",
+                 file.c_str(), call.c_str(), static_cast<unsigned long>(outcome.exit_code));
     return text;
 }
 
 int exit_code_of(const ChildOutcome &outcome) {
-    return !outcome.timed_out && outcome.exit_code <= 2 ? static_cast<int>(outcome.exit_code)
-                                                        : exit_check_failed;
+    return ended_by_itself(outcome) ? static_cast<int>(outcome.exit_code - child_exit_base)
+                                    : exit_check_failed;
 }
 
 } // namespace gaugebench

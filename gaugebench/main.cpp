@@ -94,6 +94,7 @@ int tool_main(Arguments args) {
     }
     const bool child = !args.empty() && args[0] == child_sub_command;
     if (child) {
+        set_child(true);
         set_in_process(true);
         args.erase(args.begin());
     }
@@ -133,5 +134,5 @@ int main(int argc, char **argv) {
     const int code = gaugebench::tool_main(args);
     fflush(stdout);
     fflush(stderr);
-    return code;
+    return static_cast<int>(gaugebench::process_exit_code(code));
 }

@@ -8,6 +8,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "child_process.h"
 #include "module_code.h"
 
 namespace gaugebench {
@@ -37,7 +38,7 @@ void write_line(const char *text) {
         char line[1024];
         snprintf(line, sizeof line, "%s: %s%s", module_file, what, happened);
         write_line(line);
-        TerminateProcess(GetCurrentProcess(), 1);
+        TerminateProcess(GetCurrentProcess(), process_exit_code(1));
     }
     for (;;)
         Sleep(INFINITE); // another thread is writing the report and ending the process
@@ -124,11 +125,19 @@ ModuleCall::ModuleCall(std::string what) {
     if (call_depth == 0) {
         snprintf(current_call, sizeof current_call, "%s", what.c_str());
         call_started = GetTickCount();
+        if (CallNote *note = call_note()) {
+            snprintf(note->what, sizeof note->what, "%s", what.c_str());
+            note->in_call = 1;
+        }
     }
     InterlockedIncrement(&call_depth);
 }
 
-ModuleCall::~ModuleCall() { InterlockedDecrement(&call_depth); }
+ModuleCall::~ModuleCall() {
+    if (InterlockedDecrement(&call_depth) == 0)
+        if (CallNote *note = call_note())
+            note->in_call = 0;
+}
 
 std::string code_address(const void *code) {
     char text[16];
