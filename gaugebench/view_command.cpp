@@ -133,6 +133,7 @@ int view_command(const Arguments &args) {
 
     std::vector<std::unique_ptr<PanelScene>> scenes;
     std::vector<std::string> stems;
+    size_t problem_count = 0;
     if (!request.panel.empty()) {
         PanelLayout layout;
         if (!read_panel_layout(request.panel, request.gauges_dir, layout, why)) {
@@ -149,6 +150,7 @@ int view_command(const Arguments &args) {
         }
         for (const std::string &problem : problems)
             fprintf(stderr, "%s\n", problem.c_str());
+        problem_count = problems.size();
         if (scenes.empty()) {
             fprintf(stderr, "%s: no window section names a gauge or a background\n",
                     request.panel.c_str());
@@ -175,6 +177,9 @@ int view_command(const Arguments &args) {
                 scene->close();
             return exit_usage;
         }
+        if (problem_count)
+            windows.back()->note(std::to_string(problem_count) +
+                                 " lines of the panel file could not be used (see the console)");
         RECT placed;
         GetWindowRect(windows.back()->handle(), &placed);
         y = placed.bottom + 10;

@@ -29,18 +29,22 @@ std::string number_text(double value) {
 
 bool ViewGauge::open(const std::string &path, const VariableValues &start, std::string &why) {
     path_ = path;
-    values_ = start;
     if (!open_module(*host_, path, why))
         return false;
     start_gauge(*host_);
     open_ = true;
+    // The variables its elements read, at their starting values.
+    auto read = [&](uint32_t id) {
+        if (id != 0)
+            values_[id] = start.count(id) ? start.at(id) : 0.0;
+    };
     for (ElementHeader *element : host_->children()) {
         if (element->kind == element_icon)
-            values_.emplace(reinterpret_cast<IconElement *>(element)->source.id, 0.0);
+            read(reinterpret_cast<IconElement *>(element)->source.id);
         if (element->kind == element_string)
-            values_.emplace(reinterpret_cast<StringElement *>(element)->sources[0].id, 0.0);
+            for (const ModuleVariable &source : reinterpret_cast<StringElement *>(element)->sources)
+                read(source.id);
     }
-    values_.erase(0);
     std::string table_why;
     has_simulation_ = simulation_.load(default_simulation_path(path), table_why);
     return true;

@@ -62,9 +62,7 @@ bool ViewWindow::create(int x, int y, std::string &why) {
                                DEFAULT_PITCH, "Courier New");
     status_height_ = 4 * 14 + 4;  // hover, message and two lines of values
     shown_ = enlarged(scene_.frame(), scale_);
-    values_text_.clear();
-    for (const PlacedGauge &placed : scene_.gauges())
-        values_text_ += (values_text_.empty() ? "" : "   ") + placed.gauge->values_text();
+    values_text_ = scene_values();
     const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_VISIBLE;
     RECT frame = {0, 0, shown_.width, shown_.height + status_height_};
     AdjustWindowRect(&frame, style, FALSE);
@@ -150,13 +148,27 @@ void ViewWindow::tick() {
         RECT panel = {0, 0, shown_.width, shown_.height};
         InvalidateRect(window_, &panel, FALSE);
     }
-    std::string values;
-    for (const PlacedGauge &placed : scene_.gauges())
-        values += (values.empty() ? "" : "   ") + placed.gauge->values_text();
+    const std::string values = scene_values();
     if (values != values_text_) {
         values_text_ = values;
         set_status(hover_text_, message_text_);
     }
+}
+
+// Every gauge's variables; on a panel each gauge's list starts with its file.
+std::string ViewWindow::scene_values() const {
+    std::string text;
+    for (const PlacedGauge &placed : scene_.gauges()) {
+        if (!text.empty())
+            text += "   ";
+        if (scene_.gauges().size() > 1) {
+            const std::string &path = placed.gauge->path();
+            const size_t slash = path.find_last_of("/\\");
+            text += (slash == std::string::npos ? path : path.substr(slash + 1)) + ": ";
+        }
+        text += placed.gauge->values_text();
+    }
+    return text;
 }
 
 void ViewWindow::paint() {

@@ -40,6 +40,7 @@ private:
     void save_picture();
     bool spot_at(int x, int y, ViewGauge *&gauge, GaugeSpot &spot) const;
     void set_status(const std::string &hover, const std::string &message);
+    std::string scene_values() const;
 
     PanelScene &scene_;
     int scale_;

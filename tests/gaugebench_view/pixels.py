@@ -73,6 +73,21 @@ def read_png(path):
     return width, height, rows
 
 
+def read_bmp24(path):
+    data = open(path, 'rb').read()
+    offset = struct.unpack('<I', data[10:14])[0]
+    width, height, _, bits = struct.unpack('<iiHH', data[18:30])
+    if bits != 24:
+        raise ValueError(f'{path}: {bits} bits per pixel, expected 24')
+    stride = (width * 3 + 3) & ~3
+    rows = []
+    for y in range(abs(height)):
+        stored = abs(height) - 1 - y if height > 0 else y
+        line = data[offset + stored * stride:offset + stored * stride + width * 3]
+        rows.append([(line[i + 2] << 16) | (line[i + 1] << 8) | line[i] for i in range(0, width * 3, 3)])
+    return width, abs(height), rows
+
+
 def write_png(path, picture):
     width, height, rows = picture
     raw = b''.join(b'\0' + b''.join(struct.pack('>I', p)[1:] for p in row) for row in rows)
