@@ -93,14 +93,14 @@ def end_with_key(window, view, key):
 
 
 def processes_left(exe):
-    """Processes of this build's program still running (its own path in their command line)."""
+    """Processes of this build's program still running: its own path in their command line."""
     deadline = time.time() + 10
-    name = os.path.basename(exe)
-    folder = os.path.dirname(os.path.abspath(exe))
+    path = os.path.abspath(exe)
+    forms = (path, 'Z:' + path, 'Z:' + path.replace('/', '\\'))
     while True:
         listing = subprocess.run(['ps', '-eo', 'pid=,args='], capture_output=True, text=True).stdout
         left = [line for line in listing.splitlines()
-                if name in line and (folder in line or 'Z:' + folder in line) and 'view_test' not in line]
+                if any(line.split(None, 1)[-1].startswith(form) for form in forms)]
         if not left or time.time() > deadline:
             return left
         time.sleep(0.5)
