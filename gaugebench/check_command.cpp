@@ -44,7 +44,8 @@ struct Verdict {
 bool read_bitmaps(const bench::GaugeHost &host, CheckedModule &m, std::string &why) {
     for (size_t e = 0; e <= host.children().size(); ++e) {
         const ElementHeader *header = e == 0 ? &host.root()->header : host.children()[e - 1];
-        if (header->resource_id < 0)
+        // A readout shows no picture, whatever its resource_id says.
+        if (header->resource_id < 0 || header->kind == element_string)
             continue;
         bench::BitmapResource bitmap;
         std::string reason;
@@ -92,6 +93,22 @@ Verdict check_here(const std::string &path, bool json) {
     return {exit_ok, json ? json_report(m) : text_report(m) + "\n", ""};
 }
 
+std::vector<std::string> split_lines(const std::string &text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
 Verdict check_in_child(const std::string &path, bool json) {
     Arguments args = {"check", single_switch};
     if (json)
@@ -105,14 +122,18 @@ Verdict check_in_child(const std::string &path, bool json) {
     const int code = exit_code_of(outcome);
     if (code != exit_check_failed || !outcome.out.empty())
         return {code, outcome.out, outcome.err};
-    // The guard's report (or none, when the code ended the process itself)
-    // becomes the module's verdict.
-    std::string line = unreported.empty() ? outcome.err : unreported;
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
-        line.pop_back();
+    // The guard's report (or the tool's own, when the code ended the process
+    // itself) becomes the module's verdict; other lines (wine's) stay on stderr.
+    std::string line = unreported, others;
+    for (const std::string &l : split_lines(outcome.err)) {
+        if (line.empty() && l.rfind(path + ": ", 0) == 0)
+            line = l;
+        else if (!l.empty())
+            others += l + "\n";
+    }
     if (line.empty())
         line = path + ": the check ended without a report";
-    return {code, json ? json_failure(path, line) : text_failure(path, line), ""};
+    return {code, json ? json_failure(path, line) : text_failure(path, line), others};
 }
 
 } // namespace

@@ -96,6 +96,16 @@ LONG CALLBACK on_exception(EXCEPTION_POINTERS *pointers) {
     end_with_report(current_call, happened);
 }
 
+// A fault anywhere else in the process, which only a damaged module can
+// cause (the bench follows no pointer it has not checked): reported the same
+// way, and no debugger is started.
+LONG WINAPI on_unhandled(EXCEPTION_POINTERS *pointers) {
+    char fault[128], happened[160];
+    describe(pointers->ExceptionRecord, fault, sizeof fault);
+    snprintf(happened, sizeof happened, " faulted: %s", fault);
+    end_with_report("the tool, working on the module,", happened);
+}
+
 DWORD WINAPI watchdog(void *) {
     for (;;) {
         Sleep(50);
@@ -118,6 +128,7 @@ void guard_module_calls(const std::string &file) {
     installed = true;
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
     AddVectoredExceptionHandler(1, on_exception);
+    SetUnhandledExceptionFilter(on_unhandled);
     CloseHandle(CreateThread(nullptr, 0, watchdog, nullptr, 0, nullptr));
 }
 

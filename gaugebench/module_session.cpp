@@ -22,7 +22,12 @@ const IMAGE_NT_HEADERS32 *headers(HMODULE module) {
 
 // The DLL entry function's place, from a mapping that does not run it.
 bool check_entry_function(const std::string &path, std::string &why) {
-    HMODULE mapped = LoadLibraryExA(path.c_str(), nullptr, DONT_RESOLVE_DLL_REFERENCES);
+    HMODULE mapped = nullptr;
+    {
+        // A damaged file can make the loader itself fault.
+        ModuleCall guard("loading the module file");
+        mapped = LoadLibraryExA(path.c_str(), nullptr, DONT_RESOLVE_DLL_REFERENCES);
+    }
     if (!mapped) {
         why = "cannot load the module: Windows error " + std::to_string(GetLastError());
         return false;
@@ -33,7 +38,7 @@ bool check_entry_function(const std::string &path, std::string &why) {
     const std::string address = code_address(at);
     FreeLibrary(mapped);
     if (!inside)
-        report_and_end("the DLL entry function at " + address);
+        report_and_end("the DLL entry function at " + address + " lies outside the module's code");
     return true;
 }
 
@@ -81,14 +86,18 @@ bool open_module(bench::GaugeHost &host, const std::string &path, std::string &w
         return false;
     HMODULE module = nullptr;
     {
-        ModuleCall guard("the DLL entry function");
+        ModuleCall guard("loading the module file and its DLL entry function");
         module = LoadLibraryA(path.c_str());
     }
     if (!module) {
         why = "cannot load the module: Windows error " + std::to_string(GetLastError());
         return false;
     }
-    check_install_routines(module);
+    {
+        // The loader's export lookup reads the file's export directory as it stands.
+        ModuleCall guard("looking up the module's exports");
+        check_install_routines(module);
+    }
     bool loaded = false;
     {
         ModuleCall guard("the dry install (GaugeHeader.install, then .kill)");

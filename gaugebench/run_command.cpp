@@ -25,7 +25,8 @@ const char run_usage[] =
     "command or a bad argument stops the run at its line with exit code 2.\n"
     "\n"
     "The simulation table is simulations/NAME.sim next to the program, NAME the\n"
-    "module file's name without .gau, unless --simulation names another.\n";
+    "module file's name without .gau, unless --simulation names another; with\n"
+    "no table, clicks change nothing.\n";
 
 int run_command(const Arguments &args) {
     std::vector<std::string> plain;
@@ -48,8 +49,20 @@ int run_command(const Arguments &args) {
     std::string why;
     std::vector<ScriptStep> steps;
     Simulation simulation;
-    if (!read_script(script, steps, why) ||
-        !simulation.load(table.empty() ? default_simulation_path(module) : table, why)) {
+    if (!read_script(script, steps, why)) {
+        fprintf(stderr, "%s\n", why.c_str());
+        return exit_usage;
+    }
+    // Without a table of its own a module meets an empty simulation: its
+    // clicks are reported as events that change nothing.
+    const std::string table_path = table.empty() ? default_simulation_path(module) : table;
+    const bool default_missing =
+        table.empty() && GetFileAttributesA(table_path.c_str()) == INVALID_FILE_ATTRIBUTES;
+    if (default_missing) {
+        fprintf(stderr, "gaugebench run: no simulation table %s; clicks change nothing\n",
+                table_path.c_str());
+        simulation.load_empty(table_path);
+    } else if (!simulation.load(table_path, why)) {
         fprintf(stderr, "%s\n", why.c_str());
         return exit_usage;
     }

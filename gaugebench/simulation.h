@@ -31,6 +31,8 @@ public:
     // Reads a table; false with "FILE:LINE: what is wrong" (or why the file
     // cannot be read).
     bool load(const std::string &path, std::string &why);
+    // A table with no rules, for a module that has none.
+    void load_empty(const std::string &path) { path_ = path; rules_.clear(); }
     const std::string &path() const { return path_; }
     const SimulationRule *rule_for(uint32_t event) const;
     // Applies the event's rule to values; false (nothing changed) if the
