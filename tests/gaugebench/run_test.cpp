@@ -3,14 +3,18 @@
 // line, what was expected and what was seen, and ends "N passed, M failed"
 // with exit code 1; a bad line stops the run before anything is played, with
 // exit code 2; an event the simulation table does not know changes nothing
-// and is reported.
+// and is reported; a draw line writes the frame.
 // Usage: run_test <gaugebench.exe> <examples dir> <test scripts dir> <AP_B path> <AP_A path>
+#include <windows.h>
+
 #include <stdio.h>
+#include <string.h>
 
 #include <fstream>
 #include <string>
 
 #include "check.h"
+#include "module_expectations.h"
 #include "tool_run.h"
 
 namespace {
@@ -91,5 +95,21 @@ int main(int argc, char **argv) {
               holds(u.out, unknown + ":3: event 0x10158 (65880) is not in the simulation table") &&
               holds(u.out, "3 passed, 0 failed\n"),
           "unknown_event: exit code %lu, %s %s", u.exit_code, u.out.c_str(), u.err.c_str());
+    // A draw line writes the frame as a PNG, enlarged.
+    // In the working directory, which CTest sets to the build tree.
+    const std::string picture = "draw_step.png", drawing = "draw_step.gbs";
+    DeleteFileA(picture.c_str());
+    if (FILE *out = fopen(drawing.c_str(), "w")) {
+        fprintf(out, "set 0x6A 1\ndraw %s --scale 2\n", picture.c_str());
+        fclose(out);
+    }
+    const ToolResult d = run_tool(tool, {"run", modules[0], drawing});
+    std::ifstream png(picture, std::ios::binary);
+    unsigned char head[24] = {};
+    png.read(reinterpret_cast<char *>(head), sizeof head);
+    const unsigned width = head[16] << 24 | head[17] << 16 | head[18] << 8 | head[19];
+    check(d.exit_code == 0 && memcmp(head, "\x89PNG\r\n\x1a\n", 8) == 0 &&
+              width == 2 * heading_module.width,
+          "draw step: exit code %lu, PNG width %u, %s", d.exit_code, width, d.err.c_str());
     return check_summary("run_test");
 }
