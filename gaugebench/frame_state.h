@@ -36,4 +36,10 @@ struct FrameState {
 // element. The host must be loaded and installed.
 FrameState run_callbacks(bench::GaugeHost &host, const VariableValues &values);
 
+// One guarded call of a lamp's callback with its source at `value`, and of a
+// readout's formatter with `value`; element is the lamp's or readout's number
+// in the element tree.
+double call_lamp(bench::GaugeHost &host, size_t element, double value);
+std::string call_readout(bench::GaugeHost &host, size_t element, double value);
+
 } // namespace gaugebench

@@ -10,6 +10,8 @@
 // and ends the process with exit code 1. No crash dialog is shown.
 #pragma once
 
+#include <windows.h>
+
 #include <string>
 
 namespace gaugebench {
@@ -33,5 +35,17 @@ public:
 
 // "0x10001234" for a code address, as the reports write it.
 std::string code_address(const void *code);
+
+// Reports "FILE: what" as a fault is reported and ends the process with 1.
+[[noreturn]] void report_and_end(const std::string &what);
+
+// Ends the process with a report unless `code` lies in an executable section
+// of `module`: "FILE: what lies outside the module's code".
+void require_module_code(HMODULE module, const void *code, const std::string &what);
+
+// A window that has no console to show a report in turns this on: every
+// report then also appears in a message box, which the user closes before the
+// process ends. Off by default.
+void show_reports_in_message_box(bool on);
 
 } // namespace gaugebench

@@ -27,6 +27,10 @@ bool compose_frame(const bench::GaugeHost &host, const FrameState &state, Pictur
 // Each pixel as a scale x scale block.
 Picture enlarged(const Picture &picture, int scale);
 
+// The picture at width x height, each pixel taken from the nearest source
+// pixel (its centre's).
+Picture resized(const Picture &picture, int width, int height);
+
 // Writes a PNG through the platform's own encoder. False with why.
 bool write_png(const Picture &picture, const std::string &path, std::string &why);
 

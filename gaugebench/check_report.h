@@ -1,0 +1,30 @@
+// What "check" reports about one module that loaded: the gauge, the element
+// tree with what each callback answered, the mouse-area tree and the bitmap
+// resources, as text for a person or as one JSON object.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "bitmap_resource.h"
+#include "gauge_bench.h"
+
+namespace gaugebench {
+
+struct CheckedModule {
+    std::string path;
+    const bench::GaugeHost *host;
+    // Per child of the root, in order: a lamp's indices for 0 and 1, a readout's text for 0.
+    std::vector<double> lamp_off, lamp_on;
+    std::vector<std::string> readout_text;
+    std::vector<bench::BitmapResource> bitmaps;
+};
+
+std::string text_report(const CheckedModule &module);
+std::string json_report(const CheckedModule &module);
+
+// The one line, or JSON object, for a module that broke the format or faulted.
+std::string text_failure(const std::string &path, const std::string &error);
+std::string json_failure(const std::string &path, const std::string &error);
+
+} // namespace gaugebench

@@ -1,0 +1,102 @@
+// "gaugebench click MODULE.gau X Y": what a click at one gauge pixel meets
+// under the bench's hit rule.
+#include <stdio.h>
+#include <stdlib.h>
+
+#include "area_tree.h"
+#include "commands.h"
+#include "json_text.h"
+#include "module_session.h"
+
+namespace gaugebench {
+
+const char click_usage[] =
+    "usage: gaugebench click MODULE.gau X Y [--json]\n"
+    "\n"
+    "Prints what a click at gauge pixel X, Y meets under the bench's hit rule:\n"
+    "the event it sends (hex and decimal) or \"no event\", the help id, the\n"
+    "cursor, and the area hit (list index, kind, absolute box, bounds\n"
+    "inclusive) with the group that holds it.\n";
+
+namespace {
+
+bool parse_pixel(const std::string &text, int &value) {
+    char *end = nullptr;
+    const long parsed = strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != 0 || parsed < -100000 || parsed > 100000)
+        return false;
+    value = static_cast<int>(parsed);
+    return true;
+}
+
+std::string box_text(const PlacedArea &area) {
+    if (!area.has_box)
+        return "no box";
+    char text[96];
+    snprintf(text, sizeof text, "x %d to %d, y %d to %d%s", area.left, area.right, area.top,
+             area.bottom, area.whole_gauge ? " (the whole gauge)" : "");
+    return text;
+}
+
+std::string area_line(const PlacedArea &area) {
+    return std::to_string(area.index) + ", " + area_kind_name(area.record->kind) + ", " +
+           box_text(area);
+}
+
+std::string area_json(const PlacedArea &area) {
+    std::string box = area.has_box ? "[" + std::to_string(area.left) + ", " + std::to_string(area.top) +
+                                         ", " + std::to_string(area.right) + ", " +
+                                         std::to_string(area.bottom) + "]"
+                                   : "null";
+    return "{\"index\": " + std::to_string(area.index) + ", \"kind\": " +
+           json_string(area_kind_name(area.record->kind)) + ", \"box\": " + box + "}";
+}
+
+} // namespace
+
+int click_command(const Arguments &args) {
+    std::vector<std::string> plain;
+    bool json = false;
+    for (const std::string &arg : args) {
+        if (arg == "--json")
+            json = true;
+        else
+            plain.push_back(arg);
+    }
+    int x = 0, y = 0;
+    if (plain.size() != 3 || !parse_pixel(plain[1], x) || !parse_pixel(plain[2], y)) {
+        fputs(click_usage, stderr);
+        return exit_usage;
+    }
+    bench::GaugeHost host;
+    std::string why;
+    if (!open_module(host, plain[0], why)) {
+        fprintf(stderr, "%s: %s\n", plain[0].c_str(), why.c_str());
+        return exit_check_failed;
+    }
+    const bench::Hit hit = host.click(x, y);
+    const std::vector<PlacedArea> areas = place_areas(host);
+    const PlacedArea *area = hit.area >= 0 ? &areas[hit.area] : nullptr;
+    const PlacedArea *group = hit.group >= 0 ? &areas[hit.group] : nullptr;
+    const PlacedArea *met = area ? area : group;
+    const int cursor = met ? met->record->cursor : -1;
+
+    if (json) {
+        printf("{\"module\": %s, \"x\": %d, \"y\": %d, \"event_id\": %s, \"help_id\": %lu, "
+               "\"cursor\": %d, \"area\": %s, \"group\": %s}\n",
+               json_string(plain[0]).c_str(), x, y,
+               hit.event_id ? std::to_string(hit.event_id).c_str() : "null",
+               static_cast<unsigned long>(hit.help_id), cursor,
+               area ? area_json(*area).c_str() : "null", group ? area_json(*group).c_str() : "null");
+        return exit_ok;
+    }
+    printf("%s: click at %d, %d\n", plain[0].c_str(), x, y);
+    printf("  event: %s\n", hit.event_id ? id_text(hit.event_id).c_str() : "no event");
+    printf("  help id: %s\n", hit.help_id ? id_text(hit.help_id).c_str() : "none");
+    printf("  cursor: %s\n", cursor >= 0 ? std::to_string(cursor).c_str() : "none (-1)");
+    printf("  area: %s\n", area ? area_line(*area).c_str() : "no child area");
+    printf("  group: %s\n", group ? area_line(*group).c_str() : "no area");
+    return exit_ok;
+}
+
+} // namespace gaugebench

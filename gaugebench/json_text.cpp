@@ -1,0 +1,44 @@
+#include "json_text.h"
+
+#include <stdio.h>
+
+#include <cmath>
+
+namespace gaugebench {
+
+std::string json_string(const std::string &text) {
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += char(c);
+        } else if (c < 0x20 || c >= 0x7F) {
+            char escaped[8];
+            snprintf(escaped, sizeof escaped, "\\u%04x", c);
+            out += escaped;
+        } else {
+            out += char(c);
+        }
+    }
+    return out + "\"";
+}
+
+std::string json_number(double value) {
+    if (!std::isfinite(value))
+        return "null";
+    char text[32];
+    for (int digits = 1; digits <= 17; ++digits) {
+        snprintf(text, sizeof text, "%.*g", digits, value);
+        if (strtod(text, nullptr) == value)
+            break;
+    }
+    return text;
+}
+
+std::string id_text(uint32_t id) {
+    char text[40];
+    snprintf(text, sizeof text, "0x%X (%lu)", id, static_cast<unsigned long>(id));
+    return text;
+}
+
+} // namespace gaugebench

@@ -1,0 +1,138 @@
+// gaugebench: check, draw, click and script a gauge module outside the host.
+//
+// main() reads the command and the global switches, prints usage, and starts
+// the command: "check" starts a child copy of this program per module itself;
+// every other command that runs module code runs whole in one child copy
+// (child_process.h), unless --in-process keeps it here for debugging.
+#include <fcntl.h>
+#include <io.h>
+#include <stdio.h>
+#include <string.h>
+
+#include <algorithm>
+
+#include "child_process.h"
+#include "commands.h"
+
+namespace gaugebench {
+
+namespace {
+
+struct Command {
+    const char *name;
+    int (*run)(const Arguments &);
+    const char *usage;
+    bool in_child;          // main() runs it in a child copy of the program
+    DWORD child_limit_ms;   // the child's overall limit; 0 = none (interactive or scripted)
+};
+
+const Command commands[] = {
+    {"check", check_command, check_usage, false, 0},
+    {"draw", draw_command, draw_usage, true, 120000},
+    {"click", click_command, click_usage, true, 60000},
+    {"run", run_command, run_usage, true, 0},
+    {"view", view_command, view_usage, true, 0},
+};
+
+const char tool_usage[] =
+    "usage: gaugebench COMMAND [ARGUMENTS]\n"
+    "\n"
+    "Checks, draws, clicks and scripts a gauge module outside the simulator.\n"
+    "\n"
+    "commands:\n"
+    "  check MODULE.gau...            check the module files and list their records\n"
+    "  draw MODULE.gau [VAR=VALUE...] -o OUT.png   draw one frame of the panel\n"
+    "  click MODULE.gau X Y           what a click at gauge pixel X, Y meets\n"
+    "  run MODULE.gau SCRIPT          play a scripted session against the simulation\n"
+    "  view MODULE.gau                show the panel in a window and try it\n"
+    "\n"
+    "  gaugebench COMMAND --help      the command's own usage\n"
+    "\n"
+    "Each module's code runs in a child process, so that a module that crashes or\n"
+    "hangs is reported instead of ending the tool; --in-process (anywhere on the\n"
+    "line) runs it in the tool's own process, for debugging.\n"
+    "\n"
+    "exit codes: 0 success, 1 a module or a script failed a check,\n"
+    "            2 bad usage or a file that cannot be read\n";
+
+const Command *find_command(const std::string &name) {
+    for (const Command &command : commands)
+        if (name == command.name)
+            return &command;
+    return nullptr;
+}
+
+// The module file a command's arguments name: its first plain argument.
+std::string module_argument(const Arguments &args) {
+    for (const std::string &arg : args)
+        if (!arg.empty() && arg[0] != '-')
+            return arg;
+    return "the module";
+}
+
+int run_command_in_child(const Command &command, const Arguments &args) {
+    Arguments child_args = {command.name};
+    child_args.insert(child_args.end(), args.begin(), args.end());
+    ChildOutcome outcome;
+    std::string why;
+    if (!run_child(child_args, false, command.child_limit_ms, outcome, why)) {
+        fprintf(stderr, "gaugebench: %s\n", why.c_str());
+        return exit_usage;
+    }
+    const std::string report = unreported_end(module_argument(args), outcome, command.child_limit_ms);
+    if (!report.empty())
+        fprintf(stderr, "%s\n", report.c_str());
+    return exit_code_of(outcome);
+}
+
+int tool_main(Arguments args) {
+    // --in-process may stand anywhere; the child runs in its own process by definition.
+    auto in_process_switch = std::find(args.begin(), args.end(), "--in-process");
+    if (in_process_switch != args.end()) {
+        set_in_process(true);
+        args.erase(in_process_switch);
+    }
+    const bool child = !args.empty() && args[0] == child_sub_command;
+    if (child) {
+        set_child(true);
+        set_in_process(true);
+        args.erase(args.begin());
+    }
+    if (args.empty()) {
+        fputs(tool_usage, stderr);
+        return exit_usage;
+    }
+    if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+        fputs(tool_usage, stdout);
+        return exit_ok;
+    }
+    const Command *command = find_command(args[0]);
+    if (!command) {
+        fprintf(stderr, "gaugebench: unknown command \"%s\"\n\n%s", args[0].c_str(), tool_usage);
+        return exit_usage;
+    }
+    Arguments rest(args.begin() + 1, args.end());
+    if (std::find(rest.begin(), rest.end(), "--help") != rest.end()) {
+        fputs(command->usage, stdout);
+        return exit_ok;
+    }
+    if (command->in_child && !in_process())
+        return run_command_in_child(*command, rest);
+    return command->run(rest);
+}
+
+} // namespace
+
+} // namespace gaugebench
+
+int main(int argc, char **argv) {
+    // Plain "\n" line ends on every stream, as the tool's users on Linux expect.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
+    gaugebench::Arguments args(argv + 1, argv + argc);
+    const int code = gaugebench::tool_main(args);
+    fflush(stdout);
+    fflush(stderr);
+    return static_cast<int>(gaugebench::process_exit_code(code));
+}

@@ -1,0 +1,16 @@
+// Drawing a readout's text as the host shows it.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "gauge_frame.h"
+
+namespace gaugebench {
+
+// Draws `text` in the readout's rectangle with the record's font, colours and
+// text flags, without anti-aliasing. False if the font cannot be made.
+bool draw_readout_text(HDC dc, const StringElement &readout, const std::string &text);
+
+} // namespace gaugebench

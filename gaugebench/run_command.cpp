@@ -1,0 +1,90 @@
+// "gaugebench run MODULE.gau SCRIPT": a scripted session against the module
+// and the stand-in simulation.
+#include <stdio.h>
+
+#include "commands.h"
+#include "module_session.h"
+#include "script_runner.h"
+
+namespace gaugebench {
+
+const char run_usage[] =
+    "usage: gaugebench run MODULE.gau SCRIPT [--simulation FILE]\n"
+    "\n"
+    "Plays a scripted session. One command a line; # starts a comment:\n"
+    "  set VAR VALUE              write VALUE into every source of VAR\n"
+    "  click X Y                  click gauge pixel X, Y; its event goes to the simulation\n"
+    "  expect event ID|none       the last click's event\n"
+    "  expect text VAR \"TEXT\"     the text of the readout whose first source is VAR\n"
+    "  expect lamp VAR on|off     whether the lamp of VAR shows its picture\n"
+    "  draw FILE.png [--scale N]  draw the frame as it stands\n"
+    "VAR and ID in hex (0x6B) or decimal; VALUE any number, nan or inf.\n"
+    "\n"
+    "A failed expect prints SCRIPT:LINE: expected ..., saw ...; the run goes on\n"
+    "and ends with \"N passed, M failed\" (exit code 1 if any failed). An unknown\n"
+    "command or a bad argument stops the run at its line with exit code 2.\n"
+    "\n"
+    "The simulation table is simulations/NAME.sim next to the program, NAME the\n"
+    "module file's name without .gau, unless --simulation names another; with\n"
+    "no table, clicks change nothing.\n";
+
+int run_command(const Arguments &args) {
+    std::vector<std::string> plain;
+    std::string table;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--simulation" && i + 1 < args.size()) {
+            table = args[++i];
+        } else if (!args[i].empty() && args[i][0] == '-') {
+            fprintf(stderr, "gaugebench run: unknown option \"%s\"\n\n%s", args[i].c_str(), run_usage);
+            return exit_usage;
+        } else {
+            plain.push_back(args[i]);
+        }
+    }
+    if (plain.size() != 2) {
+        fputs(run_usage, stderr);
+        return exit_usage;
+    }
+    const std::string &module = plain[0], &script = plain[1];
+    std::string why;
+    std::vector<ScriptStep> steps;
+    Simulation simulation;
+    if (!read_script(script, steps, why)) {
+        fprintf(stderr, "%s\n", why.c_str());
+        return exit_usage;
+    }
+    // Without a table of its own a module meets an empty simulation: its
+    // clicks are reported as events that change nothing.
+    const std::string table_path = table.empty() ? default_simulation_path(module) : table;
+    const bool default_missing =
+        table.empty() && GetFileAttributesA(table_path.c_str()) == INVALID_FILE_ATTRIBUTES;
+    if (default_missing) {
+        fprintf(stderr, "gaugebench run: no simulation table %s; clicks change nothing\n",
+                table_path.c_str());
+        simulation.load_empty(table_path);
+    } else if (!simulation.load(table_path, why)) {
+        fprintf(stderr, "%s\n", why.c_str());
+        return exit_usage;
+    }
+    if (GetFileAttributesA(module.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        fprintf(stderr, "%s: cannot read the file\n", module.c_str());
+        return exit_usage;
+    }
+    bench::GaugeHost host;
+    if (!open_module(host, module, why)) {
+        fprintf(stderr, "%s: %s\n", module.c_str(), why.c_str());
+        return exit_check_failed;
+    }
+    start_gauge(host);
+    const ScriptOutcome outcome = play_script(host, simulation, script, steps);
+    stop_gauge(host);
+    if (!outcome.stopped.empty()) {
+        fflush(stdout);
+        fprintf(stderr, "%s\n", outcome.stopped.c_str());
+        return exit_usage;
+    }
+    printf("%d passed, %d failed\n", outcome.passed, outcome.failed);
+    return outcome.failed ? exit_check_failed : exit_ok;
+}
+
+} // namespace gaugebench

@@ -1,0 +1,51 @@
+// The stand-in simulation: a table, read from a text file, of what each event
+// does to the host variables. A rule either toggles a variable between 0 and
+// 1, or adds a step to it within limits, wrapping round or stopping at them.
+// Values are kept on the step's decimal grid (a step of 0.01 keeps whole
+// hundredths), so that no drift creeps in however often a step is added.
+// The file's format is described in its own comment lines and the README.
+#pragma once
+
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+#include "variable_values.h"
+
+namespace gaugebench {
+
+struct SimulationRule {
+    uint32_t event;
+    bool toggle;        // else: add
+    uint32_t variable;
+    // add only: step, limits and what happens past them; all scaled by 10^decimals.
+    long long step, low, high;
+    long long scale;    // 10^decimals: the grid the value is kept on
+    bool wrap;          // else stop at the limit
+    int line;           // where the table gives it
+};
+
+class Simulation {
+public:
+    // Reads a table; false with "FILE:LINE: what is wrong" (or why the file
+    // cannot be read).
+    bool load(const std::string &path, std::string &why);
+    // A table with no rules, for a module that has none.
+    void load_empty(const std::string &path) { path_ = path; rules_.clear(); }
+    const std::string &path() const { return path_; }
+    const SimulationRule *rule_for(uint32_t event) const;
+    // Applies the event's rule to values; false (nothing changed) if the
+    // table has no rule for the event.
+    bool apply(uint32_t event, VariableValues &values) const;
+
+private:
+    std::string path_;
+    std::vector<SimulationRule> rules_;
+};
+
+// The table the tool uses for a module by default: simulations/NAME.sim next
+// to the program, NAME being the module file's name without ".gau".
+std::string default_simulation_path(const std::string &module_path);
+
+} // namespace gaugebench

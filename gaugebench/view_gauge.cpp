@@ -1,0 +1,118 @@
+#include "view_gauge.h"
+
+#include <stdio.h>
+
+#include "frame_state.h"
+#include "module_guard.h"
+#include "module_session.h"
+
+namespace gaugebench {
+
+namespace {
+
+using Step = bool (bench::GaugeHost::*)();
+
+void guarded(bench::GaugeHost &host, const char *field, const void *code, Step step) {
+    const std::string what = std::string(field) + " at " + code_address(code);
+    require_module_code(host.module(), code, what);
+    ModuleCall guard(what);
+    (host.*step)();
+}
+
+std::string number_text(double value) {
+    char text[40];
+    snprintf(text, sizeof text, "%.10g", value);
+    return text;
+}
+
+} // namespace
+
+bool ViewGauge::open(const std::string &path, const VariableValues &start, std::string &why) {
+    path_ = path;
+    if (!open_module(*host_, path, why))
+        return false;
+    start_gauge(*host_);
+    open_ = true;
+    // The variables its elements read, at their starting values.
+    auto read = [&](uint32_t id) {
+        if (id != 0)
+            values_[id] = start.count(id) ? start.at(id) : 0.0;
+    };
+    for (ElementHeader *element : host_->children()) {
+        if (element->kind == element_icon)
+            read(reinterpret_cast<IconElement *>(element)->source.id);
+        if (element->kind == element_string)
+            for (const ModuleVariable &source : reinterpret_cast<StringElement *>(element)->sources)
+                read(source.id);
+    }
+    std::string table_why;
+    has_simulation_ = simulation_.load(default_simulation_path(path), table_why);
+    return true;
+}
+
+void ViewGauge::close() {
+    if (!open_)
+        return;
+    guard_module_calls(path_);
+    stop_gauge(*host_);
+    open_ = false;
+}
+
+const Picture &ViewGauge::frame() {
+    guard_module_calls(path_);
+    const GaugeHeader *gauge = host_->gauge();
+    guarded(*host_, "GaugeHeader.update", reinterpret_cast<const void *>(gauge->update),
+            &bench::GaugeHost::update);
+    const std::string generate =
+        "GaugeHeader.generate at " + code_address(reinterpret_cast<const void *>(gauge->generate));
+    require_module_code(host_->module(), reinterpret_cast<const void *>(gauge->generate), generate);
+    {
+        ModuleCall guard(generate);
+        host_->generate(0);
+    }
+    guarded(*host_, "GaugeHeader.draw", reinterpret_cast<const void *>(gauge->draw),
+            &bench::GaugeHost::draw);
+    const FrameState state = run_callbacks(*host_, values_);
+    std::string why;
+    if (!compose_frame(*host_, state, picture_, why))
+        report_and_end(why);
+    return picture_;
+}
+
+GaugeSpot ViewGauge::spot(int x, int y) const {
+    GaugeSpot spot;
+    spot.hit = host_->click(x, y);
+    if (spot.hit.area >= 0) {
+        const MouseArea *area = host_->mouse_areas()[size_t(spot.hit.area)];
+        spot.cursor = area->cursor;
+        spot.mouse_flags = area->mouse_flags;
+    }
+    return spot;
+}
+
+std::string ViewGauge::send(uint32_t event) {
+    char id[16];
+    snprintf(id, sizeof id, "0x%X", unsigned(event));
+    if (!has_simulation_)
+        return std::string("event ") + id + ": no simulation table for this module";
+    if (!simulation_.apply(event, values_))
+        return std::string("event ") + id + ": the simulation table has no rule for it";
+    return std::string("event ") + id + " sent";
+}
+
+std::string ViewGauge::name() const {
+    const char *name = host_->gauge() ? host_->gauge()->name : nullptr;
+    return name && host_->contains(name, 1) ? name : "";
+}
+
+std::string ViewGauge::values_text() const {
+    std::string text;
+    for (const auto &[id, value] : values_) {
+        char head[16];
+        snprintf(head, sizeof head, "0x%X=", unsigned(id));
+        text += (text.empty() ? "" : "  ") + std::string(head) + number_text(value);
+    }
+    return text;
+}
+
+} // namespace gaugebench

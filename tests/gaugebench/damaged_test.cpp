@@ -1,0 +1,140 @@
+// "gaugebench check" over a few hundred randomly damaged copies of both
+// modules (flipped bits and stray pointers in the records, damaged headers
+// and pictures, truncated files; fixed seed): every copy gets exactly one
+// verdict, "PATH: ok" or one line naming what is wrong, with exit code 0 or
+// 1, and no call of the program outlasts its limit.
+// Usage: damaged_test <gaugebench.exe> <work dir> <module path>...
+#include <windows.h>
+
+#include <stdint.h>
+#include <stdio.h>
+#include <string.h>
+
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "check.h"
+#include "tool_run.h"
+
+namespace {
+
+constexpr int copies_per_module = 150;
+constexpr size_t batch = 50;
+constexpr double batch_limit_s = 300;
+
+struct Section {
+    uint32_t file_offset = 0, size = 0;
+};
+
+using Bytes = std::vector<uint8_t>;
+
+uint32_t word_at(const Bytes &b, size_t at) {
+    uint32_t w = 0;
+    if (at + 4 <= b.size())
+        memcpy(&w, &b[at], 4);
+    return w;
+}
+
+// A section's bytes in the file, found by name in the section table.
+Section section(const Bytes &file, const char *name) {
+    const uint32_t nt = word_at(file, 0x3C);
+    const uint16_t count = uint16_t(word_at(file, nt + 6));
+    const uint16_t optional = uint16_t(word_at(file, nt + 20));
+    for (uint32_t i = 0, at = nt + 24 + optional; i < count; ++i, at += 40)
+        if (at + 40 <= file.size() && strncmp(reinterpret_cast<const char *>(&file[at]), name, 8) == 0)
+            return {word_at(file, at + 20), word_at(file, at + 16)};
+    return {};
+}
+
+// One damaged copy; `kind` picks the damage.
+Bytes damaged(const Bytes &file, int kind, std::mt19937 &random) {
+    Bytes copy = file;
+    const uint32_t image_base = word_at(file, word_at(file, 0x3C) + 52);
+    auto pick = [&](uint32_t low, uint32_t count) {
+        return low + (count ? uint32_t(random() % count) : 0);
+    };
+    const Section data = section(file, ".data"), resources = section(file, ".rsrc");
+    switch (kind) {
+    case 0: // flipped bits in the records
+        for (int n = 1 + random() % 4; n > 0; --n)
+            copy[pick(data.file_offset, data.size)] ^= uint8_t(1u << (random() % 8));
+        break;
+    case 1: { // a stray pointer in the records: null, all ones, or anywhere in or near the image
+        const uint32_t at = pick(data.file_offset, data.size) & ~3u;
+        const uint32_t choices[] = {0, 0xFFFFFFFFu, image_base + pick(0, 0x10000),
+                                    uint32_t(random()), image_base + pick(0, data.size) * 4};
+        const uint32_t value = choices[random() % 5];
+        if (at + 4 <= copy.size())
+            memcpy(&copy[at], &value, 4);
+        break;
+    }
+    case 2: // truncated
+        copy.resize(pick(0, uint32_t(file.size())));
+        break;
+    case 3: // damaged headers
+        for (int n = 1 + random() % 3; n > 0; --n)
+            copy[pick(0, 1024)] = uint8_t(random());
+        break;
+    default: // damaged pictures and resource directory
+        for (int n = 1 + random() % 4; n > 0; --n)
+            copy[pick(resources.file_offset, resources.size)] ^= uint8_t(1u << (random() % 8));
+        break;
+    }
+    return copy;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    if (argc < 4) {
+        fprintf(stderr, "usage: damaged_test <gaugebench.exe> <work dir> <module path>...\n");
+        return 2;
+    }
+    const std::string tool = argv[1], dir = argv[2];
+    CreateDirectoryA(dir.c_str(), nullptr);
+    std::mt19937 random(20260221);
+    std::vector<std::string> paths;
+    for (int m = 3; m < argc; ++m) {
+        std::ifstream in(argv[m], std::ios::binary);
+        const Bytes file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (!check(section(file, ".data").size > 0, "%s: no records section found", argv[m]))
+            continue;
+        for (int n = 0; n < copies_per_module; ++n) {
+            const int kind = n % 5;
+            const Bytes copy = damaged(file, kind, random);
+            char name[64];
+            snprintf(name, sizeof name, "/damaged_%d_%03d_%d.gau", m - 2, n, kind);
+            std::ofstream out(dir + name, std::ios::binary);
+            out.write(reinterpret_cast<const char *>(copy.data()), std::streamsize(copy.size()));
+            paths.push_back(dir + name);
+        }
+    }
+
+    int broken = 0;
+    for (size_t first = 0; first < paths.size(); first += batch) {
+        std::vector<std::string> args = {"check"};
+        for (size_t i = first; i < paths.size() && i < first + batch; ++i)
+            args.push_back(paths[i]);
+        const ToolResult r = run_tool(tool, args);
+        check(r.exit_code <= 1 && r.err.empty(), "copies %u on: exit code %lu, stderr: %s", unsigned(first),
+              r.exit_code, r.err.c_str());
+        check(r.seconds < batch_limit_s, "copies %u on: %.0f s", unsigned(first), r.seconds);
+        const std::vector<std::string> lines = lines_of(r.out);
+        for (size_t i = 1; i < args.size(); ++i) {
+            int verdicts = 0;
+            bool ok = false;
+            for (const std::string &line : lines)
+                if (line.rfind(args[i] + ": ", 0) == 0) {
+                    ++verdicts;
+                    ok = line == args[i] + ": ok";
+                }
+            check(verdicts == 1, "%s: %d verdict lines", args[i].c_str(), verdicts);
+            broken += !ok;
+        }
+    }
+    printf("damaged_test: %zu copies, %d found broken\n", paths.size(), broken);
+    return check_summary("damaged_test");
+}

@@ -1,0 +1,22 @@
+// Running the gaugebench program as a user does, and reading what it wrote.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct ToolResult {
+    unsigned long exit_code = 0;
+    std::string out, err;
+    double seconds = 0;
+};
+
+// Runs `tool` with `args`; its output is collected from temporary files.
+ToolResult run_tool(const std::string &tool, const std::vector<std::string> &args);
+
+// The lines of a text, without their line ends.
+std::vector<std::string> lines_of(const std::string &text);
+
+// True if `text` holds `part`.
+inline bool holds(const std::string &text, const std::string &part) {
+    return text.find(part) != std::string::npos;
+}

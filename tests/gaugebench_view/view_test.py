@@ -1,0 +1,220 @@
+#!/usr/bin/env python3
+"""gaugebench view met as a person meets it, under Xvfb: the window found by
+its title, its screenshots compared pixel for pixel with what gaugebench draw
+makes of the same state, synthetic clicks and keys, the exit code, and no
+process left behind.
+
+  view_test.py single EXE DIST SCRATCH [SCREENSHOT.png]
+  view_test.py panel EXE DIST SCRATCH
+Run it under xvfb-run with WINEPREFIX set."""
+import os
+import struct
+import subprocess
+import sys
+import time
+
+import pixels
+
+failures = []
+
+
+def check(ok, message):
+    if not ok:
+        failures.append(message)
+        print('check failed: ' + message, file=sys.stderr)
+    return ok
+
+
+def windows_path(path):
+    return 'Z:' + os.path.abspath(path)
+
+
+def gaugebench(exe, *args):
+    run = subprocess.run(['wine', exe, *args], capture_output=True, text=True, timeout=120)
+    return run.returncode, run.stdout, run.stderr
+
+
+def draw(exe, scratch, name, *args):
+    out = os.path.join(scratch, name)
+    code, _, err = gaugebench(exe, 'draw', *args, '-o', windows_path(out))
+    return code, err, (pixels.read_png(out) if os.path.exists(out) else None)
+
+
+def find_window(title, view):
+    """The window's id once it shows (within 30 s), else None with what view said."""
+    deadline = time.time() + 30
+    while time.time() < deadline and view.poll() is None:
+        found = subprocess.run(['xdotool', 'search', '--name', title], capture_output=True, text=True)
+        if found.stdout.split():
+            return found.stdout.split()[0]
+        time.sleep(0.3)
+    view.kill()
+    out, err = view.communicate()
+    print(f'no window titled {title!r}; view exited {view.returncode}: {out}{err}', file=sys.stderr)
+    return None
+
+
+def screenshot(window, path):
+    subprocess.run(['xwd', '-id', window, '-silent', '-out', path], check=True, timeout=20)
+    return pixels.read_xwd(path)
+
+
+def wait_for_picture(window, expected, scratch, name, seconds=15):
+    """Polls screenshots until expected shows at the client's top-left; the last one."""
+    deadline = time.time() + seconds
+    while True:
+        shot = screenshot(window, os.path.join(scratch, name + '.xwd'))
+        if pixels.find(expected, shot, reach=0) == (0, 0) or time.time() > deadline:
+            return shot
+        time.sleep(0.3)
+
+
+def differing(expected, shot, x=0, y=0, width=None, height=None):
+    width = width or expected[0]
+    height = height or expected[1]
+    return sum(1 for j in range(y, y + height) for i in range(x, x + width)
+               if shot[2][j][i] != expected[2][j][i])
+
+
+def click(window, x, y):
+    subprocess.run(['xdotool', 'mousemove', '--window', window, str(x), str(y), 'click', '1'],
+                   check=True, timeout=20)
+
+
+def end_with_key(window, view, key):
+    subprocess.run(['xdotool', 'windowfocus', '--sync', window], timeout=20)
+    subprocess.run(['xdotool', 'key', '--window', window, key], check=True, timeout=20)
+    try:
+        code = view.wait(timeout=30)
+    except subprocess.TimeoutExpired:
+        view.kill()
+        code = None
+    check(code == 0, f'{key}: view exits {code}, expected 0')
+
+
+def processes_left(exe):
+    """Processes of this build's program still running: its own path in their command line."""
+    deadline = time.time() + 10
+    path = os.path.abspath(exe)
+    forms = (path, 'Z:' + path, 'Z:' + path.replace('/', '\\'))
+    while True:
+        listing = subprocess.run(['ps', '-eo', 'pid=,args='], capture_output=True, text=True).stdout
+        left = [line for line in listing.splitlines()
+                if any(line.split(None, 1)[-1].startswith(form) for form in forms)]
+        if not left or time.time() > deadline:
+            return left
+        time.sleep(0.5)
+
+
+def single(exe, dist, scratch, keep_screenshot=None):
+    module = windows_path(os.path.join(dist, 'taviron.AP_B.gau'))
+    code, err, start = draw(exe, scratch, 'start.png', module, '--scale', '2')
+    code_after, err_after, after = draw(exe, scratch, 'after.png', module, '0x6A=1', '0x6B=1',
+                                        '--scale', '2')
+    if not check(start and after, f'draw fails: {err} {err_after}'):
+        return
+    view = subprocess.Popen(['wine', exe, 'view', module], stdout=subprocess.PIPE,
+                            stderr=subprocess.PIPE, text=True)
+    window = find_window('taviron AP_B', view)
+    if not check(window is not None, 'no window titled "taviron AP_B" appeared'):
+        return
+    shot = wait_for_picture(window, start, scratch, 'start')
+    check(differing(start, shot) == 0,
+          f'the window differs from draw at {differing(start, shot)} panel pixels before any click')
+    click(window, 2 * 20, 2 * 10)     # the HDG button
+    click(window, 2 * 105, 2 * 33)    # the heading plus mark
+    subprocess.run(['xdotool', 'mousemove', '--window', window, str(2 * 105), str(2 * 33)])
+    shot = wait_for_picture(window, after, scratch, 'after')
+    lamp = differing(after, shot, 2 * 2, 2 * 3, 64, 32)
+    heading = differing(after, shot, 2 * 56, 2 * 2, 100, 38)
+    course = differing(start, shot, 2 * 56, 2 * 52, 100, 38)
+    check(lamp == 0, f'HDG lamp: {lamp} pixels differ from draw with 0x6A=1')
+    check(heading == 0, f'heading readout: {heading} pixels differ from draw with 0x6B=1')
+    check(course == 0, f'course readout: {course} pixels changed')
+    check(differing(after, shot) == 0,
+          f'after the clicks the window differs from draw at {differing(after, shot)} pixels')
+    if keep_screenshot:
+        pixels.write_png(keep_screenshot, shot)
+    end_with_key(window, view, 'alt+F4')
+    left = processes_left(exe)
+    check(not left, 'processes left behind: ' + '; '.join(left))
+
+
+def write_bitmap(path, width, height):
+    """A 24-bit checked background, as a panel's window bitmap."""
+    stride = (width * 3 + 3) & ~3
+    rows = b''
+    for y in range(height - 1, -1, -1):
+        row = b''.join(bytes((40 + (x // 8) % 2 * 20, 50, 60 + (y // 8) % 2 * 20)) for x in range(width))
+        rows += row + b'\0' * (stride - len(row))
+    header = struct.pack('<2sIHHI', b'BM', 54 + len(rows), 0, 0, 54)
+    info = struct.pack('<IiiHHIIiiII', 40, width, height, 1, 24, 0, len(rows), 2835, 2835, 0, 0)
+    with open(path, 'wb') as out:
+        out.write(header + info + rows)
+
+
+def panel(exe, dist, scratch):
+    write_bitmap(os.path.join(scratch, 'panel.bmp'), 560, 120)
+    config = os.path.join(scratch, 'panel.cfg')
+    with open(config, 'w') as out:
+        out.write('[Window Titles]\nWindow00=Autopilot\n\n'
+                  '[Window00]\nfile=panel.bmp\n'
+                  'gauge00=taviron.AP_B, 10, 10, 192\n'       # line 6
+                  'gauge01=taviron.AP_A, 220, 20, 319\n'      # line 7
+                  'gauge02=taviron.missing, 0, 0, 100\n'      # line 8
+                  'gauge03=taviron.AP_B, ten, 10, 192\n')     # line 9
+    layout = ['--panel', windows_path(config), '--gauges', windows_path(dist)]
+    code, err, canvas = draw(exe, scratch, 'panel.png', *layout, '0x6B=45', '0x74=250')
+    check(code == 2, f'draw --panel with two bad lines exits {code}, expected 2')
+    check('panel.cfg:8:' in err and 'panel.cfg:9:' in err and 'panel.cfg:6:' not in err,
+          f'draw --panel names the bad lines 8 and 9 only: {err!r}')
+    _, _, heading = draw(exe, scratch, 'b.png', windows_path(os.path.join(dist, 'taviron.AP_B.gau')), '0x6B=45')
+    _, _, mode = draw(exe, scratch, 'a.png', windows_path(os.path.join(dist, 'taviron.AP_A.gau')), '0x74=250')
+    background = pixels.read_bmp24(os.path.join(scratch, 'panel.bmp'))
+    if not check(canvas and heading and mode, 'a drawing failed'):
+        return
+    check(canvas[0] == 560 and canvas[1] == 120, f'the panel is {canvas[0]} x {canvas[1]}, expected 560 x 120')
+    placed = [(heading, 10, 10), (mode, 220, 20)]
+    wrong = 0
+    for y in range(canvas[1]):
+        for x in range(canvas[0]):
+            expected = background[2][y][x]
+            for gauge, gx, gy in placed:
+                if gx <= x < gx + gauge[0] and gy <= y < gy + gauge[1]:
+                    expected = gauge[2][y - gy][x - gx]
+            wrong += canvas[2][y][x] != expected
+    check(wrong == 0, f'draw --panel: {wrong} pixels are not the background with both gauges at their places')
+
+    _, _, lit = draw(exe, scratch, 'panel_lit.png', *layout, '0x6B=45', '0x74=250', '0x67=1')
+    view = subprocess.Popen(['wine', exe, 'view', *layout, '--scale', '1', '0x6B=45', '0x74=250'],
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    window = find_window('Window00', view)
+    if not check(window is not None, 'no window titled "Window00" appeared'):
+        return
+    shot = wait_for_picture(window, canvas, scratch, 'panel_view')
+    check(differing(canvas, shot) == 0,
+          f'view --panel differs from draw --panel at {differing(canvas, shot)} pixels')
+    click(window, 220 + 20, 20 + 10)   # the AP button of taviron.AP_A
+    shot = wait_for_picture(window, lit, scratch, 'panel_view_lit')
+    check(differing(lit, shot) == 0,
+          f'after a click on AP the window differs from draw --panel 0x67=1 at {differing(lit, shot)} pixels')
+    end_with_key(window, view, 'Escape')
+    _, err = view.communicate()
+    check('panel.cfg:8:' in err and 'panel.cfg:9:' in err, f'view --panel names the bad lines: {err!r}')
+    left = processes_left(exe)
+    check(not left, 'processes left behind: ' + '; '.join(left))
+
+
+def main():
+    kind, exe, dist, scratch = sys.argv[1:5]
+    os.makedirs(scratch, exist_ok=True)
+    if kind == 'single':
+        single(exe, dist, scratch, sys.argv[5] if len(sys.argv) > 5 else None)
+    else:
+        panel(exe, dist, scratch)
+    print(f'view_test {kind}: {len(failures)} failed checks')
+    return 1 if failures else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
