@@ -1,9 +1,11 @@
 // Times each readout formatter of a module against the bare wsprintfA call of
 // the same text, side by side in one run, and prints the ratio. Both sides
-// format the same values in the same order into the same buffer, in short
-// blocks that take turns; each side's figure is the median block, so that a
-// pause of the machine in some blocks does not count.
-// Usage: formatter_benchmark <module name> <module path> [blocks]
+// format the same values in the same order into the same buffer. A round
+// times one block of calls of each side in turn: the formatter, the bare
+// call, the floor. Each side's figure is its fastest round, the one that the
+// rest of the machine disturbed least; the ratio is that of the fastest
+// rounds.
+// Usage: formatter_benchmark <module name> <module path> [rounds]
 #include <windows.h>
 
 #include <stdio.h>
@@ -19,7 +21,7 @@
 
 namespace {
 
-constexpr size_t block_size = 256;
+constexpr size_t block_size = 1024;
 
 double seconds_now() {
     static const double ticks_per_second = [] {
@@ -52,10 +54,6 @@ template <class Call> double seconds_for(Call call) {
     return seconds_now() - start;
 }
 
-double median(std::vector<double> &times) {
-    std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
-    return times[times.size() / 2];
-}
 
 // The floor of any formatter: a routine of this program, called the same way,
 // that only writes the same text with wsprintfA and returns its argument.
@@ -72,15 +70,16 @@ double __stdcall floor_formatter(double value) {
 } // namespace
 
 int main(int argc, char **argv) {
-    size_t blocks = 4000;
+    size_t rounds = 2000;
     if (argc == 4) {
-        blocks = strtoul(argv[3], nullptr, 10);
+        rounds = strtoul(argv[3], nullptr, 10);
         argc = 3;
     }
     ModuleUnderTest test;
     load_module_under_test(test, argc, argv);
     const std::vector<ModelledReadout> readouts = modelled_readouts(test.host, *test.expected);
 
+    printf("fastest of %zu rounds of %zu calls per side\n", rounds, block_size);
     printf("%-18s %12s %12s %7s %12s\n", "formatter", "formatter ns", "wsprintfA ns", "ratio", "floor ratio");
     for (const ModelledReadout &readout : readouts) {
         const std::vector<double> values = host_values(readout.kind, block_size);
@@ -95,25 +94,25 @@ int main(int argc, char **argv) {
         element.text = buffer;
         volatile double sink = 0;
 
-        std::vector<double> formatter(blocks), bare(blocks), floor(blocks);
+        double formatter = 1e9, bare = 1e9, floor = 1e9;
         const ReadoutCallback floor_callback = floor_formatter;
         floor_buffer = buffer;
-        for (size_t b = 0; b < blocks; ++b) {
-            formatter[b] = seconds_for([&] {
-                for (double v : values)
-                    sink = element.callback(v);
-            });
-            bare[b] = seconds_for([&] {
-                for (const ModelText &t : texts)
-                    wsprintfA(buffer, t.format, t.number);
-            });
+        for (size_t r = 0; r < rounds; ++r) {
+            formatter = std::min(formatter, seconds_for([&] {
+                                     for (double v : values)
+                                         sink = element.callback(v);
+                                 }));
+            bare = std::min(bare, seconds_for([&] {
+                                for (const ModelText &t : texts)
+                                    wsprintfA(buffer, t.format, t.number);
+                            }));
             floor_text = texts.data();
-            floor[b] = seconds_for([&] {
-                for (double v : values)
-                    sink = floor_callback(v);
-            });
+            floor = std::min(floor, seconds_for([&] {
+                                 for (double v : values)
+                                     sink = floor_callback(v);
+                             }));
         }
-        const double f = median(formatter), w = median(bare), least = median(floor);
+        const double f = formatter, w = bare, least = floor;
         printf("%-18s %12.1f %12.1f %7.3f %12.3f\n", readout.name, 1e9 * f / block_size, 1e9 * w / block_size,
                f / w, least / w);
     }

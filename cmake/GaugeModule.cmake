@@ -46,9 +46,14 @@ function(add_gauge_module target)
   endif()
   target_include_directories(${target} PRIVATE "${FRAME_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
   target_compile_options(${target} PRIVATE
-    -march=pentium -mtune=pentium -O2
+    -march=pentium -mtune=generic -O2 -mno-accumulate-outgoing-args -mno-stack-arg-probe -falign-functions=1 -falign-jumps=1 -falign-loops=1 -falign-labels=1
     -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables -fno-unwind-tables
     -fno-stack-protector -fno-threadsafe-statics)
+  # The life cycle and the module's entry run a few times in a session, the
+  # rare values' side of a readout seldom: built for size. The formatters run
+  # at every frame: built for speed.
+  set_property(SOURCE "${FRAME_DIR}/life_cycle.cpp" "${FRAME_DIR}/linkage.cpp" "${FRAME_DIR}/readout_value.cpp"
+    APPEND PROPERTY COMPILE_OPTIONS -Os)
   # The resource compiler finds the pictures and the shared version block.
   set_property(SOURCE "${GM_RC}" APPEND PROPERTY INCLUDE_DIRECTORIES "${art_dir}" "${FRAME_DIR}")
   set_property(SOURCE "${GM_RC}" APPEND PROPERTY OBJECT_DEPENDS

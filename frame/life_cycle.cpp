@@ -14,8 +14,11 @@ ElementHeader *root() { return *static_cast<ElementHeader *volatile *>(&element_
 
 // The host writes the address of the background's image record into the root
 // during install_elements; the mouse areas get the address 4 bytes into it.
+// The root is found through the anchor, as the host finds it, and its image
+// read only then.
 void *root_image_plus_4() {
-    void *image = *static_cast<void *volatile *>(&panel_root.image);
+    StaticImageElement *background = reinterpret_cast<StaticImageElement *>(root());
+    void *image = *static_cast<void *volatile *>(&background->image);
     return reinterpret_cast<void *>(reinterpret_cast<uintptr_t>(image) + 4);
 }
 

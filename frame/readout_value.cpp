@@ -1,6 +1,6 @@
+// The rare values' side of the readout value: off the formatters' short
+// path, built for size.
 #include "readout_value.h"
-
-#include <windows.h>
 
 namespace {
 
@@ -39,13 +39,12 @@ X87Extended extended_of(uint64_t bits) {
 
 } // namespace
 
-void write_readout_text(const StringElement &readout, const char *format, int32_t number) {
-    if (char *text = readout.text)
-        wsprintfA(text, format, number);
+uint32_t readout_low_bits_of_rest(uint32_t low, uint32_t high) {
+    return static_cast<uint32_t>(readout_integer(uint64_t{high} << 32 | low));
 }
 
-double loaded_in_80_bits(uint64_t bits) {
-    const X87Extended extended = extended_of(bits);
+double loaded_in_80_bits(uint32_t low, uint32_t high) {
+    const X87Extended extended = extended_of(uint64_t{high} << 32 | low);
     double result;
     asm("fldt %1" : "=t"(result) : "m"(extended));
     return result;

@@ -9,10 +9,10 @@ constexpr char three_digits[] = "%03d";
 
 } // namespace
 
-double __stdcall format_heading_readout(double value) {
+double __stdcall format_heading_readout(host_double value) {
     return show_readout(heading_readout, three_digits, low_16_bits, value);
 }
 
-double __stdcall format_course_readout(double value) {
+double __stdcall format_course_readout(host_double value) {
     return show_readout(course_readout, three_digits, low_16_bits, value);
 }

@@ -23,17 +23,17 @@ constexpr uint64_t positive_infinity_bits = 0x7FF0000000000000;
 
 // Both ALT-group readouts: every digit of the low 32 bits; the value goes back
 // as received.
-double __stdcall format_altitude_readout(double value) {
+double __stdcall format_altitude_readout(host_double value) {
     return show_readout(altitude_readout, five_digits, low_32_bits, value);
 }
 
-double __stdcall format_alt_right_readout(double value) {
+double __stdcall format_alt_right_readout(host_double value) {
     return show_readout(alt_right_readout, five_digits, low_32_bits, value);
 }
 
 // Only a value above the limit is replaced; not-a-number compares unordered
 // and stays as it is.
-double __stdcall format_speed_readout(double value) {
+double __stdcall format_speed_readout(host_double value) {
     const uint64_t bits = float_bits(value);
     const bool above = bits > speed_limit_bits && bits <= positive_infinity_bits;
     return show_readout(speed_readout, three_digits, low_16_bits, above ? speed_limit : value);
@@ -41,9 +41,8 @@ double __stdcall format_speed_readout(double value) {
 
 // Hundredths of Mach, truncated, not rounded: 0.29 gives 28.999999999999996
 // and shows ".28". The product goes back, not the Mach number.
-double __stdcall format_mach_readout(double value) {
-    const uint64_t product_bits = times_100(float_bits(value));
-    double product;
-    memcpy(&product, &product_bits, sizeof product);
+double __stdcall format_mach_readout(host_double value) {
+    host_double product;
+    times_100(low_word(value), high_word(value), reinterpret_cast<aliasing_word *>(&product));
     return show_readout(mach_readout, point_two_digits, low_16_bits, product);
 }
