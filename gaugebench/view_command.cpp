@@ -103,6 +103,19 @@ std::string stem_of(const std::string &path) {
     return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
 }
 
+// GDI objects of the process. Wine answers GetGuiResources with 0; there the
+// handle table is counted instead: a handle with zero high bits names table
+// entry n whatever its generation, and GetObjectType is 0 for a free entry.
+unsigned long gdi_object_count() {
+    const DWORD counted = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+    if (counted != 0)
+        return counted;
+    unsigned long live = 0;
+    for (uintptr_t entry = 1; entry < 0x10000; ++entry)
+        live += GetObjectType(reinterpret_cast<HGDIOBJ>(entry)) != 0;
+    return live;
+}
+
 void print_stats(DWORD started, unsigned frames) {
     PROCESS_MEMORY_COUNTERS memory = {};
     memory.cb = sizeof memory;
@@ -110,7 +123,7 @@ void print_stats(DWORD started, unsigned frames) {
     printf("after %lu s: %u timer ticks, %lu GDI objects, %lu USER objects, %lu KiB private, "
            "%lu KiB working set\n",
            (GetTickCount() - started) / 1000, frames,
-           GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS),
+           gdi_object_count(),
            GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS),
            static_cast<unsigned long>(memory.PagefileUsage / 1024),
            static_cast<unsigned long>(memory.WorkingSetSize / 1024));

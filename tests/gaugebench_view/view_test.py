@@ -92,15 +92,28 @@ def end_with_key(window, view, key):
     check(code == 0, f'{key}: view exits {code}, expected 0')
 
 
+def in_our_prefix(pid):
+    """True if the process runs in this test's own wine prefix."""
+    try:
+        environ = open(f'/proc/{pid}/environ', 'rb').read().split(b'\0')
+    except OSError:
+        return False
+    return ('WINEPREFIX=' + os.environ.get('WINEPREFIX', '')).encode() in environ
+
+
 def processes_left(exe):
-    """Processes of this build's program still running: its own path in their command line."""
+    """This build's program still running in this test's wine prefix (other
+    tests run the same program in theirs)."""
     deadline = time.time() + 10
     path = os.path.abspath(exe)
     forms = (path, 'Z:' + path, 'Z:' + path.replace('/', '\\'))
     while True:
         listing = subprocess.run(['ps', '-eo', 'pid=,args='], capture_output=True, text=True).stdout
-        left = [line for line in listing.splitlines()
-                if any(line.split(None, 1)[-1].startswith(form) for form in forms)]
+        left = []
+        for line in listing.splitlines():
+            pid, _, args = line.strip().partition(' ')
+            if any(args.strip().startswith(form) for form in forms) and in_our_prefix(pid):
+                left.append(line.strip())
         if not left or time.time() > deadline:
             return left
         time.sleep(0.5)
