@@ -7,5 +7,5 @@ cd "$root"
 grep -v '^#' docs/pictures.txt | while read -r picture module values; do
     [ -n "$picture" ] || continue
     # shellcheck disable=SC2086 # the values are separate arguments
-    ./gaugebench.sh draw "dist/$module" $values -o "docs/$picture"
+    ./gaugebench draw "dist/$module" $values -o "docs/$picture"
 done
