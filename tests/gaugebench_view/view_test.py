@@ -44,7 +44,9 @@ def find_window(title, view):
     """The window's id once it shows (within 30 s), else None with what view said."""
     deadline = time.time() + 30
     while time.time() < deadline and view.poll() is None:
-        found = subprocess.run(['xdotool', 'search', '--name', title], capture_output=True, text=True)
+        # Only a mapped window can be captured; wine may hold hidden ones of the same name.
+        found = subprocess.run(['xdotool', 'search', '--onlyvisible', '--name', title],
+                               capture_output=True, text=True)
         if found.stdout.split():
             return found.stdout.split()[0]
         time.sleep(0.3)
@@ -55,7 +57,15 @@ def find_window(title, view):
 
 
 def screenshot(window, path):
-    subprocess.run(['xwd', '-id', window, '-silent', '-out', path], check=True, timeout=20)
+    """The window's pixels; a window still being mapped is tried again for a while."""
+    deadline = time.time() + 10
+    while True:
+        shot = subprocess.run(['xwd', '-id', window, '-silent', '-out', path], timeout=20)
+        if shot.returncode == 0 or time.time() > deadline:
+            break
+        time.sleep(0.3)
+    if shot.returncode != 0:
+        raise RuntimeError(f'xwd cannot capture window {window} (exit {shot.returncode})')
     return pixels.read_xwd(path)
 
 
