@@ -20,6 +20,26 @@ const IMAGE_NT_HEADERS32 *headers(HMODULE module) {
         base + reinterpret_cast<const IMAGE_DOS_HEADER *>(base)->e_lfanew);
 }
 
+// "Windows error 193 (Bad EXE format for the file)": the code and, where the
+// system has one, its own words for it.
+std::string load_error(DWORD code) {
+    std::string text = "cannot load the module: Windows error " + std::to_string(code);
+    char words[256] = {};
+    if (FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
+                       words, sizeof words, nullptr)) {
+        std::string said(words);
+        // Some texts name the file as an insert ("Bad EXE format for %1").
+        for (size_t at = said.find("%1"); at != std::string::npos; at = said.find("%1"))
+            said.replace(at, 2, "the file");
+        while (!said.empty() && (said.back() == '\n' || said.back() == '\r' || said.back() == '.' ||
+                                 said.back() == ' '))
+            said.pop_back();
+        if (!said.empty())
+            text += " (" + said + ")";
+    }
+    return text;
+}
+
 // The DLL entry function's place, from a mapping that does not run it.
 bool check_entry_function(const std::string &path, std::string &why) {
     HMODULE mapped = nullptr;
@@ -29,7 +49,7 @@ bool check_entry_function(const std::string &path, std::string &why) {
         mapped = LoadLibraryExA(path.c_str(), nullptr, DONT_RESOLVE_DLL_REFERENCES);
     }
     if (!mapped) {
-        why = "cannot load the module: Windows error " + std::to_string(GetLastError());
+        why = load_error(GetLastError());
         return false;
     }
     const DWORD entry = headers(mapped)->OptionalHeader.AddressOfEntryPoint;
@@ -90,7 +110,7 @@ bool open_module(bench::GaugeHost &host, const std::string &path, std::string &w
         module = LoadLibraryA(path.c_str());
     }
     if (!module) {
-        why = "cannot load the module: Windows error " + std::to_string(GetLastError());
+        why = load_error(GetLastError());
         return false;
     }
     {
