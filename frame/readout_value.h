@@ -53,17 +53,16 @@ inline int64_t readout_integer(uint64_t bits) {
 [[gnu::regparm(2)]] uint32_t readout_low_bits_of_rest(uint32_t low, uint32_t high);
 
 // The low 32 bits of the value's integer. From 1 up to below 2^32 the
-// integer of a positive value is the top 32 bits of the significand shifted
-// down by 31 less the exponent: one 32-bit shift, whose count the shift
-// instruction takes modulo 32 anyway. Below 1 the exponent, taken unsigned,
-// wraps past 31; a negative value's sign bit takes it past 31 too.
-inline uint32_t readout_low_bits(uint32_t low, uint32_t high) {
-    const uint32_t biased = high >> 20;
-    if (biased - 1023 > 31)
+// integer is the top 32 bits of the significand shifted down: one 32-bit
+// shift. Below 1 the exponent, taken unsigned, wraps past 31.
+inline uint32_t readout_low_bits(const double &value) {
+    const uint32_t low = low_word(value), high = high_word(value);
+    const uint32_t exponent = ((high >> 20) & 0x7FF) - 1023;
+    if (exponent > 31)
         return readout_low_bits_of_rest(low, high);
-    return (high << 11 | low >> 21 | 0x80000000) >> ((1023 + 31 - biased) & 31);
+    const uint32_t top = (high << 11 | low >> 21 | 0x80000000) >> (31 - exponent);
+    return static_cast<int32_t>(high) < 0 ? 0 - top : top;
 }
-inline uint32_t readout_low_bits(const double &value) { return readout_low_bits(low_word(value), high_word(value)); }
 
 // The 64-bit float with these bits in st(0), loaded in its 80-bit form, which
 // raises nothing; a signalling NaN comes out quiet, as a load makes it.
@@ -81,20 +80,16 @@ inline double loaded(const double &value) {
     return result;
 }
 
-// Writes a readout's number into its host buffer with a wsprintfA format. A
-// host that has not supplied the buffer gets nothing written.
-inline void show_number(const StringElement &readout, const char *format, uint32_t number) {
+// The whole of a formatter: writes the low bits of the value's integer (those
+// in mask) into the readout's host buffer with a wsprintfA format, and
+// returns the value in st(0). A host that has not supplied the buffer gets
+// nothing written. The value is in memory before wsprintfA runs, so that the
+// load after it reads the cache and does not wait for a store on its way.
+inline double show_readout(const StringElement &readout, const char *format, uint32_t mask, const double &value) {
+    const uint32_t number = readout_low_bits(value) & mask;
+    asm("" : : "m"(value));
     if (char *text = readout.text)
         wsprintfA(text, format, static_cast<int>(number));
-}
-
-// The whole of a plain formatter: writes the low bits of the value's integer
-// (those in mask) into the readout, and returns the value in st(0). The
-// value is in memory before wsprintfA runs, so that the load after it reads
-// the cache and does not wait for a store on its way.
-inline double show_readout(const StringElement &readout, const char *format, uint32_t mask, const double &value) {
-    show_number(readout, format, readout_low_bits(value) & mask);
-    asm("" : : "m"(value));
     return loaded(value);
 }
 

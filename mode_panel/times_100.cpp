@@ -1,7 +1,5 @@
 #include "times_100.h"
 
-#include "readout_value.h"
-
 namespace {
 
 // The fields as they lie in the high word.
@@ -13,7 +11,7 @@ constexpr int all_ones_exponent = 0x7FF;
 
 } // namespace
 
-void times_100_of_any(uint32_t low, uint32_t high, uint32_t *product) {
+void times_100(uint32_t low, uint32_t high, uint32_t *product) {
     const uint32_t sign = high & sign_bit;
     const int exponent = static_cast<int>(high >> 20) & all_ones_exponent;
     const uint32_t fraction_high = high & (integer_bit - 1);
@@ -61,10 +59,4 @@ void times_100_of_any(uint32_t low, uint32_t high, uint32_t *product) {
     }
     product[0] = kept_low;
     product[1] = sign | ((static_cast<uint32_t>(field) << 20) + kept_high);
-}
-
-uint32_t hundredths_integer_of_any(uint32_t low, uint32_t high) {
-    uint32_t product[2];
-    times_100_of_any(low, high, product);
-    return readout_low_bits_of_rest(product[0], product[1]);
 }
