@@ -223,6 +223,7 @@ private:
     std::vector<std::pair<int, int>> table_moves_; // (after entry, move to table)
     uint8_t image_records_[2][64] = {};
     int image_in_use_ = 0;
+    ElementHeader *anchor_after_install_ = nullptr;
 
     std::map<const StringElement *, std::array<char, text_buffer_size>> text_buffers_;
     std::map<const StringElement *, char *> chosen_buffers_;

@@ -49,12 +49,17 @@ bool GaugeHost::owns(const ServiceCall &call) const {
 
 // install_elements gives the module's root its background image record;
 // install_mouse_areas names the list. A test may have asked for the call to
-// be kept and for the table to move after it.
+// be kept, for the anchor to point elsewhere after install_elements and for
+// the table to move after it.
 void GaugeHost::take(const ServiceCall &call) {
     if (recording_)
         calls_.push_back(call);
     if (call.entry == 25 && root_ && call.args[0] == word(root_))
         root_->image = image_records_[image_in_use_];
+    if (call.entry == 25 && anchor_after_install_) {
+        *gauge_->element_list = anchor_after_install_;
+        anchor_after_install_ = nullptr;
+    }
     if (call.entry == 32) {
         installed_list_ = reinterpret_cast<MouseArea *>(call.args[0]);
         saw_installed_list_ = true;

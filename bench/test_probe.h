@@ -1,7 +1,8 @@
 // Hooks for the bench's tests, kept apart from the host's own interface:
 // recording the service calls a module makes, moving it to the bench's other
 // table in the middle of a routine, choosing the image record that
-// install_elements hands out, and handing a formatter a buffer of the test's.
+// install_elements hands out, pointing the module's anchor at another root
+// in the middle of install, and handing a formatter a buffer of the test's.
 // Nothing here is switched on unless a test asks, so a host that runs for
 // hours keeps nothing of its calls.
 #pragma once
@@ -43,6 +44,14 @@ public:
     static void use_image_record(GaugeHost &host, int which) {
         if (which == 0 || which == 1)
             host.image_in_use_ = which;
+    }
+
+    // After the next install_elements call that reaches the host, the host
+    // writes this root into the module's element list anchor, before the
+    // module's routine goes on; null asks for nothing. The test puts the
+    // module's own root back afterwards.
+    static void point_anchor_after_install(GaugeHost &host, ElementHeader *root) {
+        host.anchor_after_install_ = root;
     }
 
     // Makes format() of this readout hand the formatter this buffer from now

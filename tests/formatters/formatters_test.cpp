@@ -120,9 +120,13 @@ void check_own_buffer_only(GaugeHost &host, const ModuleExpectation &expected) {
 // away, the halves beside it and a few fractions between; then bit patterns
 // from a fixed pseudo-random sequence, which reach every exponent,
 // subnormals, the infinities and not-a-number; each also divided by 100 for
-// the Mach readout's product.
+// the Mach readout's product; and every whole hundredth from 0.01 to 9.99
+// with its lower neighbour, whose products lie just below a whole number or
+// round up onto it.
 std::vector<double> sweep_values() {
     std::vector<double> values;
+    for (int n = 1; n < 1000; ++n)
+        values.insert(values.end(), {n / 100.0, nextafter(n / 100.0, 0.0)});
     for (int e = -3; e <= 66; ++e)
         for (double sign : {1.0, -1.0}) {
             const double power = sign * ldexp(1.0, e);

@@ -96,6 +96,21 @@ int main(int argc, char **argv) {
                  {0, 32, 3, {list, header, address(Probe::image_record(host, 1)) + 4}},
                  {0, 33, 2, {list, header}}});
     Probe::use_image_record(host, 0);
+
+    // The root is found through the anchor when the mouse areas are
+    // installed: with the anchor pointed at a second root (a copy with its
+    // own image record) once install_elements returns, that root's image + 4
+    // is passed.
+    StaticImageElement second_root = *reinterpret_cast<StaticImageElement *>(*host.gauge()->element_list);
+    second_root.image = Probe::image_record(host, 1);
+    Probe::point_anchor_after_install(host, reinterpret_cast<ElementHeader *>(&second_root));
+    Probe::clear_calls(host);
+    host.install(5);
+    *host.gauge()->element_list = reinterpret_cast<ElementHeader *>(static_cast<uintptr_t>(root));
+    check_calls(host, "install with the anchor pointed at a second root",
+                {{0, 25, 2, {root, 5}},
+                 {0, 32, 3, {list, header, address(Probe::image_record(host, 1)) + 4}},
+                 {0, 33, 2, {list, header}}});
     const uint32_t image_plus_4 = address(Probe::image_record(host, 0)) + 4;
 
     // The host moves its table between two calls, also inside one routine:
