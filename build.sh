@@ -15,5 +15,5 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 echo "==> Building"
 cmake --build build --parallel "$(nproc)"
 
-echo "==> Done: the modules and the release archive are in dist/"
-ls -l dist/*.gau dist/*.zip
+echo "==> Done: the modules, the release archive and gaugebench are in dist/"
+ls -l dist/*.gau dist/*.zip dist/gaugebench.exe
