@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "check.h"
-#include "program_run.h"
+#include "png_pixels.h"
+#include "tool_run.h"
 
 namespace {
 
@@ -50,8 +51,8 @@ void check_picture(const PictureLine &line, const std::string &program, const st
     std::vector<std::string> args = {"draw", modules + "\\" + line.module};
     args.insert(args.end(), line.values.begin(), line.values.end());
     args.insert(args.end(), {"-o", fresh});
-    const ProgramRun run = run_program(program, args, scratch);
-    if (!check(run.exit_code == 0, "line %d (%s): draw exits %d: %s", line.line,
+    const ToolResult run = run_tool(program, args);
+    if (!check(run.exit_code == 0, "line %d (%s): draw exits %lu: %s", line.line,
                line.picture.c_str(), run.exit_code, run.err.c_str()))
         return;
     PngPixels committed, drawn;

@@ -18,7 +18,8 @@
 #include "bitmap_resource.h"
 #include "check.h"
 #include "gauge_bench.h"
-#include "program_run.h"
+#include "png_pixels.h"
+#include "tool_run.h"
 
 namespace {
 
@@ -118,9 +119,9 @@ private:
         if (scale != 1)
             args.insert(args.end(), {"--scale", std::to_string(scale)});
         args.insert(args.end(), {"-o", out});
-        const ProgramRun run = run_program(program_, args, scratch_);
+        const ToolResult run = run_tool(program_, args);
         std::string why;
-        return check(run.exit_code == 0, "%s: draw exits %d: %s", name_.c_str(), run.exit_code,
+        return check(run.exit_code == 0, "%s: draw exits %lu: %s", name_.c_str(), run.exit_code,
                      run.err.c_str()) &&
                check(read_png(out, picture, why), "%s: %s", name_.c_str(), why.c_str());
     }
@@ -284,10 +285,10 @@ private:
         };
         for (const auto &c : cases) {
             DeleteFileA(out.c_str());
-            const ProgramRun run = run_program(program_, c.args, scratch_);
+            const ToolResult run = run_tool(program_, c.args);
             check(run.exit_code == 2 && !run.err.empty() &&
                       GetFileAttributesA(out.c_str()) == INVALID_FILE_ATTRIBUTES,
-                  "%s, %s: exit %d (expected 2), stderr \"%s\", picture %s", name_.c_str(),
+                  "%s, %s: exit %lu (expected 2), stderr \"%s\", picture %s", name_.c_str(),
                   c.what, run.exit_code, run.err.c_str(),
                   GetFileAttributesA(out.c_str()) == INVALID_FILE_ATTRIBUTES ? "not written"
                                                                              : "written");

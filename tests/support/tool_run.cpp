@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 namespace {
 
 std::string quoted(const std::string &arg) {
@@ -50,8 +52,15 @@ ToolResult run_tool(const std::string &tool, const std::vector<std::string> &arg
     const DWORD began = GetTickCount();
     if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &start,
                        &child)) {
-        WaitForSingleObject(child.hProcess, INFINITE);
-        GetExitCodeProcess(child.hProcess, &result.exit_code);
+        if (WaitForSingleObject(child.hProcess, tool_run_limit_ms) == WAIT_OBJECT_0) {
+            GetExitCodeProcess(child.hProcess, &result.exit_code);
+        } else {
+            TerminateProcess(child.hProcess, 0xFFFFFFFF);
+            WaitForSingleObject(child.hProcess, 5000);
+            result.exit_code = 0xFFFFFFFF;
+            result.err = tool + " did not end within " + std::to_string(tool_run_limit_ms / 1000) +
+                         " s and was ended\n";
+        }
         CloseHandle(child.hProcess);
         CloseHandle(child.hThread);
     } else {

@@ -5,10 +5,13 @@
 #include <vector>
 
 struct ToolResult {
-    unsigned long exit_code = 0;
+    unsigned long exit_code = 0;  // 0xFFFFFFFF if it could not start or did not end in time
     std::string out, err;
     double seconds = 0;
 };
+
+// How long one run of the program may take before it is ended and reported.
+constexpr unsigned long tool_run_limit_ms = 180000;
 
 // Runs `tool` with `args`; its output is collected from temporary files.
 ToolResult run_tool(const std::string &tool, const std::vector<std::string> &args);
