@@ -1,10 +1,10 @@
 // Times each readout formatter of a module against the bare wsprintfA call of
 // the same text, side by side in one run, and prints the ratio. Both sides
 // format the same values in the same order into the same buffer. A round
-// times one block of calls of each side in turn: the formatter, the bare
-// call, the floor. Each side's figure is its fastest round, the one that the
-// rest of the machine disturbed least; the ratio is that of the fastest
-// rounds.
+// times one block of calls of each side of every readout in turn: the
+// formatter, the bare call, the floor. Each side's figure is its fastest
+// round, the one that the rest of the machine disturbed least; the ratio is
+// that of the fastest rounds.
 // Usage: formatter_benchmark <module name> <module path> [rounds]
 #include <windows.h>
 
@@ -69,6 +69,15 @@ double __stdcall floor_formatter(double value) {
 
 } // namespace
 
+// One readout's calls and figures: its values and the texts they give, the
+// fastest round of each side so far.
+struct Bench {
+    const ModelledReadout *readout;
+    std::vector<double> values;
+    std::vector<ModelText> texts;
+    double formatter = 1e9, bare = 1e9, floor = 1e9;
+};
+
 int main(int argc, char **argv) {
     size_t rounds = 2000;
     if (argc == 4) {
@@ -79,42 +88,48 @@ int main(int argc, char **argv) {
     load_module_under_test(test, argc, argv);
     const std::vector<ModelledReadout> readouts = modelled_readouts(test.host, *test.expected);
 
-    printf("fastest of %zu rounds of %zu calls per side\n", rounds, block_size);
-    printf("%-18s %12s %12s %7s %12s\n", "formatter", "formatter ns", "wsprintfA ns", "ratio", "floor ratio");
+    char buffer[bench::GaugeHost::text_buffer_size];
+    std::vector<Bench> benches;
     for (const ModelledReadout &readout : readouts) {
-        const std::vector<double> values = host_values(readout.kind, block_size);
-        std::vector<ModelText> texts;
-        for (double v : values) {
+        Bench b{&readout, host_values(readout.kind, block_size), {}};
+        for (double v : b.values) {
             uint64_t bits;
             memcpy(&bits, &v, sizeof bits);
-            texts.push_back(model_text(readout.kind, bits));
+            b.texts.push_back(model_text(readout.kind, bits));
         }
-        char buffer[bench::GaugeHost::text_buffer_size];
-        StringElement &element = *readout.element;
-        element.text = buffer;
-        volatile double sink = 0;
-
-        double formatter = 1e9, bare = 1e9, floor = 1e9;
-        const ReadoutCallback floor_callback = floor_formatter;
-        floor_buffer = buffer;
-        for (size_t r = 0; r < rounds; ++r) {
-            formatter = std::min(formatter, seconds_for([&] {
-                                     for (double v : values)
-                                         sink = element.callback(v);
-                                 }));
-            bare = std::min(bare, seconds_for([&] {
-                                for (const ModelText &t : texts)
-                                    wsprintfA(buffer, t.format, t.number);
-                            }));
-            floor_text = texts.data();
-            floor = std::min(floor, seconds_for([&] {
-                                 for (double v : values)
-                                     sink = floor_callback(v);
-                             }));
-        }
-        const double f = formatter, w = bare, least = floor;
-        printf("%-18s %12.1f %12.1f %7.3f %12.3f\n", readout.name, 1e9 * f / block_size, 1e9 * w / block_size,
-               f / w, least / w);
+        readout.element->text = buffer;
+        benches.push_back(std::move(b));
     }
+
+    // Every round times every readout's three sides in turn, so that a slower
+    // stretch of the machine (a warming cache, another program) falls on all
+    // of them alike.
+    volatile double sink = 0;
+    const ReadoutCallback floor_callback = floor_formatter;
+    floor_buffer = buffer;
+    for (size_t r = 0; r < rounds; ++r) {
+        for (Bench &b : benches) {
+            const ReadoutCallback callback = b.readout->element->callback;
+            b.formatter = std::min(b.formatter, seconds_for([&] {
+                                       for (double v : b.values)
+                                           sink = callback(v);
+                                   }));
+            b.bare = std::min(b.bare, seconds_for([&] {
+                                  for (const ModelText &t : b.texts)
+                                      wsprintfA(buffer, t.format, t.number);
+                              }));
+            floor_text = b.texts.data();
+            b.floor = std::min(b.floor, seconds_for([&] {
+                                   for (double v : b.values)
+                                       sink = floor_callback(v);
+                               }));
+        }
+    }
+
+    printf("fastest of %zu rounds of %zu calls per side\n", rounds, block_size);
+    printf("%-18s %12s %12s %7s %12s\n", "formatter", "formatter ns", "wsprintfA ns", "ratio", "floor ratio");
+    for (const Bench &b : benches)
+        printf("%-18s %12.1f %12.1f %7.3f %12.3f\n", b.readout->name, 1e9 * b.formatter / block_size,
+               1e9 * b.bare / block_size, b.formatter / b.bare, b.floor / b.bare);
     return 0;
 }
