@@ -28,16 +28,17 @@ std::string GaugeHost::element_name(size_t element) const {
     return element < names_.size() ? names_[element] : "element " + std::to_string(element);
 }
 
-static std::string callback_of(const std::vector<ElementHeader *> &tree, const GaugeHost &host,
+static std::string callback_of(const std::vector<TreeElement> &tree, const GaugeHost &host,
                                const ElementHeader *element) {
-    const auto at = std::find(tree.begin(), tree.end(), element);
+    const auto at = std::find_if(tree.begin(), tree.end(),
+                                 [&](const TreeElement &e) { return e.header == element; });
     return host.element_name(static_cast<size_t>(at - tree.begin())) + ": callback";
 }
 
 double GaugeHost::lamp_index(IconElement *lamp, double value) {
     lamp->source.value = value;
     LampCall c = {lamp, std::numeric_limits<double>::quiet_NaN()};
-    run(callback_of(tree_, *this, &lamp->header),
+    run(callback_of(elements_, *this, &lamp->header),
         [](void *p) {
             auto &call = *static_cast<LampCall *>(p);
             call.result = call.lamp->callback(&call.lamp->source);
@@ -50,7 +51,7 @@ double GaugeHost::format(StringElement *readout, double value) {
     auto chosen = chosen_buffers_.find(readout);
     readout->text = chosen != chosen_buffers_.end() ? chosen->second : text_buffer(readout);
     FormatCall c = {readout, value, std::numeric_limits<double>::quiet_NaN()};
-    run(callback_of(tree_, *this, &readout->header),
+    run(callback_of(elements_, *this, &readout->header),
         [](void *p) {
             auto &call = *static_cast<FormatCall *>(p);
             call.result = call.readout->callback(call.value);

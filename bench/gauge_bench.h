@@ -43,6 +43,7 @@
 
 #include <array>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -51,15 +52,23 @@
 
 namespace bench {
 
-// A lamp among the root's children. element is its number in the
-// breadth-first walk of the tree (the root is 0, its children 1 to n).
+// One element of the tree, as the breadth-first walk numbers it: the root is
+// element 0, its children 1 to n, then the children of element 1, those of
+// element 2, and so on. A parent's number is always below its children's.
+struct TreeElement {
+    ElementHeader *header;
+    std::optional<size_t> parent; // the parent's number; none for the root
+    unsigned depth;               // 0 for the root, 1 for its children, ...
+};
+
+// A lamp anywhere in the tree. element is its number in the breadth-first walk.
 struct Lamp {
     size_t element;
     IconElement *record;
     uint32_t variable; // the source's host variable id
 };
 
-// A readout among the root's children, numbered as a Lamp is.
+// A readout anywhere in the tree, numbered as a Lamp is.
 struct Readout {
     size_t element;
     StringElement *record;
@@ -117,9 +126,13 @@ public:
     ImportEntry *import_table() const { return import_table_; }
     GaugeHeader *gauge() const { return gauge_; }
     StaticImageElement *root() const { return root_; }
-    // The root's children, in order, without the closing null.
+    // Every element of the tree, the root first, indexed by its number in the
+    // breadth-first walk.
+    const std::vector<TreeElement> &elements() const { return elements_; }
+    // The root's children, in order, without the closing null: elements 1 to n.
     const std::vector<ElementHeader *> &children() const { return children_; }
-    // The root's lamps and readouts, in the order of its children.
+    // The tree's lamps and readouts, children of children too, in the order
+    // of the walk.
     const std::vector<Lamp> &lamps() const { return lamps_; }
     const std::vector<Readout> &readouts() const { return readouts_; }
     // The name the errors use for an element of the walk: "element 0 (the
@@ -202,8 +215,8 @@ private:
     ImportEntry *services_entry_ = nullptr;  // the 0x0F entry of ImportTable
     GaugeHeader *gauge_ = nullptr;
     StaticImageElement *root_ = nullptr;
-    std::vector<ElementHeader *> tree_;       // breadth first, root first
-    std::vector<std::string> names_;          // of tree_, as the errors say them
+    std::vector<TreeElement> elements_;       // breadth first, root first
+    std::vector<std::string> names_;          // of elements_, as the errors say them
     std::vector<ElementHeader *> children_;
     std::vector<Lamp> lamps_;
     std::vector<Readout> readouts_;

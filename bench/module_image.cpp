@@ -96,7 +96,7 @@ void GaugeHost::unload() {
     services_entry_ = nullptr;
     gauge_ = nullptr;
     root_ = nullptr;
-    tree_.clear();
+    elements_.clear();
     names_.clear();
     children_.clear();
     lamps_.clear();

@@ -126,7 +126,7 @@ bool GaugeHost::check_elements() {
     if (!contains(gauge_->element_list, sizeof *gauge_->element_list))
         return fail("GaugeHeader.element_list points outside the module");
     ElementHeader *root = read<ElementHeader *>(gauge_->element_list);
-    std::vector<ElementHeader *> tree = {root};
+    std::vector<TreeElement> tree = {{root, std::nullopt, 0}};
     std::vector<std::string> names = {"element 0 (the root)"};
     if (!contains(root, sizeof *root))
         return fail(names[0] + " at " + hex(root) + " lies outside the module");
@@ -138,41 +138,43 @@ bool GaugeHost::check_elements() {
 
     for (size_t n = 0; n < tree.size(); ++n) {
         std::vector<ElementHeader *> children;
-        if (!check_children(tree[n], names[n], children))
+        if (!check_children(tree[n].header, names[n], children))
             return false;
         const std::string parent = n == 0 ? "the root" : "element " + std::to_string(n);
         for (size_t i = 0; i < children.size(); ++i) {
             const std::string name = "element " + std::to_string(tree.size()) + " (child " +
                                      std::to_string(i + 1) + " of " + parent + ")";
-            auto again = std::find(tree.begin(), tree.end(), children[i]);
+            auto again = std::find_if(tree.begin(), tree.end(), [&](const TreeElement &e) {
+                return e.header == children[i];
+            });
             if (again != tree.end())
                 return fail(name + " is " + names[again - tree.begin()] +
                             " again; an element appears in the tree only once");
             if (!check_element(children[i], name))
                 return false;
-            tree.push_back(children[i]);
+            tree.push_back({children[i], n, tree[n].depth + 1});
             names.push_back(name);
         }
         if (n == 0)
             children_ = children;
     }
     root_ = reinterpret_cast<StaticImageElement *>(root);
-    tree_ = tree;
+    elements_ = tree;
     names_ = names;
     collect_views();
     return true;
 }
 
-// The root's children by kind; their numbers in the walk are 1 to n.
+// The lamps and readouts of the whole tree, in the order of the walk.
 void GaugeHost::collect_views() {
-    for (size_t i = 0; i < children_.size(); ++i) {
-        ElementHeader *child = children_[i];
-        if (child->kind == element_icon) {
-            auto *lamp = reinterpret_cast<IconElement *>(child);
-            lamps_.push_back({i + 1, lamp, lamp->source.id});
-        } else if (child->kind == element_string) {
-            auto *readout = reinterpret_cast<StringElement *>(child);
-            readouts_.push_back({i + 1, readout, readout->sources[0].id});
+    for (size_t n = 0; n < elements_.size(); ++n) {
+        ElementHeader *element = elements_[n].header;
+        if (element->kind == element_icon) {
+            auto *lamp = reinterpret_cast<IconElement *>(element);
+            lamps_.push_back({n, lamp, lamp->source.id});
+        } else if (element->kind == element_string) {
+            auto *readout = reinterpret_cast<StringElement *>(element);
+            readouts_.push_back({n, readout, readout->sources[0].id});
         }
     }
 }

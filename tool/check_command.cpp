@@ -42,8 +42,8 @@ struct Verdict {
 
 // Every bitmap named by an element must be readable, and every resource is listed.
 bool read_bitmaps(const bench::GaugeHost &host, CheckedModule &m, std::string &why) {
-    for (size_t e = 0; e <= host.children().size(); ++e) {
-        const ElementHeader *header = e == 0 ? &host.root()->header : host.children()[e - 1];
+    for (size_t e = 0; e < host.elements().size(); ++e) {
+        const ElementHeader *header = host.elements()[e].header;
         // A readout shows no picture, whatever its resource_id says.
         if (header->resource_id < 0 || header->kind == element_string)
             continue;
@@ -78,16 +78,16 @@ Verdict check_here(const std::string &path, bool json) {
     if (!open_module(host, path, why))
         return broken(why);
     CheckedModule m{path, &host, {}, {}, {}, {}};
-    const size_t count = host.children().size();
+    const size_t count = host.elements().size();
     m.lamp_off.assign(count, 0);
     m.lamp_on.assign(count, 0);
     m.readout_text.assign(count, "");
     for (const bench::Lamp &lamp : host.lamps()) {
-        m.lamp_off[lamp.element - 1] = call_lamp(host, lamp.element, 0.0);
-        m.lamp_on[lamp.element - 1] = call_lamp(host, lamp.element, 1.0);
+        m.lamp_off[lamp.element] = call_lamp(host, lamp.element, 0.0);
+        m.lamp_on[lamp.element] = call_lamp(host, lamp.element, 1.0);
     }
     for (const bench::Readout &readout : host.readouts())
-        m.readout_text[readout.element - 1] = call_readout(host, readout.element, 0.0);
+        m.readout_text[readout.element] = call_readout(host, readout.element, 0.0);
     if (!read_bitmaps(host, m, why))
         return broken(why);
     return {exit_ok, json ? json_report(m) : text_report(m) + "\n", ""};

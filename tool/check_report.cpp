@@ -1,6 +1,6 @@
 // The check's report. Text: the path and verdict, then indented sections; a
-// child of a record stands two spaces further in. JSON: the same facts, one
-// object per module (the README gives its shape).
+// child of a record stands two spaces further in, under its parent. JSON: the
+// same facts, one object per module (the README gives its shape).
 #include "check_report.h"
 
 #include <stdarg.h>
@@ -50,38 +50,59 @@ std::string font_name(const StringElement &readout) {
     return std::string(readout.font_name, strnlen(readout.font_name, sizeof readout.font_name));
 }
 
-// One child of the root: its line in the text report.
-std::string element_line(const CheckedModule &m, size_t i) {
-    const ElementHeader *e = m.host->children()[i];
-    std::string line = format("    %zu %s at (%d, %d), picture %d, image flags %s, special flags %s",
-                              i + 1, element_kind(e->kind), e->position.x, e->position.y,
-                              e->resource_id, hex(e->image_flags).c_str(),
-                              hex(e->special_flags).c_str());
+// One element of the tree: its lines in the text report, indented by its depth.
+std::string element_lines(const CheckedModule &m, size_t i) {
+    const bench::TreeElement &placed = m.host->elements()[i];
+    const ElementHeader *e = placed.header;
+    const std::string indent(4 + 2 * placed.depth, ' ');
+    const std::string more = "\n" + indent + "  "; // a detail line
+    std::string line =
+        indent + format("%zu %s at (%d, %d), picture %d, image flags %s, special flags %s", i,
+                        element_kind(e->kind), e->position.x, e->position.y, e->resource_id,
+                        hex(e->image_flags).c_str(), hex(e->special_flags).c_str());
     if (e->kind == element_icon) {
         const auto *lamp = reinterpret_cast<const IconElement *>(e);
-        line += format("\n        variable %s, picture_count %u, callback %s: index %s for 0, %s for 1",
-                       id_text(lamp->source.id).c_str(), lamp->picture_count,
-                       address(code(reinterpret_cast<const void *>(lamp->callback))).c_str(),
-                       number(m.lamp_off[i]).c_str(), number(m.lamp_on[i]).c_str());
+        line += more + format("variable %s, picture_count %u, callback %s: index %s for 0, %s for 1",
+                              id_text(lamp->source.id).c_str(), lamp->picture_count,
+                              address(code(reinterpret_cast<const void *>(lamp->callback))).c_str(),
+                              number(m.lamp_off[i]).c_str(), number(m.lamp_on[i]).c_str());
     } else if (e->kind == element_string) {
         const auto *r = reinterpret_cast<const StringElement *>(e);
-        line += format("\n        variables %s, %s, %s", id_text(r->sources[0].id).c_str(),
-                       id_text(r->sources[1].id).c_str(), id_text(r->sources[2].id).c_str());
-        line += format("\n        rectangle x %d to %d, y %d to %d (%d x %d), char_count %u",
-                       e->position.x, e->position.x + r->size.width - 1, e->position.y,
-                       e->position.y + r->size.height - 1, r->size.width, r->size.height,
-                       r->char_count);
-        line += format("\n        colours fore %s, back %s, highlight %s",
-                       colour(r->fore_colour).c_str(), colour(r->back_colour).c_str(),
-                       colour(r->highlight_colour).c_str());
-        line += format("\n        font \"%s\", weight %u, charset %u, text flags %s",
-                       font_name(*r).c_str(), r->font_weight, r->font_charset,
-                       hex(r->text_flags).c_str());
-        line += format("\n        callback %s: text %s for 0",
-                       address(code(reinterpret_cast<const void *>(r->callback))).c_str(),
-                       json_string(m.readout_text[i]).c_str());
+        line += more + format("variables %s, %s, %s", id_text(r->sources[0].id).c_str(),
+                              id_text(r->sources[1].id).c_str(), id_text(r->sources[2].id).c_str());
+        line += more + format("rectangle x %d to %d, y %d to %d (%d x %d), char_count %u",
+                              e->position.x, e->position.x + r->size.width - 1, e->position.y,
+                              e->position.y + r->size.height - 1, r->size.width, r->size.height,
+                              r->char_count);
+        line += more + format("colours fore %s, back %s, highlight %s",
+                              colour(r->fore_colour).c_str(), colour(r->back_colour).c_str(),
+                              colour(r->highlight_colour).c_str());
+        line += more + format("font \"%s\", weight %u, charset %u, text flags %s",
+                              font_name(*r).c_str(), r->font_weight, r->font_charset,
+                              hex(r->text_flags).c_str());
+        line += more + format("callback %s: text %s for 0",
+                              address(code(reinterpret_cast<const void *>(r->callback))).c_str(),
+                              json_string(m.readout_text[i]).c_str());
     }
-    return line;
+    return line + "\n";
+}
+
+// The tree drawn depth first, each element under its parent, children in
+// their order; the numbers are those of the breadth-first walk.
+std::string element_tree_lines(const CheckedModule &m) {
+    const auto &elements = m.host->elements();
+    std::vector<std::vector<size_t>> children(elements.size());
+    for (size_t n = 1; n < elements.size(); ++n)
+        children[*elements[n].parent].push_back(n);
+    std::string out;
+    std::vector<size_t> pending = {0};
+    while (!pending.empty()) {
+        const size_t n = pending.back();
+        pending.pop_back();
+        out += element_lines(m, n);
+        pending.insert(pending.end(), children[n].rbegin(), children[n].rend());
+    }
+    return out;
 }
 
 std::string area_box(const PlacedArea &a) {
@@ -109,19 +130,22 @@ std::string json_ids(const StringElement &r) {
 }
 
 std::string json_element(const CheckedModule &m, size_t element) {
-    const ElementHeader *e = element == 0 ? &m.host->root()->header : m.host->children()[element - 1];
-    std::string out = format("{\"index\": %zu, \"kind\": \"%s\", \"position\": [%d, %d], "
-                             "\"picture\": %d, \"image_flags\": %u, \"special_flags\": %u",
-                             element, element_kind(e->kind), e->position.x, e->position.y,
-                             e->resource_id, e->image_flags, e->special_flags);
+    const bench::TreeElement &placed = m.host->elements()[element];
+    const ElementHeader *e = placed.header;
+    const std::string parent = placed.parent ? std::to_string(*placed.parent) : "null";
+    std::string out = format("{\"index\": %zu, \"parent\": %s, \"kind\": \"%s\", "
+                             "\"position\": [%d, %d], \"picture\": %d, \"image_flags\": %u, "
+                             "\"special_flags\": %u",
+                             element, parent.c_str(), element_kind(e->kind), e->position.x,
+                             e->position.y, e->resource_id, e->image_flags, e->special_flags);
     if (e->kind == element_icon) {
         const auto *lamp = reinterpret_cast<const IconElement *>(e);
         out += format(", \"variables\": [%u], \"picture_count\": %u, \"callback\": \"%s\", "
                       "\"index_for_0\": %s, \"index_for_1\": %s",
                       lamp->source.id, lamp->picture_count,
                       address(reinterpret_cast<const void *>(lamp->callback)).c_str(),
-                      json_number(m.lamp_off[element - 1]).c_str(),
-                      json_number(m.lamp_on[element - 1]).c_str());
+                      json_number(m.lamp_off[element]).c_str(),
+                      json_number(m.lamp_on[element]).c_str());
     } else if (e->kind == element_string) {
         const auto *r = reinterpret_cast<const StringElement *>(e);
         out += format(", \"variables\": %s, \"rectangle\": [%d, %d, %d, %d], \"fore_colour\": %u, "
@@ -133,7 +157,7 @@ std::string json_element(const CheckedModule &m, size_t element) {
                       json_string(font_name(*r)).c_str(), r->font_weight, r->font_charset,
                       r->text_flags, r->char_count,
                       address(reinterpret_cast<const void *>(r->callback)).c_str(),
-                      json_string(m.readout_text[element - 1]).c_str());
+                      json_string(m.readout_text[element]).c_str());
     }
     return out + "}";
 }
@@ -153,16 +177,10 @@ std::string json_area(const PlacedArea &a) {
 std::string text_report(const CheckedModule &m) {
     const bench::GaugeHost &host = *m.host;
     const SIZE size = host.gauge_size();
-    const ElementHeader &root = host.root()->header;
     std::string out = m.path + ": ok\n";
     out += format("  gauge \"%s\", width %u, size %ld x %ld\n", host.gauge()->name,
                   host.gauge()->width, size.cx, size.cy);
-    out += "  elements:\n";
-    out += format("    0 static image at (%d, %d), picture %d, image flags %s, special flags %s\n",
-                  root.position.x, root.position.y, root.resource_id, hex(root.image_flags).c_str(),
-                  hex(root.special_flags).c_str());
-    for (size_t i = 0; i < host.children().size(); ++i)
-        out += "  " + element_line(m, i) + "\n";
+    out += "  elements:\n" + element_tree_lines(m);
     out += "  mouse areas (absolute boxes in gauge pixels, bounds inclusive):\n";
     for (const PlacedArea &a : place_areas(host))
         out += area_line(a) + "\n";
@@ -180,7 +198,7 @@ std::string json_report(const CheckedModule &m) {
     out += ", \"gauge\": {\"name\": " + json_string(host.gauge()->name) +
            format(", \"width\": %u, \"size\": [%ld, %ld]}", host.gauge()->width, size.cx, size.cy);
     out += ", \"elements\": [";
-    for (size_t e = 0; e <= host.children().size(); ++e)
+    for (size_t e = 0; e < host.elements().size(); ++e)
         out += (e ? ", " : "") + json_element(m, e);
     out += "], \"mouse_areas\": [";
     const std::vector<PlacedArea> areas = place_areas(host);

@@ -14,7 +14,8 @@ namespace gaugebench {
 struct CheckedModule {
     std::string path;
     const bench::GaugeHost *host;
-    // Per child of the root, in order: a lamp's indices for 0 and 1, a readout's text for 0.
+    // Per element, by its number in the walk: a lamp's indices for 0 and 1, a
+    // readout's text for 0.
     std::vector<double> lamp_off, lamp_on;
     std::vector<std::string> readout_text;
     std::vector<bench::BitmapResource> bitmaps;

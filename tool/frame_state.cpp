@@ -17,7 +17,7 @@ double value_of(const VariableValues &values, uint32_t id) {
 }
 
 template <typename Element> Element *element_record(bench::GaugeHost &host, size_t element) {
-    return reinterpret_cast<Element *>(host.children().at(element - 1));
+    return reinterpret_cast<Element *>(host.elements().at(element).header);
 }
 
 std::string callback_call(const bench::GaugeHost &host, size_t element, const void *callback) {
@@ -45,18 +45,20 @@ std::string call_readout(bench::GaugeHost &host, size_t element, double value) {
     return std::string(buffer, strnlen(buffer, bench::GaugeHost::text_buffer_size));
 }
 
+// Every lamp and readout of the tree, children of children too, called in
+// the order of the walk.
 FrameState run_callbacks(bench::GaugeHost &host, const VariableValues &values) {
     FrameState state;
-    const auto &children = host.children();
-    for (size_t i = 0; i < children.size(); ++i) {
-        const size_t element = i + 1;
-        if (children[i]->kind == element_icon) {
-            auto *lamp = reinterpret_cast<IconElement *>(children[i]);
+    const auto &elements = host.elements();
+    for (size_t element = 0; element < elements.size(); ++element) {
+        ElementHeader *header = elements[element].header;
+        if (header->kind == element_icon) {
+            auto *lamp = reinterpret_cast<IconElement *>(header);
             const double index = call_lamp(host, element, value_of(values, lamp->source.id));
             const bool shown = index >= 0 && index < double(lamp->picture_count);
             state.lamps.push_back({element, lamp, index, shown});
-        } else if (children[i]->kind == element_string) {
-            auto *readout = reinterpret_cast<StringElement *>(children[i]);
+        } else if (header->kind == element_string) {
+            auto *readout = reinterpret_cast<StringElement *>(header);
             for (ModuleVariable &source : readout->sources)
                 if (source.id != 0)
                     source.value = value_of(values, source.id);

@@ -163,7 +163,7 @@ void stop_gauge(bench::GaugeHost &host) {
 std::string element_name(const bench::GaugeHost &host, size_t element) {
     if (element == 0)
         return "element 0 (the root)";
-    const ElementHeader *header = host.children().at(element - 1);
+    const ElementHeader *header = host.elements().at(element).header;
     const char *kind = header->kind == element_icon     ? "a lamp"
                        : header->kind == element_string ? "a readout"
                                                         : "a static image";

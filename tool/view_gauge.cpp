@@ -38,13 +38,11 @@ bool ViewGauge::open(const std::string &path, const VariableValues &start, std::
         if (id != 0)
             values_[id] = start.count(id) ? start.at(id) : 0.0;
     };
-    for (ElementHeader *element : host_->children()) {
-        if (element->kind == element_icon)
-            read(reinterpret_cast<IconElement *>(element)->source.id);
-        if (element->kind == element_string)
-            for (const ModuleVariable &source : reinterpret_cast<StringElement *>(element)->sources)
-                read(source.id);
-    }
+    for (const bench::Lamp &lamp : host_->lamps())
+        read(lamp.variable);
+    for (const bench::Readout &readout : host_->readouts())
+        for (const ModuleVariable &source : readout.record->sources)
+            read(source.id);
     std::string table_why;
     has_simulation_ = simulation_.load(default_simulation_path(path), table_why);
     return true;

@@ -4,6 +4,7 @@
 // records as built. The well-formed module's mouse areas also pin the hit
 // rule where areas overlap or reach past their group.
 // Usage: bench_checks_test <directory of the test modules>
+#include <iterator>
 #include <string>
 
 #include "check.h"
@@ -180,6 +181,64 @@ void check_well_formed(const char *dir) {
     }
 }
 
+// Children of children: every element in the walk with its parent and depth,
+// the lamps and readouts of every level among the views, each by its number.
+void check_nested_elements(const char *dir) {
+    GaugeHost host;
+    if (!check(host.load(module_path(dir, "nested_elements").c_str()),
+               "nested_elements: refused with \"%s\"", host.error().c_str()))
+        return;
+    struct Expected {
+        uint32_t kind;
+        int parent; // -1 for the root
+        unsigned depth;
+        const char *name;
+    };
+    const Expected tree[] = {
+        {element_static_image, -1, 0, "element 0 (the root)"},
+        {element_icon, 0, 1, "element 1 (child 1 of the root)"},
+        {element_string, 0, 1, "element 2 (child 2 of the root)"},
+        {element_icon, 1, 2, "element 3 (child 1 of element 1)"},
+        {element_string, 3, 3, "element 4 (child 1 of element 3)"},
+    };
+    const auto &elements = host.elements();
+    if (!check(elements.size() == std::size(tree), "nested_elements: %u elements",
+               static_cast<unsigned>(elements.size())))
+        return;
+    for (size_t n = 0; n < elements.size(); ++n) {
+        const bench::TreeElement &e = elements[n];
+        const int parent = e.parent ? static_cast<int>(*e.parent) : -1;
+        check(e.header->kind == tree[n].kind && parent == tree[n].parent &&
+                  e.depth == tree[n].depth && host.element_name(n) == tree[n].name,
+              "nested_elements: element %u is kind %u, parent %d, depth %u, \"%s\"",
+              static_cast<unsigned>(n), e.header->kind, parent, e.depth,
+              host.element_name(n).c_str());
+    }
+    check(&host.root()->header == elements[0].header && host.children().size() == 2 &&
+              host.children()[0] == elements[1].header && host.children()[1] == elements[2].header,
+          "nested_elements: the root's children are elements 1 and 2");
+
+    const auto &lamps = host.lamps();
+    const auto &readouts = host.readouts();
+    check(lamps.size() == 2 && lamps[0].element == 1 && lamps[0].variable == 0x10 &&
+              lamps[1].element == 3 && lamps[1].variable == 0x12 &&
+              &lamps[1].record->header == elements[3].header,
+          "nested_elements: lamps 1 (0x10) and 3 (0x12) (%u lamps)", static_cast<unsigned>(lamps.size()));
+    check(readouts.size() == 2 && readouts[0].element == 2 && readouts[0].variable == 0x11 &&
+              readouts[1].element == 4 && readouts[1].variable == 0x13 &&
+              &readouts[1].record->header == elements[4].header,
+          "nested_elements: readouts 2 (0x11) and 4 (0x13) (%u readouts)",
+          static_cast<unsigned>(readouts.size()));
+    // The innermost readout's formatter is reached through the walk.
+    if (readouts.size() == 2) {
+        host.connect();
+        host.format(readouts[1].record, 42.0);
+        check(std::string(host.text_buffer(readouts[1].record)) == "00042",
+              "nested_elements: the inner readout writes \"%s\" for 42",
+              host.text_buffer(readouts[1].record));
+    }
+}
+
 void check_empty_mouse_list(const char *dir) {
     GaugeHost host;
     if (!check(host.load(module_path(dir, "empty_mouse_list").c_str()),
@@ -295,6 +354,7 @@ int main(int argc, char **argv) {
     }
     check_refused(argv[1]);
     check_well_formed(argv[1]);
+    check_nested_elements(argv[1]);
     check_empty_mouse_list(argv[1]);
     check_forbidden_entries_stop(argv[1]);
     check_one_host_per_module(argv[1]);
