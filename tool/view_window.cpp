@@ -70,8 +70,11 @@ bool ViewWindow::create(int x, int y, std::string &why) {
                               frame.right - frame.left, frame.bottom - frame.top, nullptr,
                               nullptr, GetModuleHandleA(nullptr), nullptr);
     if (!window_) {
-        why = "no window can be opened (Windows error " + std::to_string(GetLastError()) +
-              "); on Linux, DISPLAY must name a running X server";
+        const DWORD error = GetLastError();
+        why = "no window can be opened";
+        if (error)
+            why += " (Windows error " + std::to_string(error) + ")";
+        why += "; on Linux, DISPLAY must name a running X server";
         return false;
     }
     SetWindowLongPtrA(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
