@@ -129,8 +129,19 @@ def processes_left(exe):
         time.sleep(0.5)
 
 
+def without_display(exe, module):
+    """With no X server to open a window on, view says so and ends with exit 2."""
+    quiet = {k: v for k, v in os.environ.items() if k != 'DISPLAY'}
+    run = subprocess.run(['wine', exe, 'view', module], capture_output=True, text=True,
+                         timeout=120, env=quiet)
+    check(run.returncode == 2, f'view with no display exits {run.returncode}, expected 2')
+    check('no window can be opened' in run.stderr and 'DISPLAY' in run.stderr,
+          f'view with no display does not say why: {run.stderr!r}')
+
+
 def single(exe, dist, scratch, keep_screenshot=None):
     module = windows_path(os.path.join(dist, 'taviron.AP_B.gau'))
+    without_display(exe, module)
     code, err, start = draw(exe, scratch, 'start.png', module, '--scale', '2')
     code_after, err_after, after = draw(exe, scratch, 'after.png', module, '0x6A=1', '0x6B=1',
                                         '--scale', '2')
