@@ -77,8 +77,8 @@ std::string element_lines(const CheckedModule &m, size_t i) {
         line += more + format("colours fore %s, back %s, highlight %s",
                               colour(r->fore_colour).c_str(), colour(r->back_colour).c_str(),
                               colour(r->highlight_colour).c_str());
-        line += more + format("font \"%s\", weight %u, charset %u, text flags %s",
-                              font_name(*r).c_str(), r->font_weight, r->font_charset,
+        line += more + format("font %s, weight %u, charset %u, text flags %s",
+                              json_string(font_name(*r)).c_str(), r->font_weight, r->font_charset,
                               hex(r->text_flags).c_str());
         line += more + format("callback %s: text %s for 0",
                               address(code(reinterpret_cast<const void *>(r->callback))).c_str(),
@@ -178,7 +178,7 @@ std::string text_report(const CheckedModule &m) {
     const bench::GaugeHost &host = *m.host;
     const SIZE size = host.gauge_size();
     std::string out = m.path + ": ok\n";
-    out += format("  gauge \"%s\", width %u, size %ld x %ld\n", host.gauge()->name,
+    out += format("  gauge %s, width %u, size %ld x %ld\n", json_string(host.gauge()->name).c_str(),
                   host.gauge()->width, size.cx, size.cy);
     out += "  elements:\n" + element_tree_lines(m);
     out += "  mouse areas (absolute boxes in gauge pixels, bounds inclusive):\n";

@@ -1,8 +1,9 @@
 // "gaugebench check" over a few hundred randomly damaged copies of both
-// modules (flipped bits and stray pointers in the records, damaged headers
-// and pictures, truncated files; fixed seed): every copy gets exactly one
-// verdict, "PATH: ok" or one line naming what is wrong, with exit code 0 or
-// 1, and no call of the program outlasts its limit.
+// modules (flipped bits and stray pointers in the records, stray bytes in
+// their texts, damaged headers and pictures, truncated files; fixed seed):
+// every copy gets exactly one verdict, "PATH: ok" or one line naming what is
+// wrong, with exit code 0 or 1, the report stays printable text, and no call
+// of the program outlasts its limit.
 // Usage: damaged_test <gaugebench.exe> <work dir> <module path>...
 #include <windows.h>
 
@@ -30,6 +31,10 @@ struct Section {
 };
 
 using Bytes = std::vector<uint8_t>;
+
+// What a report may hold: printable ASCII and line ends.
+constexpr char printable_text[] =
+    "\t\r\n !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~";
 
 uint32_t word_at(const Bytes &b, size_t at) {
     uint32_t w = 0;
@@ -78,6 +83,20 @@ Bytes damaged(const Bytes &file, int kind, std::mt19937 &random) {
         for (int n = 1 + random() % 3; n > 0; --n)
             copy[pick(0, 1024)] = uint8_t(random());
         break;
+    case 4: { // stray bytes (controls, bytes above 0x7E) in a text of the records
+        std::vector<uint32_t> texts; // starts of runs of at least 8 letters
+        for (uint32_t at = data.file_offset, run = 0; at < data.file_offset + data.size && at < copy.size(); ++at) {
+            run = copy[at] >= 0x20 && copy[at] < 0x7F ? run + 1 : 0;
+            if (run == 8)
+                texts.push_back(at - 7);
+        }
+        if (texts.empty())
+            break;
+        const uint32_t text = texts[random() % texts.size()];
+        for (int n = 1 + random() % 3; n > 0; --n)
+            copy[text + random() % 8] = uint8_t(random() % 2 ? 0x80 + random() % 0x80 : 1 + random() % 0x1F);
+        break;
+    }
     default: // damaged pictures and resource directory
         for (int n = 1 + random() % 4; n > 0; --n)
             copy[pick(resources.file_offset, resources.size)] ^= uint8_t(1u << (random() % 8));
@@ -103,7 +122,7 @@ int main(int argc, char **argv) {
         if (!check(section(file, ".data").size > 0, "%s: no records section found", argv[m]))
             continue;
         for (int n = 0; n < copies_per_module; ++n) {
-            const int kind = n % 5;
+            const int kind = n % 6;
             const Bytes copy = damaged(file, kind, random);
             char name[64];
             snprintf(name, sizeof name, "/damaged_%d_%03d_%d.gau", m - 2, n, kind);
@@ -122,6 +141,12 @@ int main(int argc, char **argv) {
         check(r.exit_code <= 1 && r.err.empty(), "copies %u on: exit code %lu, stderr: %s", unsigned(first),
               r.exit_code, r.err.c_str());
         check(r.seconds < batch_limit_s, "copies %u on: %.0f s", unsigned(first), r.seconds);
+        // Whatever the records hold, the report is plain printable text.
+        const size_t stray = r.out.find_first_not_of(printable_text);
+        const size_t from = stray == std::string::npos || stray < 60 ? 0 : stray - 60;
+        check(stray == std::string::npos, "copies %u on: byte 0x%02X in the report, after \"%s\"",
+              unsigned(first), stray == std::string::npos ? 0u : unsigned(uint8_t(r.out[stray])),
+              r.out.substr(from, stray == std::string::npos ? 0 : stray - from).c_str());
         const std::vector<std::string> lines = lines_of(r.out);
         for (size_t i = 1; i < args.size(); ++i) {
             int verdicts = 0;
