@@ -67,10 +67,28 @@ const char *exception_name(DWORD code) {
     }
 }
 
+// Wine binds an import that no library exports to a stub that raises this
+// when called, with the library's and the function's names; Windows refuses
+// to load such a module instead.
+constexpr DWORD wine_missing_import = 0x80000100;
+
+// A name the module brought, with every byte outside printable ASCII as '?'.
+void copy_printable(const char *name, char *out, size_t size) {
+    size_t n = 0;
+    for (; name && name[n] && n + 1 < size; ++n)
+        out[n] = name[n] >= 0x20 && name[n] < 0x7F ? name[n] : '?';
+    out[n] = 0;
+}
+
 // "access violation reading 0x00000000", "illegal instruction", ...
 void describe(const EXCEPTION_RECORD *record, char *text, size_t size) {
     const DWORD code = record->ExceptionCode;
-    if (code == EXCEPTION_ACCESS_VIOLATION && record->NumberParameters >= 2) {
+    if (code == wine_missing_import && record->NumberParameters >= 2) {
+        char library[40], function[64];
+        copy_printable(reinterpret_cast<const char *>(record->ExceptionInformation[0]), library, sizeof library);
+        copy_printable(reinterpret_cast<const char *>(record->ExceptionInformation[1]), function, sizeof function);
+        snprintf(text, size, "a call to %s.%s, an import that the system does not have", library, function);
+    } else if (code == EXCEPTION_ACCESS_VIOLATION && record->NumberParameters >= 2) {
         const ULONG_PTR how = record->ExceptionInformation[0];
         const char *verb = how == 1 ? "writing" : how == 8 ? "executing" : "reading";
         snprintf(text, size, "access violation %s 0x%08lX", verb,

@@ -1,10 +1,13 @@
 // "gaugebench check" over broken and faulty test modules in one call, a
 // finished module last: each broken one gives exactly one line that names the
 // file, the record and the fault; the finished one is still checked; exit 1.
-// The same faults are caught with --in-process, and under "run".
+// The same faults are caught with --in-process, and under "run"; a module
+// with an import the system lacks is reported too.
 // Usage: faults_test <gaugebench.exe> <faulty modules dir> <broken modules dir> <module path>
 #include <stdio.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -91,5 +94,23 @@ int main(int argc, char **argv) {
     const ToolResult run = run_tool(tool, {"run", path_of(loop, faulty, broken), script});
     check(run.exit_code == 1 && holds(run.err, loop.record) && holds(run.err, loop.fault),
           "run: exit code %lu, stderr: %s", run.exit_code, run.err.c_str());
+
+    // A module that imports a function the system lacks: Windows refuses to
+    // load it (error 127); wine loads it and binds the import to a stub that
+    // faults when called, which the report names.
+    std::ifstream in(good, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t name = bytes.find(std::string("wsprintfA") + '\0');
+    if (check(name != std::string::npos, "%s: no import named wsprintfA", good.c_str())) {
+        bytes[name + 8] = 'Z';
+        const std::string missing = faulty + "/../missing_import.gau";
+        std::ofstream(missing, std::ios::binary) << bytes;
+        const ToolResult r = run_tool(tool, {"check", missing});
+        std::string line;
+        check(r.exit_code == 1 && one_line_for(r.out, missing, line) &&
+                  (holds(line, " faulted: a call to USER32.dll.wsprintfZ, an import that the system does not have") ||
+                   holds(line, "Windows error 127")),
+              "missing import: exit code %lu, report: %s", r.exit_code, r.out.c_str());
+    }
     return check_summary("faults_test");
 }
