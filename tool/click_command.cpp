@@ -7,6 +7,7 @@
 #include "commands.h"
 #include "json_text.h"
 #include "module_session.h"
+#include "variable_values.h"
 
 namespace gaugebench {
 
@@ -21,12 +22,7 @@ const char click_usage[] =
 namespace {
 
 bool parse_pixel(const std::string &text, int &value) {
-    char *end = nullptr;
-    const long parsed = strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != 0 || parsed < -100000 || parsed > 100000)
-        return false;
-    value = static_cast<int>(parsed);
-    return true;
+    return parse_whole_number(text, -100000, 100000, value);
 }
 
 std::string box_text(const PlacedArea &area) {

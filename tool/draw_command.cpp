@@ -44,15 +44,6 @@ int usage_error(const std::string &why) {
     return exit_usage;
 }
 
-bool parse_scale(const std::string &text, int &scale) {
-    char *end = nullptr;
-    const long value = strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || value < 1 || value > 64)
-        return false;
-    scale = int(value);
-    return true;
-}
-
 // False with why for a bad command line.
 bool parse_request(const Arguments &args, DrawRequest &request, std::string &why) {
     for (size_t i = 0; i < args.size(); ++i) {
@@ -69,7 +60,7 @@ bool parse_request(const Arguments &args, DrawRequest &request, std::string &why
                 request.panel = value;
             else if (arg == "--gauges")
                 request.gauges_dir = value;
-            else if (!parse_scale(value, request.scale)) {
+            else if (!parse_whole_number(value, 1, 64, request.scale)) {
                 why = "--scale takes a whole number from 1 to 64, not \"" + value + "\"";
                 return false;
             }

@@ -1,4 +1,5 @@
 #include "panel_layout.h"
+#include "variable_values.h"
 
 #include <windows.h>
 
@@ -30,13 +31,9 @@ bool file_exists(const std::string &path) {
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+// A position or size on a panel line.
 bool whole_number(const std::string &text, int &value) {
-    char *end = nullptr;
-    const long parsed = strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || parsed < -100000 || parsed > 100000)
-        return false;
-    value = int(parsed);
-    return true;
+    return parse_whole_number(text, -100000, 100000, value);
 }
 
 bool is_window_section(const std::string &name) {

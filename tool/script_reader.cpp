@@ -45,15 +45,6 @@ bool split_words(const std::string &line, std::vector<std::string> &words, std::
     return true;
 }
 
-bool whole_number(const std::string &text, int low, int high, int &value) {
-    char *end = nullptr;
-    const long parsed = strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != 0 || parsed < low || parsed > high)
-        return false;
-    value = static_cast<int>(parsed);
-    return true;
-}
-
 bool bad(std::string &why, const std::string &what) {
     why = "bad argument: " + what;
     return false;
@@ -74,8 +65,8 @@ bool read_step(const std::vector<std::string> &w, const std::vector<bool> &quote
     }
     if (command == "click") {
         step.kind = ScriptStep::click;
-        if (w.size() != 3 || !whole_number(w[1], -100000, 100000, step.x) ||
-            !whole_number(w[2], -100000, 100000, step.y))
+        if (w.size() != 3 || !parse_whole_number(w[1], -100000, 100000, step.x) ||
+            !parse_whole_number(w[2], -100000, 100000, step.y))
             return bad(why, "click takes X Y, two whole numbers");
         return true;
     }
@@ -83,7 +74,7 @@ bool read_step(const std::vector<std::string> &w, const std::vector<bool> &quote
         step.kind = ScriptStep::draw;
         if (w.size() == 2 || (w.size() == 4 && w[2] == "--scale")) {
             step.text = w[1];
-            if (w.size() == 4 && !whole_number(w[3], 1, 16, step.scale))
+            if (w.size() == 4 && !parse_whole_number(w[3], 1, 16, step.scale))
                 return bad(why, "--scale takes a whole number from 1 to 16");
             return true;
         }

@@ -1,5 +1,5 @@
-// Reading variable ids and values the way users write them on a command line
-// or in a script.
+// Reading variable ids and values, and whole numbers, the way users write
+// them on a command line, in a script or in a panel file.
 #include "variable_values.h"
 
 #include <errno.h>
@@ -62,6 +62,16 @@ bool parse_assignment(const std::string &text, uint32_t &id, double &value, std:
     }
     return parse_variable_id(text.substr(0, equals), id, why) &&
            parse_variable_value(text.substr(equals + 1), value, why);
+}
+
+bool parse_whole_number(const std::string &text, int low, int high, int &value) {
+    char *end = nullptr;
+    errno = 0;
+    const long parsed = strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || errno == ERANGE || parsed < low || parsed > high)
+        return false;
+    value = static_cast<int>(parsed);
+    return true;
 }
 
 } // namespace gaugebench

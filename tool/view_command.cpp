@@ -13,6 +13,7 @@
 #include "panel_layout.h"
 #include "panel_scene.h"
 #include "view_window.h"
+#include "variable_values.h"
 
 namespace gaugebench {
 
@@ -44,15 +45,6 @@ int usage_error(const std::string &why) {
     return exit_usage;
 }
 
-bool whole(const std::string &text, int low, int high, int &value) {
-    char *end = nullptr;
-    const long parsed = strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || parsed < low || parsed > high)
-        return false;
-    value = int(parsed);
-    return true;
-}
-
 bool parse_request(const Arguments &args, ViewRequest &request, std::string &why) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string &arg = args[i];
@@ -66,9 +58,9 @@ bool parse_request(const Arguments &args, ViewRequest &request, std::string &why
                 request.panel = value;
             else if (arg == "--gauges")
                 request.gauges_dir = value;
-            else if (arg == "--scale" && !whole(value, 1, 16, request.scale))
+            else if (arg == "--scale" && !parse_whole_number(value, 1, 16, request.scale))
                 why = "--scale takes a whole number from 1 to 16, not \"" + value + "\"";
-            else if (arg == "--stats" && !whole(value, 1, 3600, request.stats_seconds))
+            else if (arg == "--stats" && !parse_whole_number(value, 1, 3600, request.stats_seconds))
                 why = "--stats takes a number of seconds from 1 to 3600";
             if (!why.empty())
                 return false;
