@@ -60,10 +60,16 @@ int click_command(const Arguments &args) {
             plain.push_back(arg);
     }
     int x = 0, y = 0;
-    if (plain.size() != 3 || !parse_pixel(plain[1], x) || !parse_pixel(plain[2], y)) {
+    if (plain.size() != 3) {
         fputs(click_usage, stderr);
         return exit_usage;
     }
+    for (size_t i : {size_t{1}, size_t{2}})
+        if (!parse_pixel(plain[i], i == 1 ? x : y)) {
+            fprintf(stderr, "gaugebench click: %s \"%s\" is not a whole number of pixels\n%s",
+                    i == 1 ? "X" : "Y", plain[i].c_str(), click_usage);
+            return exit_usage;
+        }
     bench::GaugeHost host;
     std::string why;
     if (!open_module(host, plain[0], why)) {

@@ -38,6 +38,7 @@ int main(int argc, char **argv) {
         {{"check", "no/such/file.gau"}, 2, false, "no/such/file.gau: cannot read the file"},
         {{"click", module, "1"}, 2, false, "usage: gaugebench click"},
         {{"click", module, "x", "1"}, 2, false, "usage: gaugebench click"},
+        {{"click", module, "1", "y"}, 2, false, "Y \"y\" is not a whole number of pixels"},
         {{"run", module}, 2, false, "usage: gaugebench run"},
         {{"run", module, "no/such/script.gbs"}, 2, false, "no/such/script.gbs: cannot read the script"},
     };
