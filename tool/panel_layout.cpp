@@ -1,12 +1,14 @@
 #include "panel_layout.h"
-#include "variable_values.h"
 
 #include <windows.h>
 
 #include <ctype.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <strings.h>
+
+#include "variable_values.h"
 
 namespace gaugebench {
 
@@ -36,23 +38,19 @@ bool whole_number(const std::string &text, int &value) {
     return parse_whole_number(text, -100000, 100000, value);
 }
 
-bool is_window_section(const std::string &name) {
-    if (name.size() <= 6 || strncasecmp(name.c_str(), "window", 6) != 0)
+// A word, in any case, then one or more digits: "Window00", "gauge12".
+bool is_numbered(const std::string &name, const char *word) {
+    const size_t length = strlen(word);
+    if (name.size() <= length || strncasecmp(name.c_str(), word, length) != 0)
         return false;
-    for (size_t i = 6; i < name.size(); ++i)
+    for (size_t i = length; i < name.size(); ++i)
         if (!isdigit(static_cast<unsigned char>(name[i])))
             return false;
     return true;
 }
 
-bool is_gauge_key(const std::string &key) {
-    if (key.size() <= 5 || strncasecmp(key.c_str(), "gauge", 5) != 0)
-        return false;
-    for (size_t i = 5; i < key.size(); ++i)
-        if (!isdigit(static_cast<unsigned char>(key[i])))
-            return false;
-    return true;
-}
+bool is_window_section(const std::string &name) { return is_numbered(name, "window"); }
+bool is_gauge_key(const std::string &key) { return is_numbered(key, "gauge"); }
 
 // "MODULE, X, Y, WIDTH[, HEIGHT]"; false with why.
 bool parse_gauge(const std::string &value, PanelGauge &gauge, std::string &why) {

@@ -12,8 +12,8 @@
 #include "module_guard.h"
 #include "panel_layout.h"
 #include "panel_scene.h"
-#include "view_window.h"
 #include "variable_values.h"
+#include "view_window.h"
 
 namespace gaugebench {
 
