@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+// GDI+ takes its COM types (IStream, PROPID) from here when <windows.h> is lean.
+#include <objidl.h>
 #include <gdiplus.h>
 
 bool read_png(const std::string &path, PngPixels &out, std::string &why) {
