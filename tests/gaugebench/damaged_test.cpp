@@ -24,6 +24,7 @@ namespace {
 
 constexpr int copies_per_module = 150;
 constexpr size_t batch = 50;
+constexpr size_t batches_at_once = 6;
 constexpr double batch_limit_s = 300;
 
 struct Section {
@@ -132,12 +133,21 @@ int main(int argc, char **argv) {
         }
     }
 
-    int broken = 0;
+    // The batches run side by side.
+    std::vector<std::vector<std::string>> batches;
     for (size_t first = 0; first < paths.size(); first += batch) {
         std::vector<std::string> args = {"check"};
         for (size_t i = first; i < paths.size() && i < first + batch; ++i)
             args.push_back(paths[i]);
-        const ToolResult r = run_tool(tool, args);
+        batches.push_back(args);
+    }
+    const std::vector<ToolResult> results = run_tools_together(tool, batches, batches_at_once);
+
+    int broken = 0;
+    for (size_t b = 0; b < batches.size(); ++b) {
+        const std::vector<std::string> &args = batches[b];
+        const size_t first = b * batch;
+        const ToolResult &r = results[b];
         check(r.exit_code <= 1 && r.err.empty(), "copies %u on: exit code %lu, stderr: %s", unsigned(first),
               r.exit_code, r.err.c_str());
         check(r.seconds < batch_limit_s, "copies %u on: %.0f s", unsigned(first), r.seconds);

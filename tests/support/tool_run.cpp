@@ -35,44 +35,115 @@ std::string read_all(HANDLE file) {
     return text;
 }
 
-} // namespace
+// One run of the program, from its start until its output is read.
+struct Run {
+    std::string tool;
+    HANDLE process = nullptr, out = nullptr, err = nullptr;
+    DWORD began = 0;
+    ToolResult result;
+};
 
-ToolResult run_tool(const std::string &tool, const std::vector<std::string> &args) {
+void start(Run &run, const std::string &tool, const std::vector<std::string> &args) {
     std::string line = quoted(tool);
     for (const std::string &arg : args)
         line += " " + quoted(arg);
-    HANDLE out = temporary_file(), err = temporary_file();
+    run.tool = tool;
+    run.out = temporary_file();
+    run.err = temporary_file();
     STARTUPINFOA start = {};
     start.cb = sizeof start;
     start.dwFlags = STARTF_USESTDHANDLES;
-    start.hStdOutput = out;
-    start.hStdError = err;
+    start.hStdOutput = run.out;
+    start.hStdError = run.err;
     PROCESS_INFORMATION child = {};
-    ToolResult result;
-    const DWORD began = GetTickCount();
+    run.began = GetTickCount();
     if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &start,
                        &child)) {
-        if (WaitForSingleObject(child.hProcess, tool_run_limit_ms) == WAIT_OBJECT_0) {
-            GetExitCodeProcess(child.hProcess, &result.exit_code);
-        } else {
-            TerminateProcess(child.hProcess, 0xFFFFFFFF);
-            WaitForSingleObject(child.hProcess, 5000);
-            result.exit_code = 0xFFFFFFFF;
-            result.err = tool + " did not end within " + std::to_string(tool_run_limit_ms / 1000) +
-                         " s and was ended\n";
-        }
-        CloseHandle(child.hProcess);
+        run.process = child.hProcess;
         CloseHandle(child.hThread);
     } else {
-        result.exit_code = 0xFFFFFFFF;
-        result.err = "cannot start " + tool;
+        run.result.exit_code = 0xFFFFFFFF;
+        run.result.err = "cannot start " + tool;
     }
-    result.seconds = (GetTickCount() - began) / 1000.0;
-    result.out += read_all(out);
-    result.err += read_all(err);
-    CloseHandle(out);
-    CloseHandle(err);
-    return result;
+}
+
+// The milliseconds a started run has left of its limit.
+DWORD time_left(const Run &run) {
+    const DWORD spent = GetTickCount() - run.began;
+    return spent < tool_run_limit_ms ? tool_run_limit_ms - spent : 0;
+}
+
+// Ends a run whose process has ended, or is ended now for outliving its
+// limit (`in_time` false), and reads what it wrote.
+void finish(Run &run, bool in_time) {
+    if (run.process) {
+        if (in_time) {
+            GetExitCodeProcess(run.process, &run.result.exit_code);
+        } else {
+            TerminateProcess(run.process, 0xFFFFFFFF);
+            WaitForSingleObject(run.process, 5000);
+            run.result.exit_code = 0xFFFFFFFF;
+            run.result.err = run.tool + " did not end within " + std::to_string(tool_run_limit_ms / 1000) +
+                             " s and was ended\n";
+        }
+        CloseHandle(run.process);
+        run.process = nullptr;
+    }
+    run.result.seconds = (GetTickCount() - run.began) / 1000.0;
+    run.result.out += read_all(run.out);
+    run.result.err += read_all(run.err);
+    CloseHandle(run.out);
+    CloseHandle(run.err);
+}
+
+} // namespace
+
+ToolResult run_tool(const std::string &tool, const std::vector<std::string> &args) {
+    Run run;
+    start(run, tool, args);
+    finish(run, !run.process || WaitForSingleObject(run.process, time_left(run)) == WAIT_OBJECT_0);
+    return run.result;
+}
+
+std::vector<ToolResult> run_tools_together(const std::string &tool,
+                                           const std::vector<std::vector<std::string>> &arg_lists,
+                                           size_t at_once) {
+    std::vector<Run> runs(arg_lists.size());
+    std::vector<size_t> running;  // indexes into runs, at most at_once (and 64, the wait's limit)
+    at_once = at_once < 1 ? 1 : at_once > MAXIMUM_WAIT_OBJECTS ? MAXIMUM_WAIT_OBJECTS : at_once;
+    for (size_t next = 0; next < runs.size() || !running.empty();) {
+        while (next < runs.size() && running.size() < at_once) {
+            start(runs[next], tool, arg_lists[next]);
+            if (runs[next].process)
+                running.push_back(next);
+            else
+                finish(runs[next], true);
+            ++next;
+        }
+        if (running.empty())
+            continue;
+        // Wait for the first to end, or until the soonest limit runs out.
+        std::vector<HANDLE> handles;
+        DWORD soonest = INFINITE;
+        for (size_t i : running) {
+            handles.push_back(runs[i].process);
+            soonest = time_left(runs[i]) < soonest ? time_left(runs[i]) : soonest;
+        }
+        const DWORD woke = WaitForMultipleObjects(DWORD(handles.size()), handles.data(), FALSE, soonest);
+        for (size_t k = running.size(); k-- > 0;) {
+            Run &run = runs[running[k]];
+            const bool ended = (woke >= WAIT_OBJECT_0 && woke - WAIT_OBJECT_0 == k) ||
+                               WaitForSingleObject(run.process, 0) == WAIT_OBJECT_0;
+            if (ended || time_left(run) == 0) {
+                finish(run, ended);
+                running.erase(running.begin() + long(k));
+            }
+        }
+    }
+    std::vector<ToolResult> results;
+    for (Run &run : runs)
+        results.push_back(std::move(run.result));
+    return results;
 }
 
 std::vector<std::string> lines_of(const std::string &text) {

@@ -16,6 +16,12 @@ constexpr unsigned long tool_run_limit_ms = 180000;
 // Runs `tool` with `args`; its output is collected from temporary files.
 ToolResult run_tool(const std::string &tool, const std::vector<std::string> &args);
 
+// Runs `tool` once with each list of arguments, up to `at_once` runs at the
+// same time, each under the limit above; the results in the order of the lists.
+std::vector<ToolResult> run_tools_together(const std::string &tool,
+                                           const std::vector<std::vector<std::string>> &arg_lists,
+                                           size_t at_once);
+
 // The lines of a text, without their line ends.
 std::vector<std::string> lines_of(const std::string &text);
 
