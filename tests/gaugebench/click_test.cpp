@@ -12,6 +12,8 @@
 
 namespace {
 
+constexpr size_t clicks_at_once = 4;
+
 std::string field(const std::string &json, const std::string &name) {
     const std::string key = "\"" + name + "\": ";
     const size_t at = json.find(key);
@@ -41,9 +43,23 @@ int main(int argc, char **argv) {
     if (!check(m != nullptr, "no expectations for %s", argv[2]))
         return check_summary("click_test");
 
-    for (const ClickCase &c : m->clicks) {
-        const ToolResult r =
-            run_tool(tool, {"click", "--json", path, std::to_string(c.x), std::to_string(c.y)});
+    // Every click in a run of its own, a few at a time: the JSON form of
+    // each, then the text form of the first that sends an event.
+    std::vector<std::vector<std::string>> runs;
+    for (const ClickCase &c : m->clicks)
+        runs.push_back({"click", "--json", path, std::to_string(c.x), std::to_string(c.y)});
+    const ClickCase *with_event = nullptr;
+    for (const ClickCase &c : m->clicks)
+        if (c.event_id) {
+            with_event = &c;
+            runs.push_back({"click", path, std::to_string(c.x), std::to_string(c.y)});
+            break;
+        }
+    const std::vector<ToolResult> results = run_tools_together(tool, runs, clicks_at_once);
+
+    for (size_t i = 0; i < m->clicks.size(); ++i) {
+        const ClickCase &c = m->clicks[i];
+        const ToolResult &r = results[i];
         const std::string event = c.event_id ? std::to_string(c.event_id) : "null";
         const std::string group = c.group >= 0 ? "{\"index\": " + std::to_string(c.group) : "null";
         const uint32_t help = c.group >= 0 ? m->areas[c.group].help_id : 0;
@@ -59,16 +75,14 @@ int main(int argc, char **argv) {
     }
 
     // The text form names the event in hex and decimal, and the area hit.
-    for (const ClickCase &c : m->clicks) {
-        if (!c.event_id)
-            continue;
-        const ToolResult r = run_tool(tool, {"click", path, std::to_string(c.x), std::to_string(c.y)});
+    if (with_event) {
+        const ClickCase &c = *with_event;
+        const ToolResult &r = results.back();
         char event[64];
         snprintf(event, sizeof event, "  event: 0x%X (%u)\n", c.event_id, c.event_id);
         check(r.exit_code == 0 && holds(r.out, event) &&
                   holds(r.out, "  group: " + std::to_string(c.group) + ", parent, x "),
               "%s: text of click at %d, %d: %s", m->module_name, c.x, c.y, r.out.c_str());
-        break;
     }
     return check_summary("click_test");
 }
