@@ -1,13 +1,22 @@
 #!/bin/sh
 # Runs one window test on a display of its own (xvfb-run), in a wine prefix of
 # its own whose server starts on that display: wine's desktop process is bound
-# to the display it first met, so the shared test prefix (started without
-# one) cannot open windows.
-# Usage: run_under_xvfb.sh <prefix> <view_test.py arguments...>
+# to the display it first met, so the shared test prefix (whose server runs
+# without one) cannot open windows. With --copy-of the prefix is made afresh
+# as a copy of a prepared one, in a second instead of a boot's ten.
+# Usage: run_under_xvfb.sh [--copy-of <prepared prefix>] <prefix> <view_test.py arguments...>
+here=$(dirname "$0")
+if [ "$1" = --copy-of ]; then
+    "$here/../support/wine_prefix.sh" copy "$2" "$3" || exit 1
+    shift 2
+fi
 prefix=$1
 shift
-here=$(dirname "$0")
-exec xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
+# xvfb-run -a takes the first free display from the number given; window
+# tests started together start their search at different numbers, so that
+# two of them do not take the same one.
+first_display=$((100 + $(printf '%s' "$prefix" | cksum | cut -d' ' -f1) % 400))
+exec xvfb-run -a -n "$first_display" -s "-screen 0 1280x1024x24" sh -c '
     prefix=$1; support=$2; test=$3; shift 3
     export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
     "$support/wine_prefix.sh" start "$prefix"
