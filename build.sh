@@ -5,12 +5,12 @@ cd "$(dirname "$0")"
 trap 'echo "error: the build failed; the messages above say why" >&2' ERR
 
 echo "==> Checking the build tools"
-scripts/ensure_packages.sh cmake make g++ g++-mingw-w64-i686 binutils-mingw-w64-i686 lld-19
+scripts/ensure_packages.sh cmake ninja-build make g++ g++-mingw-w64-i686 binutils-mingw-w64-i686 lld-19
 
 scripts/check_cmake_version.sh
 
 echo "==> Configuring (build/)"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+scripts/configure_build.sh -DCMAKE_BUILD_TYPE=Release
 
 echo "==> Building"
 cmake --build build --parallel "$(nproc)"

@@ -5,13 +5,13 @@ cd "$(dirname "$0")"
 trap 'echo "error: the build or a test failed; the messages above say which" >&2' ERR
 
 echo "==> Checking the build and test tools"
-scripts/ensure_packages.sh cmake make g++ g++-mingw-w64-i686 binutils-mingw-w64-i686 lld-19 \
+scripts/ensure_packages.sh cmake ninja-build make g++ g++-mingw-w64-i686 binutils-mingw-w64-i686 lld-19 \
     wine wine32:i386 fonts-liberation xvfb xdotool x11-apps python3
 
 scripts/check_cmake_version.sh
 
 echo "==> Configuring (build/) with the tests"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DGAUGE_BUILD_TESTS=ON >/dev/null
+scripts/configure_build.sh -DCMAKE_BUILD_TYPE=Release -DGAUGE_BUILD_TESTS=ON
 
 echo "==> Building"
 cmake --build build --parallel "$(nproc)"
