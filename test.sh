@@ -13,8 +13,21 @@ scripts/check_cmake_version.sh
 echo "==> Configuring (build/) with the tests"
 scripts/configure_build.sh -DCMAKE_BUILD_TYPE=Release -DGAUGE_BUILD_TESTS=ON
 
+# The tests' wine prefix boots beside the build instead of at the start of the
+# tests, where nearly every test would wait for it; the tests' own set-up then
+# finds it made. Whatever happens to the build, the boot is waited for, so
+# that it outlives nothing.
+echo "==> Making the tests' wine prefix (build/wineprefix), beside the build"
+tests/support/wine_prefix.sh prepare "$PWD/build/wineprefix" > build/wineprefix.log 2>&1 &
+booting=$!
+trap 'wait "$booting" || true' EXIT
+
 echo "==> Building"
 cmake --build build --parallel "$(nproc)"
 
+wait "$booting" || echo "the wine prefix was not made (build/wineprefix.log says why); the tests try again"
+
+# Most of a test's time is spent waiting for wine, so more tests run at once
+# than there are processors.
 echo "==> Running the tests"
-ctest --test-dir build --output-on-failure --parallel "$(nproc)"
+ctest --test-dir build --output-on-failure --parallel "$(( $(nproc) * 2 ))"

@@ -1,35 +1,56 @@
 #!/bin/sh
-# Sets up and tears down the wine prefix that one test run shares, and copies
-# a prepared prefix for a test that needs one of its own.
-# Usage: wine_prefix.sh start|stop <prefix>
+# Makes, starts and stops the wine prefix that one test run shares, and
+# copies a made prefix for a test that needs one of its own.
+# Usage: wine_prefix.sh prepare|start|stop <prefix>
 #        wine_prefix.sh copy <prefix> <copy>
+#   prepare  makes the prefix unless it is made (a boot, about ten seconds);
+#            test.sh runs it beside the build
+#   start    prepares the prefix and starts the server that the run shares
+#   stop     ends that server
 set -e
 action=$1
 prefix=$2
 export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-# Wine has no Courier New; the readouts' face maps to Liberation Mono.
+made="$prefix/.made-for-tests"
+
+# Wine has no Courier New; the readouts' face maps to Liberation Mono. No
+# standard streams: see start.
 map_courier_new() {
     wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Courier New' /t REG_SZ \
-        /d 'Liberation Mono' /f </dev/null >/dev/null 2>&1
+        /d 'Liberation Mono' /f </dev/null >/dev/null 2>&1 9>&-
 }
+
+# Boots the prefix unless a boot finished before; one at a time (the lock's
+# descriptor is closed for wine's processes, or its server would hold it).
+prepare() {
+    mkdir -p "$(dirname "$prefix")"
+    (
+        flock 9
+        if [ ! -f "$made" ]; then
+            echo "Creating the wine prefix $prefix"
+            wineboot -i </dev/null >/dev/null 2>&1 9>&-
+            map_courier_new
+            # The server that set the prefix up ends once it is idle, and
+            # leaves the registry on disk, complete for a copy.
+            wineserver -w </dev/null >/dev/null 2>&1 9>&- || true
+            touch "$made"
+        fi
+    ) 9>"$prefix.lock"
+}
+
 case "$action" in
+prepare)
+    prepare
+    ;;
 start)
-    if [ ! -f "$prefix/system.reg" ]; then
-        echo "Creating the wine prefix $prefix"
-        wineboot -i </dev/null >/dev/null 2>&1
-        map_courier_new
-        # The server that set the prefix up ends once it is idle, and leaves
-        # the registry on disk, complete for a copy.
-        wineserver -w 2>/dev/null || true
-    fi
-    # One persistent server for the whole run, in the prefix that now exists,
-    # saves each test program a start-up; if one already runs for this
-    # prefix, that one serves.
+    prepare
+    # One persistent server for the whole run saves each test program a
+    # start-up; if one already runs for this prefix, that one serves.
     wineserver -p </dev/null >/dev/null 2>&1 || true
     # The session's first program starts wine's own processes, which keep its
     # standard streams as long as the server runs, and whoever reads a test's
-    # output would wait for them. This one has none, and maps the font again in a prefix made
-    # before the mapping was part of its making.
+    # output would wait for them. This one has none, and maps the font again
+    # in a prefix made before the mapping was part of its making.
     map_courier_new
     ;;
 stop)
@@ -37,11 +58,11 @@ stop)
     wineserver -w 2>/dev/null || true
     ;;
 copy)
-    # Everything but the file that names the directory of the prepared
-    # prefix's server: the copy's server makes its own.
+    # Everything but the file that names the directory of the made prefix's
+    # server: the copy's server makes its own.
     copy=$3
-    if [ -z "$copy" ] || [ ! -f "$prefix/system.reg" ]; then
-        echo "wine_prefix.sh copy: $prefix is not a prepared prefix" >&2
+    if [ -z "$copy" ] || [ ! -f "$made" ]; then
+        echo "wine_prefix.sh copy: $prefix is not a made prefix" >&2
         exit 1
     fi
     rm -rf "$copy"
@@ -49,7 +70,7 @@ copy)
     rm -f "$copy/wineserver"
     ;;
 *)
-    echo "usage: $0 start|stop <prefix> | copy <prefix> <copy>" >&2
+    echo "usage: $0 prepare|start|stop <prefix> | copy <prefix> <copy>" >&2
     exit 2
     ;;
 esac
