@@ -1,0 +1,64 @@
+/* The wine session of the ./gaugebench launcher on Linux. Started by the
+   launcher with no standard streams as the first program of a wine server
+   session, it starts wine's own processes (services, the desktop process and
+   the rest), which keep the streams of the program that started them as long
+   as they live; and it stays connected to the desktop, which wine otherwise
+   closes a second after its last program, so that a later call that draws
+   does not start the desktop process again with the caller's streams. While
+   it runs, the server runs.
+
+   It says it is ready by making READY_FILE once the desktop is up, and ends
+   once STAMP_FILE, which the launcher touches at every call, is older than
+   LINGER seconds and no gaugebench.exe runs.
+
+   Usage: session_keeper.exe STAMP_FILE LINGER READY_FILE */
+#include <windows.h>
+#include <tlhelp32.h>
+
+#include <stdlib.h>
+#include <string.h>
+
+/* Seconds since the file was last written; a missing file is old. */
+static double age_of(const char *path) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    FILETIME now;
+    ULARGE_INTEGER then_100ns, now_100ns;
+    if (!GetFileAttributesExA(path, GetFileExInfoStandard, &data))
+        return 1e30;
+    GetSystemTimeAsFileTime(&now);
+    then_100ns.LowPart = data.ftLastWriteTime.dwLowDateTime;
+    then_100ns.HighPart = data.ftLastWriteTime.dwHighDateTime;
+    now_100ns.LowPart = now.dwLowDateTime;
+    now_100ns.HighPart = now.dwHighDateTime;
+    return now_100ns.QuadPart > then_100ns.QuadPart ? (now_100ns.QuadPart - then_100ns.QuadPart) / 1e7 : 0;
+}
+
+/* True if a gaugebench.exe runs in this session. */
+static int tool_runs(void) {
+    PROCESSENTRY32 entry;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    int found = 0;
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return 0;
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32First(snapshot, &entry); more && !found; more = Process32Next(snapshot, &entry))
+        found = _stricmp(entry.szExeFile, "gaugebench.exe") == 0;
+    CloseHandle(snapshot);
+    return found;
+}
+
+int main(int argc, char **argv) {
+    if (argc != 4)
+        return 2;
+    const double linger_s = atof(argv[2]);
+    HANDLE ready;
+
+    GetDesktopWindow();
+    ready = CreateFileA(argv[3], GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
+    if (ready != INVALID_HANDLE_VALUE)
+        CloseHandle(ready);
+
+    while (age_of(argv[1]) < linger_s || tool_runs())
+        Sleep(1000);
+    return 0;
+}
