@@ -1,8 +1,8 @@
-// Composing one frame of a panel as the host draws it.
+// Composing a gauge's picture as the host draws it.
 #include <windows.h>
 
 #include "bitmap_resource.h"
-#include "picture.h"
+#include "gauge_picture.h"
 #include "picture_canvas.h"
 #include "readout_text.h"
 
@@ -32,7 +32,7 @@ bool draw_bitmap(HDC dc, HMODULE module, int id, int x, int y, const std::string
 
 } // namespace
 
-bool compose_frame(const bench::GaugeHost &host, const FrameState &state, Picture &out,
+bool compose_picture(const bench::GaugeHost &host, const CallbackAnswers &answers, Picture &out,
                    std::string &why) {
     const SIZE size = host.gauge_size();
     Canvas canvas(size.cx, size.cy);
@@ -45,7 +45,7 @@ bool compose_frame(const bench::GaugeHost &host, const FrameState &state, Pictur
     if (!draw_bitmap(canvas.dc(), host.module(), root.resource_id, root.position.x,
                      root.position.y, "element 0 (the root)", why))
         return false;
-    for (const LampState &lamp : state.lamps) {
+    for (const LampAnswer &lamp : answers.lamps) {
         if (!lamp.shown)
             continue;
         // Picture i of a lamp is its bitmap resource resource_id + i.
@@ -56,7 +56,7 @@ bool compose_frame(const bench::GaugeHost &host, const FrameState &state, Pictur
                          "element " + std::to_string(lamp.element) + " (a lamp)", why))
             return false;
     }
-    for (const ReadoutState &readout : state.readouts)
+    for (const ReadoutAnswer &readout : answers.readouts)
         if (!draw_readout_text(canvas.dc(), *readout.record, readout.text)) {
             why = "element " + std::to_string(readout.element) +
                   " (a readout): its font cannot be made";

@@ -5,13 +5,13 @@
 #include <stdlib.h>
 
 #include "commands.h"
-#include "frame_state.h"
+#include "callback_answers.h"
 #include "gauge_bench.h"
 #include "module_guard.h"
 #include "module_session.h"
 #include "panel_layout.h"
 #include "panel_scene.h"
-#include "picture.h"
+#include "gauge_picture.h"
 #include "variable_values.h"
 
 namespace gaugebench {
@@ -133,7 +133,7 @@ int draw_panel(const DrawRequest &request) {
     }
     PanelScene scene;
     scene.open_window(*chosen, request.values, problems);
-    const Picture picture = scene.frame();
+    const Picture picture = scene.next_picture();
     scene.close();
     for (const std::string &problem : problems)
         fprintf(stderr, "%s\n", problem.c_str());
@@ -160,9 +160,9 @@ int draw_command(const Arguments &args) {
         return exit_check_failed;
     }
     run_up_to_draw(host);
-    const FrameState state = run_callbacks(host, request.values);
+    const CallbackAnswers answers = run_callbacks(host, request.values);
     Picture picture;
-    if (!compose_frame(host, state, picture, why)) {
+    if (!compose_picture(host, answers, picture, why)) {
         fprintf(stderr, "%s: %s\n", request.module.c_str(), why.c_str());
         return exit_check_failed;
     }

@@ -8,7 +8,7 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "child_process.h"
+#include "child_protocol.h"
 #include "module_code.h"
 
 namespace gaugebench {

@@ -1,6 +1,6 @@
-// One frame's worth of a module's answers: every variable's value written into
-// the sources that name it, every element's callback called, as the host does
-// before it draws.
+// A module's callback answers for one set of variable values: every value
+// written into the sources that name it, every element's callback called, as
+// the host does before it draws.
 #pragma once
 
 #include <stddef.h>
@@ -13,28 +13,28 @@
 
 namespace gaugebench {
 
-struct LampState {
+struct LampAnswer {
     size_t element;            // the lamp's number in the element tree (root = 0)
     const IconElement *record;
     double index;              // what its callback returned
     bool shown;                // 0 <= index < picture_count: its picture is drawn
 };
 
-struct ReadoutState {
+struct ReadoutAnswer {
     size_t element;            // the readout's number in the element tree
     const StringElement *record;
     std::string text;          // what its formatter wrote
 };
 
-struct FrameState {
-    std::vector<LampState> lamps;
-    std::vector<ReadoutState> readouts;
+struct CallbackAnswers {
+    std::vector<LampAnswer> lamps;
+    std::vector<ReadoutAnswer> readouts;
 };
 
 // Writes each source's value from `values` (0 for a variable not given) and
 // calls each lamp's and readout's callback under a ModuleCall that names the
 // element. The host must be loaded and installed.
-FrameState run_callbacks(bench::GaugeHost &host, const VariableValues &values);
+CallbackAnswers run_callbacks(bench::GaugeHost &host, const VariableValues &values);
 
 // One guarded call of a lamp's callback with its source at `value`, and of a
 // readout's formatter with `value`; element is the lamp's or readout's number

@@ -1,6 +1,6 @@
 // Calling every element's callback as the host does before a frame, each
 // call guarded and named after its element.
-#include "frame_state.h"
+#include "callback_answers.h"
 
 #include <string.h>
 
@@ -47,8 +47,8 @@ std::string call_readout(bench::GaugeHost &host, size_t element, double value) {
 
 // Every lamp and readout of the tree, children of children too, called in
 // the order of the walk.
-FrameState run_callbacks(bench::GaugeHost &host, const VariableValues &values) {
-    FrameState state;
+CallbackAnswers run_callbacks(bench::GaugeHost &host, const VariableValues &values) {
+    CallbackAnswers state;
     const auto &elements = host.elements();
     for (size_t element = 0; element < elements.size(); ++element) {
         ElementHeader *header = elements[element].header;

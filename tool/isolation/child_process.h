@@ -2,45 +2,18 @@
 // crashes or corrupts memory ends that copy and not the tool. The copy is
 // started with a hidden sub-command in front of the command's own arguments;
 // it guards every call into the module (module_guard.h) and reports a fault
-// itself. The copy ends with its exit code plus child_exit_base, so that any
-// other end (a crash, which wine may even give exit code 0) is known to have
-// come without a report, and the tool writes one for it.
+// itself; a child that ends without one is reported by the tool
+// (child_protocol.h).
 #pragma once
 
 #include <windows.h>
 
 #include <string>
 
-#include "commands.h"
+#include "child_protocol.h"
+#include "command_line.h"
 
 namespace gaugebench {
-
-// The hidden sub-command: "gaugebench.exe --module-child COMMAND ARGS...".
-inline constexpr char child_sub_command[] = "--module-child";
-
-// What a child adds to its exit code when it ends by itself.
-inline constexpr unsigned child_exit_base = 0x100;
-
-// True in the child copy.
-void set_child(bool on);
-bool is_child();
-// The process exit code for a tool exit code: with child_exit_base in the child.
-unsigned process_exit_code(int code);
-
-// True when the tool was told to run module code in its own process
-// (--in-process, for debugging) or is itself the child.
-void set_in_process(bool on);
-bool in_process();
-
-// A page the tool shares with its child: the guard keeps in it the call into
-// the module in progress, so that a child that dies without a report can
-// still be reported with the record that led to the code.
-struct CallNote {
-    volatile LONG in_call;  // 1 while a call into the module runs
-    char what[508];         // that call, as the reports name it
-};
-// The child's view of the note; null when there is no parent.
-CallNote *call_note();
 
 struct ChildOutcome {
     DWORD exit_code = 0;

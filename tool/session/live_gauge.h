@@ -1,5 +1,6 @@
-// One module as the live view runs it: loaded and installed once, then a frame
-// at every tick, clicks sent into the stand-in simulation.
+// One module run live, as view and draw --panel run it: loaded and installed
+// once, then a new picture at every tick, clicks sent into the stand-in
+// simulation.
 #pragma once
 
 #include <stdint.h>
@@ -8,7 +9,7 @@
 #include <string>
 
 #include "gauge_bench.h"
-#include "picture.h"
+#include "gauge_picture.h"
 #include "simulation.h"
 #include "variable_values.h"
 
@@ -21,7 +22,7 @@ struct GaugeSpot {
     uint32_t mouse_flags = 0; // the child's mouse flags
 };
 
-class ViewGauge {
+class LiveGauge {
 public:
     // Opens the module (a format error gives false with why; a fault in its
     // code ends the process with a report), starts its life cycle and reads
@@ -31,7 +32,7 @@ public:
     void close();
 
     // update, generate, draw, then the callbacks and the composed picture.
-    const Picture &frame();
+    const Picture &next_picture();
     const Picture &picture() const { return picture_; }
 
     GaugeSpot spot(int x, int y) const;

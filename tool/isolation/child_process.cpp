@@ -10,11 +10,6 @@ namespace gaugebench {
 
 namespace {
 
-bool in_process_flag = false;
-bool child_flag = false;
-
-constexpr char note_variable[] = "GAUGEBENCH_CALL_NOTE";
-
 bool ended_by_itself(const ChildOutcome &outcome) {
     return !outcome.timed_out && outcome.exit_code >= child_exit_base &&
            outcome.exit_code <= child_exit_base + 2;
@@ -65,23 +60,6 @@ std::string read_all(HANDLE file) {
 
 } // namespace
 
-void set_in_process(bool on) { in_process_flag = on; }
-void set_child(bool on) { child_flag = on; }
-bool is_child() { return child_flag; }
-
-CallNote *call_note() {
-    static CallNote *note = [] {
-        char text[32];
-        if (!child_flag || !GetEnvironmentVariableA(note_variable, text, sizeof text))
-            return static_cast<CallNote *>(nullptr);
-        HANDLE mapping = reinterpret_cast<HANDLE>(strtoul(text, nullptr, 16));
-        return static_cast<CallNote *>(MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, sizeof(CallNote)));
-    }();
-    return note;
-}
-unsigned process_exit_code(int code) { return child_flag ? child_exit_base + code : code; }
-bool in_process() { return in_process_flag; }
-
 bool run_child(const Arguments &args, bool capture, DWORD limit_ms, ChildOutcome &outcome,
                std::string &why) {
     char program[MAX_PATH];
@@ -122,7 +100,7 @@ bool run_child(const Arguments &args, bool capture, DWORD limit_ms, ChildOutcome
     char handle_text[32];
     snprintf(handle_text, sizeof handle_text, "%lx",
              static_cast<unsigned long>(reinterpret_cast<uintptr_t>(mapping)));
-    SetEnvironmentVariableA(note_variable, note ? handle_text : nullptr);
+    SetEnvironmentVariableA(call_note_variable, note ? handle_text : nullptr);
     PROCESS_INFORMATION child = {};
     const BOOL started = CreateProcessA(program, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
                                         nullptr, &start, &child);
@@ -148,7 +126,7 @@ bool run_child(const Arguments &args, bool capture, DWORD limit_ms, ChildOutcome
         CloseHandle(out);
         CloseHandle(err);
     }
-    SetEnvironmentVariableA(note_variable, nullptr);
+    SetEnvironmentVariableA(call_note_variable, nullptr);
     if (note)
         UnmapViewOfFile(note);
     if (mapping)

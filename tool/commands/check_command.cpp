@@ -8,7 +8,7 @@
 #include "check_report.h"
 #include "child_process.h"
 #include "commands.h"
-#include "frame_state.h"
+#include "callback_answers.h"
 #include "json_text.h"
 #include "module_session.h"
 
@@ -165,7 +165,7 @@ int check_command(const Arguments &args) {
     int worst = exit_ok;
     std::string document = "{\"modules\": [";
     for (size_t i = 0; i < modules.size(); ++i) {
-        const Verdict verdict = in_process() ? check_here(modules[i], json)
+        const Verdict verdict = module_code_runs_here() ? check_here(modules[i], json)
                                              : check_in_child(modules[i], json);
         worst = std::max(worst, verdict.code);
         fputs(verdict.err.c_str(), stderr);

@@ -61,7 +61,7 @@ bool ViewWindow::create(int x, int y, std::string &why) {
                                OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY,
                                DEFAULT_PITCH, "Courier New");
     status_height_ = 4 * 14 + 4;  // hover, message and two lines of values
-    shown_ = enlarged(scene_.frame(), scale_);
+    shown_ = enlarged(scene_.next_picture(), scale_);
     values_text_ = scene_values();
     const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_VISIBLE;
     RECT frame = {0, 0, shown_.width, shown_.height + status_height_};
@@ -117,7 +117,7 @@ LRESULT ViewWindow::handle_message(UINT message, WPARAM w, LPARAM l) {
             POINT at;
             GetCursorPos(&at);
             ScreenToClient(window_, &at);
-            ViewGauge *gauge = nullptr;
+            LiveGauge *gauge = nullptr;
             GaugeSpot spot;
             const int kind = spot_at(at.x, at.y, gauge, spot) ? spot.cursor : -1;
             SetCursor(LoadCursorA(nullptr, cursor_for_kind(kind)));
@@ -144,7 +144,7 @@ LRESULT ViewWindow::handle_message(UINT message, WPARAM w, LPARAM l) {
 }
 
 void ViewWindow::tick() {
-    const Picture &picture = scene_.frame();
+    const Picture &picture = scene_.next_picture();
     Picture next = enlarged(picture, scale_);
     if (next.pixels != shown_.pixels) {
         shown_ = std::move(next);
@@ -198,7 +198,7 @@ void ViewWindow::paint() {
     EndPaint(window_, &paint);
 }
 
-bool ViewWindow::spot_at(int x, int y, ViewGauge *&gauge, GaugeSpot &spot) const {
+bool ViewWindow::spot_at(int x, int y, LiveGauge *&gauge, GaugeSpot &spot) const {
     if (x < 0 || y < 0 || x >= shown_.width || y >= shown_.height)
         return false;
     int gauge_x = 0, gauge_y = 0;
@@ -210,7 +210,7 @@ bool ViewWindow::spot_at(int x, int y, ViewGauge *&gauge, GaugeSpot &spot) const
 }
 
 void ViewWindow::hover(int x, int y) {
-    ViewGauge *gauge = nullptr;
+    LiveGauge *gauge = nullptr;
     GaugeSpot spot;
     std::string text = "no gauge here";
     if (spot_at(x, y, gauge, spot)) {
@@ -226,7 +226,7 @@ void ViewWindow::hover(int x, int y) {
 }
 
 void ViewWindow::press(int x, int y) {
-    ViewGauge *gauge = nullptr;
+    LiveGauge *gauge = nullptr;
     GaugeSpot spot;
     if (!spot_at(x, y, gauge, spot) || !spot.hit.event_id)
         return;
@@ -250,7 +250,7 @@ void ViewWindow::repeat() {
     POINT at;
     GetCursorPos(&at);
     ScreenToClient(window_, &at);
-    ViewGauge *gauge = nullptr;
+    LiveGauge *gauge = nullptr;
     GaugeSpot spot;
     if (spot_at(at.x, at.y, gauge, spot) && gauge == held_gauge_ && spot.hit.area == held_area_)
         set_status(hover_text_, gauge->send(held_event_));

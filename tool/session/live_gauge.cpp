@@ -1,8 +1,10 @@
-#include "view_gauge.h"
+// Running one module live: its life cycle, a picture at every tick, and the
+// events its clicks send into its simulation table.
+#include "live_gauge.h"
 
 #include <stdio.h>
 
-#include "frame_state.h"
+#include "callback_answers.h"
 #include "module_guard.h"
 #include "module_session.h"
 
@@ -27,7 +29,7 @@ std::string number_text(double value) {
 
 } // namespace
 
-bool ViewGauge::open(const std::string &path, const VariableValues &start, std::string &why) {
+bool LiveGauge::open(const std::string &path, const VariableValues &start, std::string &why) {
     path_ = path;
     if (!open_module(*host_, path, why))
         return false;
@@ -48,7 +50,7 @@ bool ViewGauge::open(const std::string &path, const VariableValues &start, std::
     return true;
 }
 
-void ViewGauge::close() {
+void LiveGauge::close() {
     if (!open_)
         return;
     guard_module_calls(path_);
@@ -56,7 +58,7 @@ void ViewGauge::close() {
     open_ = false;
 }
 
-const Picture &ViewGauge::frame() {
+const Picture &LiveGauge::next_picture() {
     guard_module_calls(path_);
     const GaugeHeader *gauge = host_->gauge();
     guarded(*host_, "GaugeHeader.update", reinterpret_cast<const void *>(gauge->update),
@@ -70,14 +72,14 @@ const Picture &ViewGauge::frame() {
     }
     guarded(*host_, "GaugeHeader.draw", reinterpret_cast<const void *>(gauge->draw),
             &bench::GaugeHost::draw);
-    const FrameState state = run_callbacks(*host_, values_);
+    const CallbackAnswers answers = run_callbacks(*host_, values_);
     std::string why;
-    if (!compose_frame(*host_, state, picture_, why))
+    if (!compose_picture(*host_, answers, picture_, why))
         report_and_end(why);
     return picture_;
 }
 
-GaugeSpot ViewGauge::spot(int x, int y) const {
+GaugeSpot LiveGauge::spot(int x, int y) const {
     GaugeSpot spot;
     spot.hit = host_->click(x, y);
     if (spot.hit.area >= 0) {
@@ -88,7 +90,7 @@ GaugeSpot ViewGauge::spot(int x, int y) const {
     return spot;
 }
 
-std::string ViewGauge::send(uint32_t event) {
+std::string LiveGauge::send(uint32_t event) {
     char id[16];
     snprintf(id, sizeof id, "0x%X", unsigned(event));
     if (!has_simulation_)
@@ -98,12 +100,12 @@ std::string ViewGauge::send(uint32_t event) {
     return std::string("event ") + id + " sent";
 }
 
-std::string ViewGauge::name() const {
+std::string LiveGauge::name() const {
     const char *name = host_->gauge() ? host_->gauge()->name : nullptr;
     return name && host_->contains(name, 1) ? name : "";
 }
 
-std::string ViewGauge::values_text() const {
+std::string LiveGauge::values_text() const {
     std::string text;
     for (const auto &[id, value] : values_) {
         char head[16];

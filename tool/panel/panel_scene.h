@@ -10,12 +10,12 @@
 
 #include "panel_layout.h"
 #include "picture.h"
-#include "view_gauge.h"
+#include "live_gauge.h"
 
 namespace gaugebench {
 
 struct PlacedGauge {
-    std::unique_ptr<ViewGauge> gauge;
+    std::unique_ptr<LiveGauge> gauge;
     RECT box;  // where its picture lies on the canvas, right and bottom exclusive
 };
 
@@ -29,13 +29,13 @@ public:
                      std::vector<std::string> &problems);
     void close();
 
-    // A frame of every gauge, composed on the canvas.
-    const Picture &frame();
+    // A new picture of every gauge, composed on the canvas.
+    const Picture &next_picture();
     const Picture &picture() const { return picture_; }
 
     // The gauge under canvas pixel (x, y) and the pixel in the gauge's own
     // pixels; null if none.
-    ViewGauge *gauge_at(int x, int y, int &gauge_x, int &gauge_y) const;
+    LiveGauge *gauge_at(int x, int y, int &gauge_x, int &gauge_y) const;
 
     const std::vector<PlacedGauge> &gauges() const { return gauges_; }
     std::string title() const { return title_; }

@@ -5,16 +5,9 @@
 // main() starts for it (or in the tool's own process with --in-process).
 #pragma once
 
-#include <string>
-#include <vector>
+#include "command_line.h"
 
 namespace gaugebench {
-
-using Arguments = std::vector<std::string>;
-
-constexpr int exit_ok = 0;
-constexpr int exit_check_failed = 1;
-constexpr int exit_usage = 2;
 
 int check_command(const Arguments &args);
 int draw_command(const Arguments &args);

@@ -1,12 +1,12 @@
 // Playing a script: the variables the simulation keeps, the last click's
-// event, and the frame's answers worked out afresh for every expect.
+// event, and the callbacks' answers worked out afresh for every expect.
 #include "script_runner.h"
 
 #include <stdio.h>
 
-#include "frame_state.h"
+#include "callback_answers.h"
 #include "json_text.h"
-#include "picture.h"
+#include "gauge_picture.h"
 
 namespace gaugebench {
 
@@ -27,18 +27,18 @@ std::string check_step(bench::GaugeHost &host, const VariableValues &values, uin
         return step.event == last_event ? ""
                                         : "expected event " + event_text(step.event) + ", saw " +
                                               event_text(last_event);
-    const FrameState frame = run_callbacks(host, values);
+    const CallbackAnswers answers = run_callbacks(host, values);
     if (step.kind == ScriptStep::expect_text) {
         const std::string expected = "expected text " + json_string(step.text) +
                                      " on the readout of " + variable_text(step.variable);
-        for (const ReadoutState &readout : frame.readouts)
+        for (const ReadoutAnswer &readout : answers.readouts)
             if (readout.record->sources[0].id == step.variable)
                 return readout.text == step.text ? "" : expected + ", saw " + json_string(readout.text);
         return expected + ", saw no readout of that variable";
     }
     const std::string expected = "expected lamp " + variable_text(step.variable) +
                                  (step.on ? " on" : " off");
-    for (const LampState &lamp : frame.lamps)
+    for (const LampAnswer &lamp : answers.lamps)
         if (lamp.record->source.id == step.variable)
             return lamp.shown == step.on ? "" : expected + ", saw " + (lamp.shown ? "on" : "off");
     return expected + ", saw no lamp of that variable";
@@ -46,9 +46,9 @@ std::string check_step(bench::GaugeHost &host, const VariableValues &values, uin
 
 bool draw_step(bench::GaugeHost &host, const VariableValues &values, const ScriptStep &step,
                std::string &why) {
-    const FrameState frame = run_callbacks(host, values);
+    const CallbackAnswers answers = run_callbacks(host, values);
     Picture picture;
-    return compose_frame(host, frame, picture, why) &&
+    return compose_picture(host, answers, picture, why) &&
            write_png(step.scale > 1 ? enlarged(picture, step.scale) : picture, step.text, why);
 }
 

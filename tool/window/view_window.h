@@ -38,7 +38,7 @@ private:
     void press(int x, int y);
     void repeat();
     void save_picture();
-    bool spot_at(int x, int y, ViewGauge *&gauge, GaugeSpot &spot) const;
+    bool spot_at(int x, int y, LiveGauge *&gauge, GaugeSpot &spot) const;
     void set_status(const std::string &hover, const std::string &message);
     std::string scene_values() const;
 
@@ -52,7 +52,7 @@ private:
     std::string hover_text_, message_text_, values_text_;
     // The area being held down for repeats.
     bool holding_ = false;
-    ViewGauge *held_gauge_ = nullptr;
+    LiveGauge *held_gauge_ = nullptr;
     int held_area_ = -1;
     uint32_t held_event_ = 0;
 };

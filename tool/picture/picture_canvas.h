@@ -1,5 +1,5 @@
 // A 32-bit top-down DIB section with a memory DC selected into it: the
-// surface a frame is drawn on with GDI, read back as a Picture.
+// surface a picture is drawn on with GDI, read back as a Picture.
 #pragma once
 
 #include <windows.h>

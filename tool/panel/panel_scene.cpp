@@ -1,3 +1,4 @@
+// Placing live gauges on a panel window's background and composing them.
 #include "panel_scene.h"
 
 #include <algorithm>
@@ -36,7 +37,7 @@ Picture bitmap_file(const std::string &path) {
 
 bool PanelScene::open_module(const std::string &path, const VariableValues &start,
                              std::string &why) {
-    auto gauge = std::make_unique<ViewGauge>();
+    auto gauge = std::make_unique<LiveGauge>();
     if (!gauge->open(path, start, why))
         return false;
     const SIZE size = gauge->size();
@@ -58,7 +59,7 @@ void PanelScene::open_window(const PanelWindow &window, const VariableValues &st
     }
     LONG right = background_.width, bottom = background_.height;
     for (const PanelGauge &placed : window.gauges) {
-        auto gauge = std::make_unique<ViewGauge>();
+        auto gauge = std::make_unique<LiveGauge>();
         std::string why;
         if (!gauge->open(placed.path, start, why)) {
             problems.push_back(placed.path + ": " + why);
@@ -81,11 +82,11 @@ void PanelScene::close() {
         placed.gauge->close();
 }
 
-const Picture &PanelScene::frame() {
+const Picture &PanelScene::next_picture() {
     if (gauges_.size() == 1 && background_.width == 0 && gauges_[0].box.left == 0 &&
         gauges_[0].box.top == 0 && gauges_[0].box.right == size_.cx &&
         gauges_[0].box.bottom == size_.cy) {
-        picture_ = gauges_[0].gauge->frame();
+        picture_ = gauges_[0].gauge->next_picture();
         return picture_;
     }
     picture_.width = size_.cx;
@@ -96,7 +97,7 @@ const Picture &PanelScene::frame() {
             picture_.pixels[size_t(y) * size_.cx + x] = background_.at(x, y);
     for (PlacedGauge &placed : gauges_) {
         const RECT &box = placed.box;
-        const Picture shown = resized(placed.gauge->frame(), box.right - box.left, box.bottom - box.top);
+        const Picture shown = resized(placed.gauge->next_picture(), box.right - box.left, box.bottom - box.top);
         for (int y = 0; y < shown.height; ++y)
             for (int x = 0; x < shown.width; ++x) {
                 const int cx = box.left + x, cy = box.top + y;
@@ -107,7 +108,7 @@ const Picture &PanelScene::frame() {
     return picture_;
 }
 
-ViewGauge *PanelScene::gauge_at(int x, int y, int &gauge_x, int &gauge_y) const {
+LiveGauge *PanelScene::gauge_at(int x, int y, int &gauge_x, int &gauge_y) const {
     // The last gauge drawn lies on top.
     for (auto placed = gauges_.rbegin(); placed != gauges_.rend(); ++placed) {
         const RECT &box = placed->box;

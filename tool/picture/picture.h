@@ -1,4 +1,5 @@
-// A drawn frame of a panel, and what can be done with it: compose, enlarge, save.
+// A picture of a panel as drawn, and what can be done with it: enlarge,
+// resize, save.
 #pragma once
 
 #include <stdint.h>
@@ -6,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "frame_state.h"
 
 namespace gaugebench {
 
@@ -17,12 +17,6 @@ struct Picture {
     std::vector<uint32_t> pixels;
     uint32_t at(int x, int y) const { return pixels[size_t(y) * width + x]; }
 };
-
-// Composes the frame as the host draws it: the root's bitmap, the picture of
-// every shown lamp, the text of every readout. False with why (naming the
-// element or resource) if a bitmap cannot be read.
-bool compose_frame(const bench::GaugeHost &host, const FrameState &state, Picture &out,
-                   std::string &why);
 
 // Each pixel as a scale x scale block.
 Picture enlarged(const Picture &picture, int scale);
