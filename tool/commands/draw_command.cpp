@@ -11,6 +11,7 @@
 #include "module_session.h"
 #include "panel_layout.h"
 #include "panel_scene.h"
+#include "png_writer.h"
 #include "gauge_picture.h"
 #include "variable_values.h"
 
@@ -100,7 +101,7 @@ void run_up_to_draw(bench::GaugeHost &host) {
 
 int write_picture(const Picture &picture, const DrawRequest &request) {
     std::string why;
-    if (!write_png(enlarged(picture, request.scale), request.output, why)) {
+    if (!save_picture(picture, request.scale, request.output, why)) {
         fprintf(stderr, "gaugebench draw: %s\n", why.c_str());
         return exit_usage;
     }

@@ -1,5 +1,5 @@
-// A picture of a panel as drawn, and what can be done with it: enlarge,
-// resize, save.
+// A picture of a panel as drawn, and what can be done with it: enlarge and
+// resize it (png_writer.h saves it).
 #pragma once
 
 #include <stdint.h>
@@ -24,8 +24,5 @@ Picture enlarged(const Picture &picture, int scale);
 // The picture at width x height, each pixel taken from the nearest source
 // pixel (its centre's).
 Picture resized(const Picture &picture, int width, int height);
-
-// Writes a PNG through the platform's own encoder. False with why.
-bool write_png(const Picture &picture, const std::string &path, std::string &why);
 
 } // namespace gaugebench

@@ -1,40 +1,55 @@
-// Saving a picture as PNG through GDI+, the platform's own encoder.
+// Saving a picture as PNG through GDI+, the platform's own encoder. GDI+ is
+// loaded the first time a picture is saved, so that a command that writes no
+// picture never loads it.
 #include <windows.h>
 
 #include <gdiplus.h>
 
-#include "picture.h"
+#include "png_writer.h"
+#include "wide_text.h"
 
 namespace gaugebench {
 
 namespace {
 
-// GDI+ is started once for the process and left running until it ends.
-bool start_gdiplus() {
-    static const bool started = [] {
+// The few GDI+ entries the writer calls, found once.
+struct GdiplusEntries {
+    decltype(&Gdiplus::GdiplusStartup) startup = nullptr;
+    decltype(&Gdiplus::DllExports::GdipCreateBitmapFromScan0) bitmap_from_rows = nullptr;
+    decltype(&Gdiplus::DllExports::GdipSaveImageToFile) save = nullptr;
+    decltype(&Gdiplus::DllExports::GdipDisposeImage) dispose = nullptr;
+};
+
+template <typename Entry> bool find(HMODULE library, const char *name, Entry &entry) {
+    entry = reinterpret_cast<Entry>(reinterpret_cast<void *>(GetProcAddress(library, name)));
+    return entry != nullptr;
+}
+
+// GDI+ is started once for the process and left running until it ends; null
+// if it cannot be loaded or started.
+const GdiplusEntries *gdiplus() {
+    static const GdiplusEntries *loaded = []() -> const GdiplusEntries * {
+        static GdiplusEntries g;
+        HMODULE library = LoadLibraryW(L"gdiplus.dll");
+        if (!library || !find(library, "GdiplusStartup", g.startup) ||
+            !find(library, "GdipCreateBitmapFromScan0", g.bitmap_from_rows) ||
+            !find(library, "GdipSaveImageToFile", g.save) ||
+            !find(library, "GdipDisposeImage", g.dispose))
+            return nullptr;
         ULONG_PTR token = 0;
         Gdiplus::GdiplusStartupInput input;
-        return Gdiplus::GdiplusStartup(&token, &input, nullptr) == Gdiplus::Ok;
+        return g.startup(&token, &input, nullptr) == Gdiplus::Ok ? &g : nullptr;
     }();
-    return started;
+    return loaded;
 }
 
 // The class id of GDI+'s PNG encoder.
 constexpr CLSID png_encoder = {0x557CF406, 0x1A04, 0x11D3,
                                {0x9A, 0x73, 0x00, 0x00, 0xF8, 0x1E, 0xF3, 0x2E}};
 
-std::wstring wide(const std::string &text) {
-    const int count = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
-    std::wstring out(size_t(count > 0 ? count : 1), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, out.data(), count);
-    out.resize(wcslen(out.c_str()));
-    return out;
-}
-
-} // namespace
-
 bool write_png(const Picture &picture, const std::string &path, std::string &why) {
-    if (!start_gdiplus()) {
+    const GdiplusEntries *g = gdiplus();
+    if (!g) {
         why = "GDI+ does not start";
         return false;
     }
@@ -55,20 +70,24 @@ bool write_png(const Picture &picture, const std::string &path, std::string &why
             out[2] = BYTE(pixel >> 16);
         }
     Gdiplus::GpBitmap *bitmap = nullptr;
-    if (Gdiplus::DllExports::GdipCreateBitmapFromScan0(picture.width, picture.height, stride,
-                                                        PixelFormat24bppRGB, rows.data(),
-                                                        &bitmap) != Gdiplus::Ok) {
+    if (g->bitmap_from_rows(picture.width, picture.height, stride, PixelFormat24bppRGB, rows.data(),
+                            &bitmap) != Gdiplus::Ok) {
         why = "GDI+ cannot make a bitmap";
         return false;
     }
-    const Gdiplus::GpStatus saved =
-        Gdiplus::DllExports::GdipSaveImageToFile(bitmap, wide(path).c_str(), &png_encoder, nullptr);
-    Gdiplus::DllExports::GdipDisposeImage(bitmap);
+    const Gdiplus::GpStatus saved = g->save(bitmap, widen(path).c_str(), &png_encoder, nullptr);
+    g->dispose(bitmap);
     if (saved != Gdiplus::Ok) {
         why = "cannot write " + path + " (GDI+ status " + std::to_string(int(saved)) + ")";
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool save_picture(const Picture &picture, int scale, const std::string &path, std::string &why) {
+    return write_png(scale > 1 ? enlarged(picture, scale) : picture, path, why);
 }
 
 } // namespace gaugebench

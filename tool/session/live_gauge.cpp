@@ -40,11 +40,10 @@ bool LiveGauge::open(const std::string &path, const VariableValues &start, std::
         if (id != 0)
             values_[id] = start.count(id) ? start.at(id) : 0.0;
     };
-    for (const bench::Lamp &lamp : host_->lamps())
-        read(lamp.variable);
-    for (const bench::Readout &readout : host_->readouts())
-        for (const ModuleVariable &source : readout.record->sources)
-            read(source.id);
+    for (const bench::TreeElement &element : host_->elements())
+        if (const ElementKind *kind = element_kind(element.header->kind))
+            for (uint32_t id : kind->variables(*element.header))
+                read(id);
     std::string table_why;
     has_simulation_ = simulation_.load(default_simulation_path(path), table_why);
     return true;

@@ -1,5 +1,7 @@
 #include "view_window.h"
 
+#include "png_writer.h"
+
 #include <stdio.h>
 
 namespace gaugebench {
@@ -267,7 +269,7 @@ void ViewWindow::save_picture() {
         }
     }
     std::string why;
-    if (name.empty() || !write_png(shown_, name, why)) {
+    if (name.empty() || !gaugebench::save_picture(scene_.picture(), scale_, name, why)) {
         note("cannot save the picture: " + (name.empty() ? "every name is taken" : why));
         return;
     }
