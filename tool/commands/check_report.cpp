@@ -5,28 +5,16 @@
 // report one object per module (the README gives its shape).
 #include "check_report.h"
 
-#include <stdarg.h>
 #include <stdio.h>
 
 #include "area_tree.h"
 #include "element_kinds.h"
 #include "json_text.h"
+#include "text_format.h"
 
 namespace gaugebench {
 
 namespace {
-
-std::string format(const char *pattern, ...) __attribute__((format(gnu_printf, 1, 2)));
-std::string format(const char *pattern, ...) {
-    char text[512];
-    va_list args;
-    va_start(args, pattern);
-    vsnprintf(text, sizeof text, pattern, args);
-    va_end(args);
-    return text;
-}
-
-std::string hex(uint32_t value) { return format("0x%X", value); }
 
 RecordDescription describe_gauge(const bench::GaugeHost &host) {
     const SIZE size = host.gauge_size();

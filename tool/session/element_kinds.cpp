@@ -1,7 +1,6 @@
 // The rows of the element-kind table.
 #include "element_kinds.h"
 
-#include <stdarg.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -10,23 +9,13 @@
 #include "bitmap_drawing.h"
 #include "callback_answers.h"
 #include "json_text.h"
+#include "text_format.h"
 #include "readout_text.h"
 
 namespace gaugebench {
 
 namespace {
 
-std::string format(const char *pattern, ...) __attribute__((format(gnu_printf, 1, 2)));
-std::string format(const char *pattern, ...) {
-    char text[512];
-    va_list args;
-    va_start(args, pattern);
-    vsnprintf(text, sizeof text, pattern, args);
-    va_end(args);
-    return text;
-}
-
-std::string hex(uint32_t value) { return format("0x%X", value); }
 std::string colour(uint32_t value) { return format("0x%08X", value); }
 std::string address(const void *p) {
     return format("0x%08lX", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(p)));
