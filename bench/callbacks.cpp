@@ -5,7 +5,6 @@
 #include <limits>
 
 #include "gauge_bench.h"
-#include "test_probe.h"
 
 namespace bench {
 
@@ -48,8 +47,8 @@ double GaugeHost::lamp_index(IconElement *lamp, double value) {
 }
 
 double GaugeHost::format(StringElement *readout, double value) {
-    auto chosen = chosen_buffers_.find(readout);
-    readout->text = chosen != chosen_buffers_.end() ? chosen->second : text_buffer(readout);
+    char *chosen = watcher_ ? watcher_->text_buffer_for(readout) : nullptr;
+    readout->text = chosen ? chosen : text_buffer(readout);
     FormatCall c = {readout, value, std::numeric_limits<double>::quiet_NaN()};
     run(callback_of(elements_, *this, &readout->header),
         [](void *p) {
@@ -62,12 +61,5 @@ double GaugeHost::format(StringElement *readout, double value) {
 
 // A map's elements stay where they are, so each buffer keeps its address.
 char *GaugeHost::text_buffer(const StringElement *readout) { return text_buffers_[readout].data(); }
-
-void testing::Probe::use_text_buffer(GaugeHost &host, const StringElement *readout, char *buffer) {
-    if (buffer)
-        host.chosen_buffers_[readout] = buffer;
-    else
-        host.chosen_buffers_.erase(readout);
-}
 
 } // namespace bench

@@ -92,9 +92,23 @@ struct ServiceCall {
     uint32_t args[3];  // the arguments as the module passed them, bit for bit
 };
 
-namespace testing {
-class Probe;
-}
+class GaugeHost;
+
+// What a program that embeds the bench may watch, or steer, of a host's work
+// with its module: its tests, say. The bench itself keeps nothing of the calls.
+class HostWatcher {
+public:
+    // Every service call that reaches the host, once the host has taken it;
+    // the module's routine goes on when this returns.
+    virtual void service_called(GaugeHost &host, const ServiceCall &call) = 0;
+    // The buffer to hand a readout's formatter; null for the bench's own.
+    virtual char *text_buffer_for(const StringElement *readout) = 0;
+    // The host let its module go (a new load(), or its end).
+    virtual void module_unloaded(GaugeHost &host) = 0;
+
+protected:
+    ~HostWatcher() = default;
+};
 
 class GaugeHost {
 public:
@@ -152,6 +166,13 @@ public:
     // before it calls any routine. Each call below does it first when
     // ImportTable holds no table.
     void connect();
+    // Writes this table's address into ImportTable instead.
+    void connect(PanelServices *table);
+    // The image record that install_elements writes into the root's image.
+    void *image_record() { return image_record_; }
+
+    // One watcher at a time, kept across loads; null for none.
+    void watch(HostWatcher *watcher) { watcher_ = watcher; }
 
     // The module's routines, called through its own records. False if the
     // routine called an entry that no module may call (see above).
@@ -175,7 +196,6 @@ public:
     Hit click(int x, int y) const;
 
 private:
-    friend class testing::Probe;
     friend void serve(const ServiceCall &call);
 
     bool fail(const std::string &what);
@@ -201,7 +221,6 @@ private:
     bool run_gauge(const char *field, void (*call)(GaugeHeader *, uint32_t), uint32_t value);
     void take(const ServiceCall &call);
     void abandon(const ServiceCall &call);
-    void connect_table(int table);
     void connect_if_empty();
     bool owns(const ServiceCall &call) const;
 
@@ -230,16 +249,10 @@ private:
     MouseArea *installed_list_ = nullptr;     // from the last install_mouse_areas call
     bool saw_installed_list_ = false;
 
-    // Kept for the test-only interface (test_probe.h).
-    bool recording_ = false;
-    std::vector<ServiceCall> calls_;
-    std::vector<std::pair<int, int>> table_moves_; // (after entry, move to table)
-    uint8_t image_records_[2][64] = {};
-    int image_in_use_ = 0;
-    ElementHeader *anchor_after_install_ = nullptr;
+    uint8_t image_record_[64] = {};
+    HostWatcher *watcher_ = nullptr;
 
     std::map<const StringElement *, std::array<char, text_buffer_size>> text_buffers_;
-    std::map<const StringElement *, char *> chosen_buffers_;
 };
 
 } // namespace bench

@@ -24,18 +24,18 @@ void call_gauge(void *context) {
 
 } // namespace
 
-void GaugeHost::connect() { connect_table(0); }
+void GaugeHost::connect() { connect(service_table(0)); }
+
+void GaugeHost::connect(PanelServices *table) {
+    if (services_entry_ && table)
+        services_entry_->table = table;
+}
 
 // A host fills ImportTable before it calls any routine; a table already there
 // (the test's other one, say) stays.
 void GaugeHost::connect_if_empty() {
     if (services_entry_ && !services_entry_->table)
         connect();
-}
-
-void GaugeHost::connect_table(int table) {
-    if (services_entry_ && service_table(table))
-        services_entry_->table = service_table(table);
 }
 
 bool GaugeHost::owns(const ServiceCall &call) const {
@@ -48,26 +48,16 @@ bool GaugeHost::owns(const ServiceCall &call) const {
 }
 
 // install_elements gives the module's root its background image record;
-// install_mouse_areas names the list. A test may have asked for the call to
-// be kept, for the anchor to point elsewhere after install_elements and for
-// the table to move after it.
+// install_mouse_areas names the list. A watcher sees the call last.
 void GaugeHost::take(const ServiceCall &call) {
-    if (recording_)
-        calls_.push_back(call);
     if (call.entry == 25 && root_ && call.args[0] == word(root_))
-        root_->image = image_records_[image_in_use_];
-    if (call.entry == 25 && anchor_after_install_) {
-        *gauge_->element_list = anchor_after_install_;
-        anchor_after_install_ = nullptr;
-    }
+        root_->image = image_record_;
     if (call.entry == 32) {
         installed_list_ = reinterpret_cast<MouseArea *>(call.args[0]);
         saw_installed_list_ = true;
     }
-    if (!table_moves_.empty() && table_moves_.front().first == call.entry) {
-        connect_table(table_moves_.front().second);
-        table_moves_.erase(table_moves_.begin());
-    }
+    if (watcher_)
+        watcher_->service_called(*this, call);
 }
 
 bool GaugeHost::module_init() {

@@ -106,10 +106,9 @@ void GaugeHost::unload() {
     gauge_size_ = {0, 0};
     installed_list_ = nullptr;
     saw_installed_list_ = false;
-    calls_.clear();
-    table_moves_.clear();
     text_buffers_.clear();
-    chosen_buffers_.clear();
+    if (watcher_)
+        watcher_->module_unloaded(*this);
 }
 
 } // namespace bench

@@ -70,7 +70,7 @@ std::string module_argument(const Arguments &args) {
     return "the module";
 }
 
-int run_command_in_child(const Command &command, const Arguments &args) {
+int run_in_child(const Command &command, const Arguments &args) {
     Arguments child_args = {command.name};
     child_args.insert(child_args.end(), args.begin(), args.end());
     ChildOutcome outcome;
@@ -89,13 +89,13 @@ int tool_main(Arguments args) {
     // --in-process may stand anywhere; the child runs in its own process by definition.
     auto in_process_switch = std::find(args.begin(), args.end(), "--in-process");
     if (in_process_switch != args.end()) {
-        set_in_process(true);
+        set_module_code_runs_here(true);
         args.erase(in_process_switch);
     }
     const bool child = !args.empty() && args[0] == child_sub_command;
     if (child) {
         set_child(true);
-        set_in_process(true);
+        set_module_code_runs_here(true);
         args.erase(args.begin());
     }
     if (args.empty()) {
@@ -116,8 +116,8 @@ int tool_main(Arguments args) {
         fputs(command->usage, stdout);
         return exit_ok;
     }
-    if (command->in_child && !in_process())
-        return run_command_in_child(*command, rest);
+    if (command->in_child && !module_code_runs_here())
+        return run_in_child(*command, rest);
     return command->run(rest);
 }
 

@@ -1,0 +1,178 @@
+// The check's report. Each record (the gauge, an element, a mouse area, a
+// bitmap) is described once, as fields that carry both their JSON member and
+// their words; the text report writes the words, the path and verdict first,
+// a child of a record two spaces further in under its parent, and the JSON
+// report one object per module (the README gives its shape).
+#include "check_report.h"
+
+#include <stdio.h>
+
+#include "area_tree.h"
+#include "element_kinds.h"
+#include "json_text.h"
+#include "text_format.h"
+
+namespace gaugebench {
+
+namespace {
+
+RecordDescription describe_gauge(const bench::GaugeHost &host) {
+    const SIZE size = host.gauge_size();
+    const std::string name = json_string(host.gauge()->name);
+    return {{"name", name, 0, "gauge " + name},
+            {"width", format("%u", host.gauge()->width), 0, format(", width %u", host.gauge()->width)},
+            {"size", format("[%ld, %ld]", size.cx, size.cy), 0, format(", size %ld x %ld", size.cx, size.cy)}};
+}
+
+// Every element's header, then what its kind adds, then what it answered.
+RecordDescription describe_element(const CheckedModule &m, size_t element) {
+    const bench::TreeElement &placed = m.host->elements()[element];
+    const ElementHeader &e = *placed.header;
+    const ElementKind *kind = element_kind(e.kind);
+    const std::string word = kind ? kind->word : "unknown";
+    RecordDescription d = {
+        {"index", std::to_string(element), 0, std::to_string(element)},
+        {"parent", placed.parent ? std::to_string(*placed.parent) : "null", 0, ""},
+        {"kind", json_string(word), 0, " " + word},
+        {"position", format("[%d, %d]", e.position.x, e.position.y), 0,
+         format(" at (%d, %d)", e.position.x, e.position.y)},
+        {"picture", std::to_string(e.resource_id), 0, format(", picture %d", e.resource_id)},
+        {"image_flags", format("%u", e.image_flags), 0, ", image flags " + hex(e.image_flags)},
+        {"special_flags", format("%u", e.special_flags), 0, ", special flags " + hex(e.special_flags)}};
+    if (kind)
+        kind->describe(e, d);
+    if (element < m.answers.size())
+        d.insert(d.end(), m.answers[element].begin(), m.answers[element].end());
+    return d;
+}
+
+std::string area_box_words(const PlacedArea &a) {
+    if (!a.has_box)
+        return "";
+    return format(", x %d to %d, y %d to %d%s", a.left, a.right, a.top, a.bottom,
+                  a.whole_gauge ? " (the whole gauge)" : "");
+}
+
+// A parent's words end with its help id, a child's with its cursor, flags
+// and event; an end record has only its index and kind.
+RecordDescription describe_area(const PlacedArea &a) {
+    const MouseArea &r = *a.record;
+    const bool parent = r.kind == mouse_parent, child = r.kind == mouse_child;
+    const bool boxed = parent || child;
+    auto words = [](bool shown, const std::string &text) { return shown ? text : std::string(); };
+    return {
+        {"index", std::to_string(a.index), 0, std::to_string(a.index)},
+        {"kind", json_string(area_kind_name(r.kind)), 0, std::string(" ") + area_kind_name(r.kind)},
+        {"depth", std::to_string(a.depth), 0, ""},
+        {"box", format("[%d, %d, %d, %d]", r.box.x, r.box.y, r.box.width, r.box.height), 0,
+         words(boxed, format(" box %d, %d, %d, %d", r.box.x, r.box.y, r.box.width, r.box.height))},
+        {"absolute_box", a.has_box ? format("[%d, %d, %d, %d]", a.left, a.top, a.right, a.bottom) : "null",
+         0, words(boxed, area_box_words(a))},
+        {"cursor", std::to_string(r.cursor), 0, words(child, format(", cursor %d", r.cursor))},
+        {"help_id", format("%u", r.help_id), 0,
+         words(parent, ", help id " + (r.help_id ? id_text(r.help_id) : "none"))},
+        {"mouse_flags", format("%u", r.mouse_flags), 0, words(child, format(", mouse flags 0x%08X", r.mouse_flags))},
+        {"event_id", format("%u", r.event_id), 0,
+         words(child, ", event " + (r.event_id ? id_text(r.event_id) : "none"))}};
+}
+
+RecordDescription describe_bitmap(const bench::BitmapResource &b) {
+    return {{"id", std::to_string(b.id), 0, std::to_string(b.id)},
+            {"width", std::to_string(b.width), 0, format(": %d x %d", b.width, b.height)},
+            {"height", std::to_string(b.height), 0, ""},
+            {"bits_per_pixel", std::to_string(b.bits_per_pixel), 0,
+             format(", %d bits per pixel", b.bits_per_pixel)}};
+}
+
+// A record's words, its first line at `indent`, its detail lines two further in.
+std::string text_of(const RecordDescription &record, size_t indent) {
+    std::string out;
+    const std::vector<std::string> lines = text_lines(record);
+    for (size_t i = 0; i < lines.size(); ++i)
+        out += std::string(indent + (i ? 2 : 0), ' ') + lines[i] + "\n";
+    return out;
+}
+
+std::string json_array(const std::vector<RecordDescription> &records) {
+    std::string out = "[";
+    for (size_t i = 0; i < records.size(); ++i)
+        out += (i ? ", " : "") + json_object(records[i]);
+    return out + "]";
+}
+
+std::vector<RecordDescription> describe_elements(const CheckedModule &m) {
+    std::vector<RecordDescription> out;
+    for (size_t e = 0; e < m.host->elements().size(); ++e)
+        out.push_back(describe_element(m, e));
+    return out;
+}
+
+std::vector<RecordDescription> describe_areas(const std::vector<PlacedArea> &areas) {
+    std::vector<RecordDescription> out;
+    for (const PlacedArea &a : areas)
+        out.push_back(describe_area(a));
+    return out;
+}
+
+std::vector<RecordDescription> describe_bitmaps(const CheckedModule &m) {
+    std::vector<RecordDescription> out;
+    for (const bench::BitmapResource &b : m.bitmaps)
+        out.push_back(describe_bitmap(b));
+    return out;
+}
+
+// The tree drawn depth first, each element under its parent, children in
+// their order; the numbers are those of the breadth-first walk.
+std::string element_tree_text(const CheckedModule &m, const std::vector<RecordDescription> &described) {
+    const auto &elements = m.host->elements();
+    std::vector<std::vector<size_t>> children(elements.size());
+    for (size_t n = 1; n < elements.size(); ++n)
+        children[*elements[n].parent].push_back(n);
+    std::string out;
+    std::vector<size_t> pending = {0};
+    while (!pending.empty()) {
+        const size_t n = pending.back();
+        pending.pop_back();
+        out += text_of(described[n], 4 + 2 * elements[n].depth);
+        pending.insert(pending.end(), children[n].rbegin(), children[n].rend());
+    }
+    return out;
+}
+
+} // namespace
+
+std::string text_report(const CheckedModule &m) {
+    std::string out = m.path + ": ok\n";
+    out += text_of(describe_gauge(*m.host), 2);
+    out += "  elements:\n" + element_tree_text(m, describe_elements(m));
+    out += "  mouse areas (absolute boxes in gauge pixels, bounds inclusive):\n";
+    for (const PlacedArea &a : place_areas(*m.host))
+        out += text_of(describe_area(a), 4 + 2 * a.depth);
+    out += "  bitmap resources:\n";
+    for (const RecordDescription &b : describe_bitmaps(m))
+        out += text_of(b, 4);
+    return out;
+}
+
+std::string json_report(const CheckedModule &m) {
+    return "{\"path\": " + json_string(m.path) + ", \"verdict\": \"ok\", \"error\": null" +
+           ", \"gauge\": " + json_object(describe_gauge(*m.host)) +
+           ", \"elements\": " + json_array(describe_elements(m)) +
+           ", \"mouse_areas\": " + json_array(describe_areas(place_areas(*m.host))) +
+           ", \"bitmaps\": " + json_array(describe_bitmaps(m)) + "}";
+}
+
+std::string text_failure(const std::string &path, const std::string &error) {
+    const std::string prefix = path + ": ";
+    // A guard report names the file already.
+    return (error.compare(0, prefix.size(), prefix) == 0 ? error : prefix + error) + "\n";
+}
+
+std::string json_failure(const std::string &path, const std::string &error) {
+    const std::string prefix = path + ": ";
+    const std::string what = error.compare(0, prefix.size(), prefix) == 0 ? error.substr(prefix.size()) : error;
+    return "{\"path\": " + json_string(path) + ", \"verdict\": \"broken\", \"error\": " +
+           json_string(what) + "}";
+}
+
+} // namespace gaugebench

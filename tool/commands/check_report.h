@@ -1,0 +1,31 @@
+// What "check" reports about one module that loaded: the gauge, the element
+// tree with what each callback answered, the mouse-area tree and the bitmap
+// resources, as text for a person or as one JSON object.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "bitmap_resource.h"
+#include "gauge_bench.h"
+#include "report_record.h"
+
+namespace gaugebench {
+
+struct CheckedModule {
+    std::string path;
+    const bench::GaugeHost *host;
+    // Per element, by its number in the walk: what its callback answered to
+    // the check's calls, as its kind reports it.
+    std::vector<RecordDescription> answers;
+    std::vector<bench::BitmapResource> bitmaps;
+};
+
+std::string text_report(const CheckedModule &module);
+std::string json_report(const CheckedModule &module);
+
+// The one line, or JSON object, for a module that broke the format or faulted.
+std::string text_failure(const std::string &path, const std::string &error);
+std::string json_failure(const std::string &path, const std::string &error);
+
+} // namespace gaugebench

@@ -1,0 +1,25 @@
+// The tool's commands. Each takes the arguments after its name and returns
+// the process's exit code: 0 success, 1 a module or a script failed a check,
+// 2 bad usage or a file that cannot be read. Results go to standard output,
+// errors to standard error. A command runs inside the child process that
+// main() starts for it (or in the tool's own process with --in-process).
+#pragma once
+
+#include "command_line.h"
+
+namespace gaugebench {
+
+int check_command(const Arguments &args);
+int draw_command(const Arguments &args);
+int click_command(const Arguments &args);
+int run_command(const Arguments &args);
+int view_command(const Arguments &args);
+
+// Each command's usage text, printed by "gaugebench COMMAND --help".
+extern const char check_usage[];
+extern const char draw_usage[];
+extern const char click_usage[];
+extern const char run_usage[];
+extern const char view_usage[];
+
+} // namespace gaugebench

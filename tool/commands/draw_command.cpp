@@ -1,0 +1,174 @@
+// gaugebench draw: one frame of a panel, as the host draws it, into a PNG file.
+#include <windows.h>
+
+#include <stdio.h>
+#include <stdlib.h>
+
+#include "commands.h"
+#include "callback_answers.h"
+#include "gauge_bench.h"
+#include "module_guard.h"
+#include "module_session.h"
+#include "panel_layout.h"
+#include "panel_scene.h"
+#include "png_writer.h"
+#include "gauge_picture.h"
+#include "variable_values.h"
+
+namespace gaugebench {
+
+const char draw_usage[] =
+    "usage: gaugebench draw MODULE.gau [VAR=VALUE ...] [--scale N] -o OUT.png\n"
+    "       gaugebench draw --panel PANEL.CFG [--gauges DIR] [VAR=VALUE ...] [--scale N] -o OUT.png\n"
+    "\n"
+    "Draws one frame of the gauge as the host would: the life cycle up to draw,\n"
+    "each VALUE written into every source of variable VAR (every other variable\n"
+    "is 0), each element's callback called, then the background, the lit lamps\n"
+    "and the readouts' texts. VAR is hex (0x6A) or decimal (106); VALUE is any\n"
+    "number, also nan and inf. --scale N enlarges by whole pixels (default 1).\n"
+    "With --panel, the first window section of the panel file that names a gauge\n"
+    "or a background is drawn: its file= bitmap with each gauge at its place,\n"
+    "scaled to its width; modules are looked for in DIR or the file's folder.\n";
+
+namespace {
+
+struct DrawRequest {
+    std::string module;
+    std::string panel, gauges_dir;
+    VariableValues values;
+    int scale = 1;
+    std::string output;
+};
+
+int usage_error(const std::string &why) {
+    fprintf(stderr, "gaugebench draw: %s\n%s", why.c_str(), draw_usage);
+    return exit_usage;
+}
+
+// False with why for a bad command line.
+bool parse_request(const Arguments &args, DrawRequest &request, std::string &why) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string &arg = args[i];
+        if (arg == "--scale" || arg == "-o" || arg == "--panel" || arg == "--gauges") {
+            if (i + 1 >= args.size()) {
+                why = arg + " needs a value";
+                return false;
+            }
+            const std::string &value = args[++i];
+            if (arg == "-o")
+                request.output = value;
+            else if (arg == "--panel")
+                request.panel = value;
+            else if (arg == "--gauges")
+                request.gauges_dir = value;
+            else if (!parse_whole_number(value, 1, 64, request.scale)) {
+                why = "--scale takes a whole number from 1 to 64, not \"" + value + "\"";
+                return false;
+            }
+        } else if (arg.size() > 1 && arg[0] == '-' && arg.find('=') == std::string::npos) {
+            why = "unknown option " + arg;
+            return false;
+        } else if (request.module.empty() && arg.find('=') == std::string::npos) {
+            request.module = arg;
+        } else {
+            uint32_t id = 0;
+            double value = 0;
+            if (!parse_assignment(arg, id, value, why))
+                return false;
+            request.values[id] = value;
+        }
+    }
+    if (request.module.empty() == request.panel.empty())
+        why = request.panel.empty() ? "no module file given" : "give either a module or --panel";
+    else if (!request.gauges_dir.empty() && request.panel.empty())
+        why = "--gauges goes with --panel";
+    else if (request.output.empty())
+        why = "no output file given (-o OUT.png)";
+    else
+        return true;
+    return false;
+}
+
+// The host's calls up to its first drawn frame: start_gauge's, then draw.
+void run_up_to_draw(bench::GaugeHost &host) {
+    start_gauge(host);
+    const void *draw = reinterpret_cast<const void *>(host.gauge()->draw);
+    const std::string what = "GaugeHeader.draw at " + code_address(draw);
+    require_module_code(host.module(), draw, what);
+    ModuleCall guard(what);
+    host.draw();
+}
+
+int write_picture(const Picture &picture, const DrawRequest &request) {
+    std::string why;
+    if (!save_picture(picture, request.scale, request.output, why)) {
+        fprintf(stderr, "gaugebench draw: %s\n", why.c_str());
+        return exit_usage;
+    }
+    printf("%s: %d x %d pixels\n", request.output.c_str(), picture.width * request.scale,
+           picture.height * request.scale);
+    return exit_ok;
+}
+
+// A panel window: each gauge's frame as view shows it, on the background.
+// Lines that cannot be used are reported with their line numbers; the rest
+// is still drawn, and the exit code is then 2.
+int draw_panel(const DrawRequest &request) {
+    PanelLayout layout;
+    std::string why;
+    if (!read_panel_layout(request.panel, request.gauges_dir, layout, why)) {
+        fprintf(stderr, "%s\n", why.c_str());
+        return exit_usage;
+    }
+    std::vector<std::string> problems = layout.problems;
+    const PanelWindow *chosen = nullptr;
+    for (const PanelWindow &window : layout.windows)
+        if (!chosen && (!window.gauges.empty() || !window.background.empty()))
+            chosen = &window;
+    if (!chosen) {
+        for (const std::string &problem : problems)
+            fprintf(stderr, "%s\n", problem.c_str());
+        fprintf(stderr, "%s: no window section names a gauge or a background\n",
+                request.panel.c_str());
+        return exit_usage;
+    }
+    PanelScene scene;
+    scene.open_window(*chosen, request.values, problems);
+    const Picture picture = scene.next_picture();
+    scene.close();
+    for (const std::string &problem : problems)
+        fprintf(stderr, "%s\n", problem.c_str());
+    const int written = write_picture(picture, request);
+    return written != exit_ok ? written : problems.empty() ? exit_ok : exit_usage;
+}
+
+} // namespace
+
+int draw_command(const Arguments &args) {
+    DrawRequest request;
+    std::string why;
+    if (!parse_request(args, request, why))
+        return usage_error(why);
+    if (!request.panel.empty())
+        return draw_panel(request);
+    if (GetFileAttributesA(request.module.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        fprintf(stderr, "%s: cannot be read\n", request.module.c_str());
+        return exit_usage;
+    }
+    bench::GaugeHost host;
+    if (!open_module(host, request.module, why)) {
+        fprintf(stderr, "%s: %s\n", request.module.c_str(), why.c_str());
+        return exit_check_failed;
+    }
+    run_up_to_draw(host);
+    const CallbackAnswers answers = run_callbacks(host, request.values);
+    Picture picture;
+    if (!compose_picture(host, answers, picture, why)) {
+        fprintf(stderr, "%s: %s\n", request.module.c_str(), why.c_str());
+        return exit_check_failed;
+    }
+    stop_gauge(host);
+    return write_picture(picture, request);
+}
+
+} // namespace gaugebench

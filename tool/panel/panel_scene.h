@@ -1,0 +1,52 @@
+// What one view window or one panel drawing shows: one or more gauges placed
+// on a canvas, over the panel window's background bitmap where it has one.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "panel_layout.h"
+#include "picture.h"
+#include "live_gauge.h"
+
+namespace gaugebench {
+
+struct PlacedGauge {
+    std::unique_ptr<LiveGauge> gauge;
+    RECT box;  // where its picture lies on the canvas, right and bottom exclusive
+};
+
+class PanelScene {
+public:
+    // One module at its own size. False with why if it breaks the format.
+    bool open_module(const std::string &path, const VariableValues &start, std::string &why);
+    // Every gauge of a panel window, each scaled to its WIDTH (and HEIGHT).
+    // A module that cannot be opened adds a problem and is left out.
+    void open_window(const PanelWindow &window, const VariableValues &start,
+                     std::vector<std::string> &problems);
+    void close();
+
+    // A new picture of every gauge, composed on the canvas.
+    const Picture &next_picture();
+    const Picture &picture() const { return picture_; }
+
+    // The gauge under canvas pixel (x, y) and the pixel in the gauge's own
+    // pixels; null if none.
+    LiveGauge *gauge_at(int x, int y, int &gauge_x, int &gauge_y) const;
+
+    const std::vector<PlacedGauge> &gauges() const { return gauges_; }
+    std::string title() const { return title_; }
+    SIZE size() const { return size_; }
+
+private:
+    std::vector<PlacedGauge> gauges_;
+    Picture background_;
+    SIZE size_ = {0, 0};
+    std::string title_;
+    Picture picture_;
+};
+
+} // namespace gaugebench

@@ -1,0 +1,28 @@
+// A picture of a panel as drawn, and what can be done with it: enlarge and
+// resize it (png_writer.h saves it).
+#pragma once
+
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+
+namespace gaugebench {
+
+// 32-bit pixels 0x00RRGGBB, rows from the top.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+    uint32_t at(int x, int y) const { return pixels[size_t(y) * width + x]; }
+};
+
+// Each pixel as a scale x scale block.
+Picture enlarged(const Picture &picture, int scale);
+
+// The picture at width x height, each pixel taken from the nearest source
+// pixel (its centre's).
+Picture resized(const Picture &picture, int width, int height);
+
+} // namespace gaugebench

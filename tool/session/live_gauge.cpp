@@ -1,0 +1,117 @@
+// Running one module live: its life cycle, a picture at every tick, and the
+// events its clicks send into its simulation table.
+#include "live_gauge.h"
+
+#include <stdio.h>
+
+#include "callback_answers.h"
+#include "module_guard.h"
+#include "module_session.h"
+
+namespace gaugebench {
+
+namespace {
+
+using Step = bool (bench::GaugeHost::*)();
+
+void guarded(bench::GaugeHost &host, const char *field, const void *code, Step step) {
+    const std::string what = std::string(field) + " at " + code_address(code);
+    require_module_code(host.module(), code, what);
+    ModuleCall guard(what);
+    (host.*step)();
+}
+
+std::string number_text(double value) {
+    char text[40];
+    snprintf(text, sizeof text, "%.10g", value);
+    return text;
+}
+
+} // namespace
+
+bool LiveGauge::open(const std::string &path, const VariableValues &start, std::string &why) {
+    path_ = path;
+    if (!open_module(*host_, path, why))
+        return false;
+    start_gauge(*host_);
+    open_ = true;
+    // The variables its elements read, at their starting values.
+    auto read = [&](uint32_t id) {
+        if (id != 0)
+            values_[id] = start.count(id) ? start.at(id) : 0.0;
+    };
+    for (const bench::TreeElement &element : host_->elements())
+        if (const ElementKind *kind = element_kind(element.header->kind))
+            for (uint32_t id : kind->variables(*element.header))
+                read(id);
+    std::string table_why;
+    has_simulation_ = simulation_.load(default_simulation_path(path), table_why);
+    return true;
+}
+
+void LiveGauge::close() {
+    if (!open_)
+        return;
+    guard_module_calls(path_);
+    stop_gauge(*host_);
+    open_ = false;
+}
+
+const Picture &LiveGauge::next_picture() {
+    guard_module_calls(path_);
+    const GaugeHeader *gauge = host_->gauge();
+    guarded(*host_, "GaugeHeader.update", reinterpret_cast<const void *>(gauge->update),
+            &bench::GaugeHost::update);
+    const std::string generate =
+        "GaugeHeader.generate at " + code_address(reinterpret_cast<const void *>(gauge->generate));
+    require_module_code(host_->module(), reinterpret_cast<const void *>(gauge->generate), generate);
+    {
+        ModuleCall guard(generate);
+        host_->generate(0);
+    }
+    guarded(*host_, "GaugeHeader.draw", reinterpret_cast<const void *>(gauge->draw),
+            &bench::GaugeHost::draw);
+    const CallbackAnswers answers = run_callbacks(*host_, values_);
+    std::string why;
+    if (!compose_picture(*host_, answers, picture_, why))
+        report_and_end(why);
+    return picture_;
+}
+
+GaugeSpot LiveGauge::spot(int x, int y) const {
+    GaugeSpot spot;
+    spot.hit = host_->click(x, y);
+    if (spot.hit.area >= 0) {
+        const MouseArea *area = host_->mouse_areas()[size_t(spot.hit.area)];
+        spot.cursor = area->cursor;
+        spot.mouse_flags = area->mouse_flags;
+    }
+    return spot;
+}
+
+std::string LiveGauge::send(uint32_t event) {
+    char id[16];
+    snprintf(id, sizeof id, "0x%X", unsigned(event));
+    if (!has_simulation_)
+        return std::string("event ") + id + ": no simulation table for this module";
+    if (!simulation_.apply(event, values_))
+        return std::string("event ") + id + ": the simulation table has no rule for it";
+    return std::string("event ") + id + " sent";
+}
+
+std::string LiveGauge::name() const {
+    const char *name = host_->gauge() ? host_->gauge()->name : nullptr;
+    return name && host_->contains(name, 1) ? name : "";
+}
+
+std::string LiveGauge::values_text() const {
+    std::string text;
+    for (const auto &[id, value] : values_) {
+        char head[16];
+        snprintf(head, sizeof head, "0x%X=", unsigned(id));
+        text += (text.empty() ? "" : "  ") + std::string(head) + number_text(value);
+    }
+    return text;
+}
+
+} // namespace gaugebench

@@ -1,0 +1,292 @@
+#include "view_window.h"
+
+#include "png_writer.h"
+
+#include <stdio.h>
+
+namespace gaugebench {
+
+namespace {
+
+constexpr UINT_PTR frame_timer = 1;
+constexpr UINT_PTR repeat_timer = 2;
+const char window_class[] = "gaugebench.view";
+
+std::string hex(uint32_t value) {
+    char text[16];
+    snprintf(text, sizeof text, "0x%X", unsigned(value));
+    return text;
+}
+
+bool register_class() {
+    static const bool registered = [] {
+        WNDCLASSA info = {};
+        info.lpfnWndProc = DefWindowProcA;
+        info.hInstance = GetModuleHandleA(nullptr);
+        info.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+        info.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+        info.lpszClassName = window_class;
+        return RegisterClassA(&info) != 0;
+    }();
+    return registered;
+}
+
+} // namespace
+
+LPCSTR cursor_for_kind(int kind) {
+    switch (kind) {
+    case 1: return IDC_UPARROW;
+    case 2: return IDC_SIZENS;
+    case 3: return IDC_SIZEWE;
+    case 4: return IDC_CROSS;
+    case 5: return IDC_HAND;
+    default: return IDC_ARROW;
+    }
+}
+
+ViewWindow::ViewWindow(PanelScene &scene, int scale, std::string file_stem)
+    : scene_(scene), scale_(scale), file_stem_(std::move(file_stem)) {}
+
+ViewWindow::~ViewWindow() {
+    if (window_)
+        DestroyWindow(window_);
+    if (status_font_)
+        DeleteObject(status_font_);
+}
+
+bool ViewWindow::create(int x, int y, std::string &why) {
+    if (!register_class()) {
+        why = "cannot register the window class";
+        return false;
+    }
+    status_font_ = CreateFontA(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                               OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY,
+                               DEFAULT_PITCH, "Courier New");
+    status_height_ = 4 * 14 + 4;  // hover, message and two lines of values
+    shown_ = enlarged(scene_.next_picture(), scale_);
+    values_text_ = scene_values();
+    const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_VISIBLE;
+    RECT frame = {0, 0, shown_.width, shown_.height + status_height_};
+    AdjustWindowRect(&frame, style, FALSE);
+    window_ = CreateWindowExA(0, window_class, scene_.title().c_str(), style, x, y,
+                              frame.right - frame.left, frame.bottom - frame.top, nullptr,
+                              nullptr, GetModuleHandleA(nullptr), nullptr);
+    if (!window_) {
+        const DWORD error = GetLastError();
+        why = "no window can be opened";
+        if (error)
+            why += " (Windows error " + std::to_string(error) + ")";
+        why += "; on Linux, DISPLAY must name a running X server";
+        return false;
+    }
+    SetWindowLongPtrA(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    SetWindowLongPtrA(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure));
+    hover_text_ = "point at the panel; click its buttons and marks; F2 saves a picture; Esc ends";
+    SetTimer(window_, frame_timer, frame_interval_ms, nullptr);
+    UpdateWindow(window_);
+    return true;
+}
+
+LRESULT CALLBACK ViewWindow::procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
+    auto *self = reinterpret_cast<ViewWindow *>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    return self ? self->handle_message(message, w, l) : DefWindowProcA(window, message, w, l);
+}
+
+LRESULT ViewWindow::handle_message(UINT message, WPARAM w, LPARAM l) {
+    switch (message) {
+    case WM_TIMER:
+        if (w == frame_timer)
+            tick();
+        else if (w == repeat_timer)
+            repeat();
+        return 0;
+    case WM_PAINT:
+        paint();
+        return 0;
+    case WM_MOUSEMOVE:
+        hover(short(LOWORD(l)), short(HIWORD(l)));
+        return 0;
+    case WM_LBUTTONDOWN:
+        press(short(LOWORD(l)), short(HIWORD(l)));
+        return 0;
+    case WM_LBUTTONUP:
+        holding_ = false;
+        KillTimer(window_, repeat_timer);
+        ReleaseCapture();
+        return 0;
+    case WM_SETCURSOR:
+        if (LOWORD(l) == HTCLIENT) {
+            POINT at;
+            GetCursorPos(&at);
+            ScreenToClient(window_, &at);
+            LiveGauge *gauge = nullptr;
+            GaugeSpot spot;
+            const int kind = spot_at(at.x, at.y, gauge, spot) ? spot.cursor : -1;
+            SetCursor(LoadCursorA(nullptr, cursor_for_kind(kind)));
+            return TRUE;
+        }
+        break;
+    case WM_KEYDOWN:
+        if (w == VK_ESCAPE) {
+            PostMessageA(window_, WM_CLOSE, 0, 0);
+            return 0;
+        }
+        if (w == VK_F2) {
+            save_picture();
+            return 0;
+        }
+        break;
+    case WM_CLOSE:
+        KillTimer(window_, frame_timer);
+        KillTimer(window_, repeat_timer);
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProcA(window_, message, w, l);
+}
+
+void ViewWindow::tick() {
+    const Picture &picture = scene_.next_picture();
+    Picture next = enlarged(picture, scale_);
+    if (next.pixels != shown_.pixels) {
+        shown_ = std::move(next);
+        RECT panel = {0, 0, shown_.width, shown_.height};
+        InvalidateRect(window_, &panel, FALSE);
+    }
+    const std::string values = scene_values();
+    if (values != values_text_) {
+        values_text_ = values;
+        set_status(hover_text_, message_text_);
+    }
+}
+
+// Every gauge's variables; on a panel each gauge's list starts with its file.
+std::string ViewWindow::scene_values() const {
+    std::string text;
+    for (const PlacedGauge &placed : scene_.gauges()) {
+        if (!text.empty())
+            text += "   ";
+        if (scene_.gauges().size() > 1) {
+            const std::string &path = placed.gauge->path();
+            const size_t slash = path.find_last_of("/\\");
+            text += (slash == std::string::npos ? path : path.substr(slash + 1)) + ": ";
+        }
+        text += placed.gauge->values_text();
+    }
+    return text;
+}
+
+void ViewWindow::paint() {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(window_, &paint);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = shown_.width;
+    info.bmiHeader.biHeight = -shown_.height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    SetDIBitsToDevice(dc, 0, 0, shown_.width, shown_.height, 0, 0, 0, shown_.height,
+                      shown_.pixels.data(), &info, DIB_RGB_COLORS);
+    RECT status = {0, shown_.height, shown_.width, shown_.height + status_height_};
+    FillRect(dc, &status, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
+    HGDIOBJ old_font = SelectObject(dc, status_font_);
+    SetTextColor(dc, RGB(255, 255, 255));
+    SetBkMode(dc, TRANSPARENT);
+    RECT text = {status.left + 3, status.top + 2, status.right - 3, status.bottom};
+    const std::string lines = hover_text_ + "\n" + message_text_ + "\n" + values_text_;
+    DrawTextA(dc, lines.c_str(), int(lines.size()), &text, DT_LEFT | DT_TOP | DT_WORDBREAK | DT_NOPREFIX);
+    SelectObject(dc, old_font);
+    EndPaint(window_, &paint);
+}
+
+bool ViewWindow::spot_at(int x, int y, LiveGauge *&gauge, GaugeSpot &spot) const {
+    if (x < 0 || y < 0 || x >= shown_.width || y >= shown_.height)
+        return false;
+    int gauge_x = 0, gauge_y = 0;
+    gauge = scene_.gauge_at(x / scale_, y / scale_, gauge_x, gauge_y);
+    if (!gauge)
+        return false;
+    spot = gauge->spot(gauge_x, gauge_y);
+    return true;
+}
+
+void ViewWindow::hover(int x, int y) {
+    LiveGauge *gauge = nullptr;
+    GaugeSpot spot;
+    std::string text = "no gauge here";
+    if (spot_at(x, y, gauge, spot)) {
+        text = scene_.gauges().size() > 1 ? gauge->name() + ": " : "";
+        text += "help id " + (spot.hit.help_id ? hex(spot.hit.help_id) : std::string("none"));
+        text += ", event " + (spot.hit.event_id ? hex(spot.hit.event_id) : std::string("none"));
+        if (spot.hit.area >= 0)
+            text += " (area " + std::to_string(spot.hit.area) + ", cursor " +
+                    std::to_string(spot.cursor) + ")";
+    }
+    if (text != hover_text_)
+        set_status(text, message_text_);
+}
+
+void ViewWindow::press(int x, int y) {
+    LiveGauge *gauge = nullptr;
+    GaugeSpot spot;
+    if (!spot_at(x, y, gauge, spot) || !spot.hit.event_id)
+        return;
+    set_status(hover_text_, gauge->send(spot.hit.event_id));
+    tick();
+    if (spot.mouse_flags & repeat_mouse_flag) {
+        holding_ = true;
+        held_gauge_ = gauge;
+        held_area_ = spot.hit.area;
+        held_event_ = spot.hit.event_id;
+        SetCapture(window_);
+        SetTimer(window_, repeat_timer, repeat_delay_ms, nullptr);
+    }
+}
+
+// While the button stays down on the same area, its event goes again.
+void ViewWindow::repeat() {
+    SetTimer(window_, repeat_timer, repeat_interval_ms, nullptr);
+    if (!holding_)
+        return;
+    POINT at;
+    GetCursorPos(&at);
+    ScreenToClient(window_, &at);
+    LiveGauge *gauge = nullptr;
+    GaugeSpot spot;
+    if (spot_at(at.x, at.y, gauge, spot) && gauge == held_gauge_ && spot.hit.area == held_area_)
+        set_status(hover_text_, gauge->send(held_event_));
+}
+
+void ViewWindow::save_picture() {
+    std::string name;
+    for (int n = 1; n < 10000; ++n) {
+        char candidate[MAX_PATH];
+        snprintf(candidate, sizeof candidate, "%s-%03d.png", file_stem_.c_str(), n);
+        if (GetFileAttributesA(candidate) == INVALID_FILE_ATTRIBUTES) {
+            name = candidate;
+            break;
+        }
+    }
+    std::string why;
+    if (name.empty() || !gaugebench::save_picture(scene_.picture(), scale_, name, why)) {
+        note("cannot save the picture: " + (name.empty() ? "every name is taken" : why));
+        return;
+    }
+    char full[MAX_PATH];
+    GetFullPathNameA(name.c_str(), sizeof full, full, nullptr);
+    note(std::string("saved ") + full);
+    printf("saved %s\n", full);
+    fflush(stdout);
+}
+
+void ViewWindow::note(const std::string &message) { set_status(hover_text_, message); }
+
+void ViewWindow::set_status(const std::string &hover, const std::string &message) {
+    hover_text_ = hover;
+    message_text_ = message;
+    RECT status = {0, shown_.height, shown_.width, shown_.height + status_height_};
+    InvalidateRect(window_, &status, FALSE);
+}
+
+} // namespace gaugebench

@@ -1,0 +1,68 @@
+// A top-level window that runs one scene live: the panel at a whole-pixel
+// scale, drawn exactly as "draw" draws the same state, with a status line
+// below it.
+//
+// The bench's choices for the window:
+//   - frames: a timer at the host's pace, 18 a second (every 55 ms);
+//   - repeat: a child area whose mouse flags carry bit 21 (0x00200000), as the
+//     decrease and increase areas do, sends its event again while the button
+//     is held on it: first after 400 ms, then every 100 ms;
+//   - cursors: 1 an up arrow (IDC_UPARROW), 2 a north-south arrow (IDC_SIZENS),
+//     3 a west-east arrow (IDC_SIZEWE), 4 a cross (IDC_CROSS), 5 a hand
+//     (IDC_HAND); -1, 0 and any other number the ordinary arrow.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "panel_scene.h"
+
+namespace gaugebench {
+
+class ViewWindow {
+public:
+    ViewWindow(PanelScene &scene, int scale, std::string file_stem);
+    ~ViewWindow();
+    // False with why if no window can be made (no display).
+    bool create(int x, int y, std::string &why);
+    HWND handle() const { return window_; }
+    void note(const std::string &message);
+
+private:
+    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM w, LPARAM l);
+    LRESULT handle_message(UINT message, WPARAM w, LPARAM l);
+    void tick();
+    void paint();
+    void hover(int x, int y);
+    void press(int x, int y);
+    void repeat();
+    void save_picture();
+    bool spot_at(int x, int y, LiveGauge *&gauge, GaugeSpot &spot) const;
+    void set_status(const std::string &hover, const std::string &message);
+    std::string scene_values() const;
+
+    PanelScene &scene_;
+    int scale_;
+    std::string file_stem_;
+    HWND window_ = nullptr;
+    HFONT status_font_ = nullptr;
+    int status_height_ = 0;
+    Picture shown_;           // the scene's picture at the window's scale
+    std::string hover_text_, message_text_, values_text_;
+    // The area being held down for repeats.
+    bool holding_ = false;
+    LiveGauge *held_gauge_ = nullptr;
+    int held_area_ = -1;
+    uint32_t held_event_ = 0;
+};
+
+// Cursor kind of a mouse area -> the Windows cursor the view shows.
+LPCSTR cursor_for_kind(int kind);
+
+constexpr UINT frame_interval_ms = 55;
+constexpr UINT repeat_delay_ms = 400;
+constexpr UINT repeat_interval_ms = 100;
+constexpr uint32_t repeat_mouse_flag = 0x00200000;
+
+} // namespace gaugebench
