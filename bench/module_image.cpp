@@ -10,6 +10,20 @@
 
 namespace bench {
 
+namespace {
+
+// A path in UTF-8 as the wide calls take it; an invalid sequence becomes U+FFFD.
+std::wstring utf16_path(const char *path) {
+    const int count = MultiByteToWideChar(CP_UTF8, 0, path, -1, nullptr, 0);
+    std::wstring wide(size_t(count > 0 ? count : 1), L'\0');
+    if (count > 0)
+        MultiByteToWideChar(CP_UTF8, 0, path, -1, wide.data(), count);
+    wide.resize(wcslen(wide.c_str()));
+    return wide;
+}
+
+} // namespace
+
 GaugeHost::GaugeHost() { live_hosts().push_back(this); }
 
 GaugeHost::~GaugeHost() {
@@ -34,7 +48,7 @@ bool GaugeHost::fail(const std::string &what) {
 }
 
 bool GaugeHost::map_image(const char *path) {
-    module_ = LoadLibraryA(path);
+    module_ = LoadLibraryW(utf16_path(path).c_str());
     if (!module_)
         return fail(std::string("cannot load ") + path + ": Windows error " +
                     std::to_string(GetLastError()));
