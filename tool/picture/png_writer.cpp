@@ -1,9 +1,13 @@
-// Saving a picture as PNG through GDI+, the platform's own encoder.
+// Saving a picture as PNG through GDI+, the platform's own encoder: the PNG
+// is made in memory and then written as one file, so that a file that cannot
+// be written is named with the system's own words for why.
 #include <windows.h>
 
 #include <gdiplus.h>
+#include <objidl.h>
 
 #include "picture.h"
+#include "user_files.h"
 
 namespace gaugebench {
 
@@ -23,12 +27,25 @@ bool start_gdiplus() {
 constexpr CLSID png_encoder = {0x557CF406, 0x1A04, 0x11D3,
                                {0x9A, 0x73, 0x00, 0x00, 0xF8, 0x1E, 0xF3, 0x2E}};
 
-std::wstring wide(const std::string &text) {
-    const int count = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
-    std::wstring out(size_t(count > 0 ? count : 1), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, out.data(), count);
-    out.resize(wcslen(out.c_str()));
-    return out;
+// The PNG encoding of a GDI+ bitmap; false if GDI+ cannot make it.
+bool encode_png(Gdiplus::GpBitmap *bitmap, std::string &png) {
+    IStream *stream = nullptr;
+    if (CreateStreamOnHGlobal(nullptr, TRUE, &stream) != S_OK)
+        return false;
+    bool ok = Gdiplus::DllExports::GdipSaveImageToStream(bitmap, stream, &png_encoder, nullptr) ==
+              Gdiplus::Ok;
+    ULARGE_INTEGER end = {};
+    LARGE_INTEGER none = {};
+    HGLOBAL memory = nullptr;
+    ok = ok && stream->Seek(none, STREAM_SEEK_CUR, &end) == S_OK &&
+         GetHGlobalFromStream(stream, &memory) == S_OK;
+    const void *bytes = ok ? GlobalLock(memory) : nullptr;
+    if (bytes) {
+        png.assign(static_cast<const char *>(bytes), size_t(end.QuadPart));
+        GlobalUnlock(memory);
+    }
+    stream->Release();
+    return bytes != nullptr;
 }
 
 } // namespace
@@ -61,14 +78,14 @@ bool write_png(const Picture &picture, const std::string &path, std::string &why
         why = "GDI+ cannot make a bitmap";
         return false;
     }
-    const Gdiplus::GpStatus saved =
-        Gdiplus::DllExports::GdipSaveImageToFile(bitmap, wide(path).c_str(), &png_encoder, nullptr);
+    std::string png;
+    const bool encoded = encode_png(bitmap, png);
     Gdiplus::DllExports::GdipDisposeImage(bitmap);
-    if (saved != Gdiplus::Ok) {
-        why = "cannot write " + path + " (GDI+ status " + std::to_string(int(saved)) + ")";
+    if (!encoded) {
+        why = "GDI+ cannot encode the picture as PNG";
         return false;
     }
-    return true;
+    return write_file(path, png.data(), png.size(), why);
 }
 
 } // namespace gaugebench
