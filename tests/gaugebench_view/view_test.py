@@ -222,8 +222,8 @@ def panel(exe, dist, scratch):
     _, _, lit = draw(exe, scratch, 'panel_lit.png', *layout, '0x6B=45', '0x74=250', '0x67=1')
     view = subprocess.Popen(['wine', exe, 'view', *layout, '--scale', '1', '0x6B=45', '0x74=250'],
                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-    window = find_window('Window00', view)
-    if not check(window is not None, 'no window titled "Window00" appeared'):
+    window = find_window('Autopilot - panel.bmp', view)
+    if not check(window is not None, 'no window titled "Autopilot - panel.bmp" appeared'):
         return
     shot = wait_for_picture(window, canvas, scratch, 'panel_view')
     check(differing(canvas, shot) == 0,

@@ -7,6 +7,8 @@
 #include "commands.h"
 #include "json_text.h"
 #include "module_session.h"
+#include "tool_output.h"
+#include "user_files.h"
 #include "variable_values.h"
 
 namespace gaugebench {
@@ -61,19 +63,23 @@ int click_command(const Arguments &args) {
     }
     int x = 0, y = 0;
     if (plain.size() != 3) {
-        fputs(click_usage, stderr);
+        write_err(click_usage);
         return exit_usage;
     }
     for (size_t i : {size_t{1}, size_t{2}})
         if (!parse_pixel(plain[i], i == 1 ? x : y)) {
-            fprintf(stderr, "gaugebench click: %s \"%s\" is not a whole number of pixels\n%s",
+            print_err("gaugebench click: %s \"%s\" is not a whole number of pixels\n%s",
                     i == 1 ? "X" : "Y", plain[i].c_str(), click_usage);
             return exit_usage;
         }
-    bench::GaugeHost host;
     std::string why;
+    if (!check_module_file(plain[0], why)) {
+        write_err(why + "\n");
+        return exit_usage;
+    }
+    bench::GaugeHost host;
     if (!open_module(host, plain[0], why)) {
-        fprintf(stderr, "%s: %s\n", plain[0].c_str(), why.c_str());
+        print_err("%s: %s\n", plain[0].c_str(), why.c_str());
         return exit_check_failed;
     }
     const bench::Hit hit = host.click(x, y);
@@ -84,20 +90,20 @@ int click_command(const Arguments &args) {
     const int cursor = met ? met->record->cursor : -1;
 
     if (json) {
-        printf("{\"module\": %s, \"x\": %d, \"y\": %d, \"event_id\": %s, \"help_id\": %lu, "
+        print_out("{\"module\": %s, \"x\": %d, \"y\": %d, \"event_id\": %s, \"help_id\": %lu, "
                "\"cursor\": %d, \"area\": %s, \"group\": %s}\n",
-               json_string(plain[0]).c_str(), x, y,
+               json_utf8(plain[0]).c_str(), x, y,
                hit.event_id ? std::to_string(hit.event_id).c_str() : "null",
                static_cast<unsigned long>(hit.help_id), cursor,
                area ? area_json(*area).c_str() : "null", group ? area_json(*group).c_str() : "null");
         return exit_ok;
     }
-    printf("%s: click at %d, %d\n", plain[0].c_str(), x, y);
-    printf("  event: %s\n", hit.event_id ? id_text(hit.event_id).c_str() : "no event");
-    printf("  help id: %s\n", hit.help_id ? id_text(hit.help_id).c_str() : "none");
-    printf("  cursor: %s\n", cursor >= 0 ? std::to_string(cursor).c_str() : "none (-1)");
-    printf("  area: %s\n", area ? area_line(*area).c_str() : "no child area");
-    printf("  group: %s\n", group ? area_line(*group).c_str() : "no area");
+    print_out("%s: click at %d, %d\n", plain[0].c_str(), x, y);
+    print_out("  event: %s\n", hit.event_id ? id_text(hit.event_id).c_str() : "no event");
+    print_out("  help id: %s\n", hit.help_id ? id_text(hit.help_id).c_str() : "none");
+    print_out("  cursor: %s\n", cursor >= 0 ? std::to_string(cursor).c_str() : "none (-1)");
+    print_out("  area: %s\n", area ? area_line(*area).c_str() : "no child area");
+    print_out("  group: %s\n", group ? area_line(*group).c_str() : "no area");
     return exit_ok;
 }
 

@@ -12,6 +12,8 @@
 #include "panel_layout.h"
 #include "panel_scene.h"
 #include "gauge_picture.h"
+#include "tool_output.h"
+#include "user_files.h"
 #include "variable_values.h"
 
 namespace gaugebench {
@@ -40,7 +42,7 @@ struct DrawRequest {
 };
 
 int usage_error(const std::string &why) {
-    fprintf(stderr, "gaugebench draw: %s\n%s", why.c_str(), draw_usage);
+    print_err("gaugebench draw: %s\n%s", why.c_str(), draw_usage);
     return exit_usage;
 }
 
@@ -101,11 +103,11 @@ void run_up_to_draw(bench::GaugeHost &host) {
 int write_picture(const Picture &picture, const DrawRequest &request) {
     std::string why;
     if (!write_png(enlarged(picture, request.scale), request.output, why)) {
-        fprintf(stderr, "gaugebench draw: %s\n", why.c_str());
+        write_err(why + "\n");
         return exit_usage;
     }
-    printf("%s: %d x %d pixels\n", request.output.c_str(), picture.width * request.scale,
-           picture.height * request.scale);
+    print_out("%s: %d x %d pixels\n", request.output.c_str(), picture.width * request.scale,
+              picture.height * request.scale);
     return exit_ok;
 }
 
@@ -116,19 +118,18 @@ int draw_panel(const DrawRequest &request) {
     PanelLayout layout;
     std::string why;
     if (!read_panel_layout(request.panel, request.gauges_dir, layout, why)) {
-        fprintf(stderr, "%s\n", why.c_str());
+        write_err(why + "\n");
         return exit_usage;
     }
     std::vector<std::string> problems = layout.problems;
     const PanelWindow *chosen = nullptr;
     for (const PanelWindow &window : layout.windows)
-        if (!chosen && (!window.gauges.empty() || !window.background.empty()))
+        if (!chosen && window.shows_something())
             chosen = &window;
     if (!chosen) {
         for (const std::string &problem : problems)
-            fprintf(stderr, "%s\n", problem.c_str());
-        fprintf(stderr, "%s: no window section names a gauge or a background\n",
-                request.panel.c_str());
+            write_err(problem + "\n");
+        print_err("%s: no window section names a gauge or a background\n", request.panel.c_str());
         return exit_usage;
     }
     PanelScene scene;
@@ -136,7 +137,7 @@ int draw_panel(const DrawRequest &request) {
     const Picture picture = scene.next_picture();
     scene.close();
     for (const std::string &problem : problems)
-        fprintf(stderr, "%s\n", problem.c_str());
+        write_err(problem + "\n");
     const int written = write_picture(picture, request);
     return written != exit_ok ? written : problems.empty() ? exit_ok : exit_usage;
 }
@@ -150,20 +151,20 @@ int draw_command(const Arguments &args) {
         return usage_error(why);
     if (!request.panel.empty())
         return draw_panel(request);
-    if (GetFileAttributesA(request.module.c_str()) == INVALID_FILE_ATTRIBUTES) {
-        fprintf(stderr, "%s: cannot be read\n", request.module.c_str());
+    if (!check_module_file(request.module, why)) {
+        write_err(why + "\n");
         return exit_usage;
     }
     bench::GaugeHost host;
     if (!open_module(host, request.module, why)) {
-        fprintf(stderr, "%s: %s\n", request.module.c_str(), why.c_str());
+        print_err("%s: %s\n", request.module.c_str(), why.c_str());
         return exit_check_failed;
     }
     run_up_to_draw(host);
     const CallbackAnswers answers = run_callbacks(host, request.values);
     Picture picture;
     if (!compose_picture(host, answers, picture, why)) {
-        fprintf(stderr, "%s: %s\n", request.module.c_str(), why.c_str());
+        print_err("%s: %s\n", request.module.c_str(), why.c_str());
         return exit_check_failed;
     }
     stop_gauge(host);
