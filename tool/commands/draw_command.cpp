@@ -28,8 +28,12 @@ const char draw_usage[] =
     "and the readouts' texts. VAR is hex (0x6A) or decimal (106); VALUE is any\n"
     "number, also nan and inf. --scale N enlarges by whole pixels (default 1).\n"
     "With --panel, the first window section of the panel file that names a gauge\n"
-    "or a background is drawn: its file= bitmap with each gauge at its place,\n"
-    "scaled to its width; modules are looked for in DIR or the file's folder.\n";
+    "or a background is drawn: its file= bitmap (none: black) with each gauge at\n"
+    "its place (gaugeNN=NAME, X, Y[, WIDTH[, HEIGHT]]), at its own size, scaled to\n"
+    "WIDTH keeping its shape, or to WIDTH x HEIGHT; modules are looked for in DIR\n"
+    "or the file's folder. A gauge that cannot be shown is named with its line\n"
+    "and drawn as a labelled outline where its line gives its size; exit code 2\n"
+    "then.\n";
 
 namespace {
 
@@ -121,13 +125,13 @@ int draw_panel(const DrawRequest &request) {
         write_err(why + "\n");
         return exit_usage;
     }
-    std::vector<std::string> problems = layout.problems;
+    std::vector<PanelProblem> problems = layout.problems;
     const PanelWindow *chosen = nullptr;
     for (const PanelWindow &window : layout.windows)
         if (!chosen && window.shows_something())
             chosen = &window;
     if (!chosen) {
-        for (const std::string &problem : problems)
+        for (const std::string &problem : in_file_order(problems))
             write_err(problem + "\n");
         print_err("%s: no window section names a gauge or a background\n", request.panel.c_str());
         return exit_usage;
@@ -136,7 +140,7 @@ int draw_panel(const DrawRequest &request) {
     scene.open_window(*chosen, request.values, problems);
     const Picture picture = scene.next_picture();
     scene.close();
-    for (const std::string &problem : problems)
+    for (const std::string &problem : in_file_order(problems))
         write_err(problem + "\n");
     const int written = write_picture(picture, request);
     return written != exit_ok ? written : problems.empty() ? exit_ok : exit_usage;

@@ -23,8 +23,9 @@ const char view_usage[] =
     "usage: gaugebench view MODULE.gau... [--scale N] [VAR=VALUE ...]\n"
     "       gaugebench view --panel PANEL.CFG [--gauges DIR] [--scale N] [VAR=VALUE ...]\n"
     "\n"
-    "Opens a window per module (or per window section of the panel file) that\n"
-    "runs the gauge as the host would, 18 frames a second, at --scale (default\n"
+    "Opens a window per module (or per window section of the panel file, titled\n"
+    "as its [Window Titles] section says, laid out as draw --panel lays it out)\n"
+    "that runs the gauge as the host would, 18 frames a second, at --scale (default\n"
     "2). A click on a button or mark sends its event into the stand-in\n"
     "simulation; holding a decrease or increase mark repeats it. The status line\n"
     "shows the help id and event under the mouse and the panel's variables.\n"
@@ -145,7 +146,7 @@ int view_command(const Arguments &args) {
             write_err(why + "\n");
             return exit_usage;
         }
-        std::vector<std::string> problems = layout.problems;
+        std::vector<PanelProblem> problems = layout.problems;
         for (const PanelWindow &window : layout.windows) {
             if (!window.shows_something())
                 continue;
@@ -153,7 +154,7 @@ int view_command(const Arguments &args) {
             scenes.back()->open_window(window, request.values, problems);
             stems.push_back(window.section);
         }
-        for (const std::string &problem : problems)
+        for (const std::string &problem : in_file_order(problems))
             write_err(problem + "\n");
         problem_count = problems.size();
         if (scenes.empty()) {

@@ -125,26 +125,42 @@ bool parse_gauge(const std::string &value, PanelGauge &gauge, std::string &why) 
 
 // Finds the gauge's module file; a gauge that cannot be shown keeps an empty
 // path and adds a problem.
-void find_module(PanelGauge &gauge, const std::string &module_dir, std::vector<std::string> &problems) {
+// A module is loaded once in a process, so it shows once: the lines that
+// placed one so far, by its path in lower case.
+using PlacedModules = std::vector<std::pair<std::string, int>>;
+
+void find_module(PanelGauge &gauge, const std::string &module_dir, PlacedModules &placed,
+                 std::vector<PanelProblem> &problems) {
+    auto problem = [&](const std::string &why_not, const std::string &text) {
+        gauge.why_not = why_not;
+        problems.push_back({gauge.line, gauge.where + ": " + text});
+    };
     const size_t bang = gauge.name.find('!');
     if (bang != std::string::npos) {
-        gauge.why_not = "in a multi-gauge module";
-        problems.push_back(gauge.where + ": " + gauge.name +
-                           " is a gauge inside the multi-gauge module " +
-                           gauge.name.substr(0, bang) + ".gau, which this bench does not read");
+        problem("in a multi-gauge module", gauge.name + " is a gauge inside the multi-gauge module " +
+                                               gauge.name.substr(0, bang) +
+                                               ".gau, which this bench does not read");
         return;
     }
     const std::string path = joined(module_dir, gauge.name + ".gau");
-    std::string why;
+    std::string key = path, why;
+    for (char &c : key)
+        c = char(tolower(static_cast<unsigned char>(c)));
+    for (const auto &[other, line] : placed)
+        if (other == key) {
+            problem("shown already", gauge.name + " is placed already on line " +
+                                         std::to_string(line) +
+                                         "; a module shows only once in a process");
+            return;
+        }
     if (!file_exists(path)) {
-        gauge.why_not = "not installed";
-        problems.push_back(gauge.where + ": " + gauge.name + " is not installed: no " + gauge.name +
-                           ".gau in " + (module_dir.empty() ? "." : module_dir));
+        problem("not installed", gauge.name + " is not installed: no " + gauge.name + ".gau in " +
+                                     (module_dir.empty() ? "." : module_dir));
     } else if (!check_module_file(path, why)) {
-        gauge.why_not = "not a module";
-        problems.push_back(gauge.where + ": " + why);
+        problem("not a module", why);
     } else {
         gauge.path = path;
+        placed.push_back({key, gauge.line});
     }
 }
 
@@ -158,6 +174,7 @@ bool read_panel_layout(const std::string &path, const std::string &gauges_dir, P
     const std::string folder = folder_of(path);
     const std::string module_dir = gauges_dir.empty() ? folder : gauges_dir;
     std::vector<std::pair<std::string, std::string>> titles;
+    PlacedModules placed;
     enum { other_section, titles_section, window_section } section = other_section;
     const std::vector<std::string> lines = lines_of(file_text(bytes));
     for (size_t index = 0; index < lines.size(); ++index) {
@@ -179,7 +196,7 @@ bool read_panel_layout(const std::string &path, const std::string &gauges_dir, P
                 section = titles_section;
             } else if (is_window_section(name)) {
                 section = window_section;
-                out.windows.push_back({name, "", "", "", {}});
+                out.windows.push_back({name, "", "", "", 0, {}});
             }
             continue;
         }
@@ -188,7 +205,7 @@ bool read_panel_layout(const std::string &path, const std::string &gauges_dir, P
         const size_t equals = line.find('=');
         if (equals == std::string::npos) {
             if (section == window_section)
-                out.problems.push_back(where + "\"" + line + "\" is not KEY=VALUE");
+                out.problems.push_back({number, where + "\"" + line + "\" is not KEY=VALUE"});
             continue;
         }
         const std::string key = trimmed(line.substr(0, equals));
@@ -201,6 +218,7 @@ bool read_panel_layout(const std::string &path, const std::string &gauges_dir, P
         if (strcasecmp(key.c_str(), "file") == 0) {
             window.background.clear();
             window.background_where = where + key;
+            window.background_line = number;
             if (value.empty())
                 continue;
             const std::string bitmap = joined(folder, value);
@@ -208,17 +226,17 @@ bool read_panel_layout(const std::string &path, const std::string &gauges_dir, P
             if (read_file(bitmap, bytes, problem))
                 window.background = bitmap;
             else
-                out.problems.push_back(where + key + ": " + problem);
+                out.problems.push_back({number, where + key + ": " + problem});
         } else if (is_gauge_key(key)) {
             PanelGauge gauge;
             gauge.line = number;
             gauge.where = where + key;
             std::string problem;
             if (!parse_gauge(value, gauge, problem)) {
-                out.problems.push_back(gauge.where + ": " + problem);
+                out.problems.push_back({number, gauge.where + ": " + problem});
                 continue;
             }
-            find_module(gauge, module_dir, out.problems);
+            find_module(gauge, module_dir, placed, out.problems);
             window.gauges.push_back(gauge);
         }
     }
@@ -227,6 +245,15 @@ bool read_panel_layout(const std::string &path, const std::string &gauges_dir, P
             if (strcasecmp(name.c_str(), window.section.c_str()) == 0)
                 window.title = title;
     return true;
+}
+
+std::vector<std::string> in_file_order(std::vector<PanelProblem> problems) {
+    std::stable_sort(problems.begin(), problems.end(),
+                     [](const PanelProblem &a, const PanelProblem &b) { return a.line < b.line; });
+    std::vector<std::string> texts;
+    for (const PanelProblem &problem : problems)
+        texts.push_back(problem.text);
+    return texts;
 }
 
 } // namespace gaugebench

@@ -38,6 +38,7 @@ struct PanelWindow {
     std::string title;           // from [Window Titles]; empty if it has none
     std::string background;      // path of the file= bitmap; empty: black
     std::string background_where;  // "panel.cfg:3: file", for its messages
+    int background_line = 0;
     // Every gauge line that could be read, in the file's order; those that
     // cannot be shown too (their path empty).
     std::vector<PanelGauge> gauges;
@@ -45,10 +46,19 @@ struct PanelWindow {
     bool shows_something() const { return !gauges.empty() || !background.empty(); }
 };
 
+// A line of the panel file that cannot be used, or not wholly.
+struct PanelProblem {
+    int line;            // where the file has it
+    std::string text;    // "FILE:LINE: what is wrong"
+};
+
+// The problems' texts in the file's order; those of one line in the order
+// they were found.
+std::vector<std::string> in_file_order(std::vector<PanelProblem> problems);
+
 struct PanelLayout {
     std::vector<PanelWindow> windows;
-    // "FILE:LINE: what is wrong" for each line that cannot be used.
-    std::vector<std::string> problems;
+    std::vector<PanelProblem> problems;
 };
 
 // Reads the file; module files are looked for in `gauges_dir`, or in the

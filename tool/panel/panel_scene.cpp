@@ -68,7 +68,7 @@ bool PanelScene::open_module(const std::string &path, const VariableValues &star
 }
 
 void PanelScene::open_window(const PanelWindow &window, const VariableValues &start,
-                             std::vector<std::string> &problems) {
+                             std::vector<PanelProblem> &problems) {
     title_ = window.title.empty() ? window.section : window.title;
     Picture background;
     if (!window.background.empty()) {
@@ -76,7 +76,7 @@ void PanelScene::open_window(const PanelWindow &window, const VariableValues &st
         if (read_bitmap_file(window.background, background, why))
             title_ += " - " + file_name(window.background);
         else
-            problems.push_back(window.background_where + ": " + why);
+            problems.push_back({window.background_line, window.background_where + ": " + why});
     }
     LONG right = background.width, bottom = background.height;
     for (const PanelGauge &placed : window.gauges) {
@@ -91,7 +91,7 @@ void PanelScene::open_window(const PanelWindow &window, const VariableValues &st
                 gauges_.push_back({std::move(gauge), box});
                 continue;
             }
-            problems.push_back(placed.where + ": " + placed.path + ": " + why);
+            problems.push_back({placed.line, placed.where + ": " + placed.path + ": " + why});
             why_not = "does not open";
         }
         if (placed.has_box()) {

@@ -34,7 +34,7 @@ public:
     // adds a problem (if the layout has not named it already) and becomes a
     // stand-in where its line gives its size.
     void open_window(const PanelWindow &window, const VariableValues &start,
-                     std::vector<std::string> &problems);
+                     std::vector<PanelProblem> &problems);
     void close();
 
     // A new picture of every gauge, composed on the canvas.
