@@ -28,7 +28,8 @@ const char check_usage[] =
     "\n"
     "A module that breaks the format, or whose code faults or hangs, gives one\n"
     "line naming the file, the record and what is wrong, and exit code 1; the\n"
-    "next module is still checked. A file that cannot be read gives exit code 2.\n"
+    "next module is still checked. A file that is missing, a folder or no Windows\n"
+    "module at all gives exit code 2.\n"
     "--json prints one JSON document for the whole run instead.\n";
 
 namespace {
