@@ -123,6 +123,10 @@ int main(int argc, char **argv) {
         {{"click", "BROKEN", "1", "1"}, 1, "", bad_kind},
         {{"run", "BROKEN", "WORK/session.gbs", "--simulation", "WORK/table.sim"}, 1, "", bad_kind},
         {{"view", "BROKEN"}, 1, "", bad_kind},
+        // The table next to the program is named as such, not by the system's path for it.
+        {{"run", "BROKEN", "WORK/session.gbs"}, 1, "",
+         "gaugebench run: no simulation table simulations\\bench.unknown_element_kind.sim next to "
+         "the program; clicks change nothing\n" + bad_kind},
     };
     auto named = [&](const std::string &text) {
         std::string out = replaced(text, "MISSING", work + "/missing.gau");
