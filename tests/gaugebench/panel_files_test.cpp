@@ -210,6 +210,56 @@ void check_backgrounds(const std::string &tool, const std::string &work) {
     }
 }
 
+// Damaged bitmap files: each is drawn as far as it goes, or refused with
+// the one message, and none makes the program read past what the file holds.
+void check_damaged_backgrounds(const std::string &tool, const std::string &work) {
+    const Background rgb = {"24-bit", 24, BI_RGB, 16, false}, rle = {"8-bit RLE", 8, BI_RLE8, 16, false};
+    const std::string whole = bmp_file(rgb), runs = bmp_file(rle);
+    auto with_size = [](std::string file, int32_t width, int32_t height) {
+        memcpy(&file[18], &width, 4);
+        memcpy(&file[22], &height, 4);
+        return file;
+    };
+    auto with_offset = [](std::string file, uint32_t offset) {
+        memcpy(&file[10], &offset, 4);
+        return file;
+    };
+    struct DamagedCase {
+        const char *what;
+        std::string file;
+        int width, height;  // as drawn; 0: refused
+    } cases[] = {
+        {"cut in its rows", whole.substr(0, whole.size() - 30), bmp_width, bmp_height},
+        {"a run list cut short", runs.substr(0, runs.size() - 9), bmp_width, bmp_height},
+        {"a size far beyond its rows", with_size(whole, 2000, 1500), 2000, 1500},
+        {"cut in its header", whole.substr(0, 20), 0, 0},
+        {"rows past its end", with_offset(whole, uint32_t(whole.size()) + 100), 0, 0},
+        {"wider than any panel", with_size(whole, 5000, 5), 0, 0},
+        {"a top-down run list", with_size(runs, bmp_width, -bmp_height), 0, 0},
+    };
+    for (const DamagedCase &c : cases) {
+        const std::string bitmap = work + "/damaged.bmp", cfg = work + "/damaged.cfg";
+        const std::string png = work + "/damaged.png";
+        DeleteFileA(png.c_str());
+        if (!write_file(bitmap, c.file) || !write_file(cfg, "[Window00]\nfile=damaged.bmp\n"))
+            continue;
+        const ToolResult r = run_tool(tool, {"draw", "--panel", cfg, "-o", png});
+        if (c.width == 0) {
+            const std::string expected =
+                cfg + ":2: file: " + bitmap + ": not a bitmap that Windows can read\n";
+            check(r.exit_code == 2 && r.err == expected, "a bitmap %s: exit code %lu, \"%s\"", c.what,
+                  r.exit_code, r.err.c_str());
+            continue;
+        }
+        PngPixels drawn;
+        if (check(r.exit_code == 0 && r.err.empty(), "a bitmap %s: exit code %lu, %s", c.what,
+                  r.exit_code, r.err.c_str()) &&
+            read_drawing(png, drawn, c.what))
+            check(drawn.width == c.width && drawn.height == c.height, "a bitmap %s: %d x %d, expected %d x %d",
+                  c.what, drawn.width, drawn.height, c.width, c.height);
+    }
+}
+
 struct Placed {
     PngPixels picture;  // its own drawing, resized to its place
     int x, y;
@@ -368,6 +418,7 @@ int main(int argc, char **argv) {
     const std::string tool = argv[1], dist = argv[2], fixture = argv[3], work = argv[4];
     CreateDirectoryA(work.c_str(), nullptr);
     check_backgrounds(tool, work);
+    check_damaged_backgrounds(tool, work);
     check_line_forms(tool, dist, fixture, work);
     check_no_bitmap(tool, dist, work);
     check_bad_backgrounds(tool, dist, work);

@@ -20,7 +20,7 @@ namespace gaugebench {
 namespace {
 
 // Sides beyond this are taken for a damaged header, not a panel.
-constexpr LONG largest_side = 8192;
+constexpr LONG largest_side = 4096;
 
 // The packed DIB's header fields that say how long it is; false if it is no
 // header GDI could read.
