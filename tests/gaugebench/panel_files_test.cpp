@@ -408,6 +408,20 @@ void check_bad_backgrounds(const std::string &tool, const std::string &dist, con
     }
 }
 
+// Sizes outside 1 to 4096 are named; a window left with nothing to show too.
+void check_sizes(const std::string &tool, const std::string &dist, const std::string &work) {
+    const std::string cfg = work + "/sizes.cfg";
+    write_file(cfg, "[Window00]\ngauge00=taviron.AP_B, 0, 0, 0\ngauge01=taviron.AP_A, 0, 0, 200, 5000\n");
+    const ToolResult r = run_tool(tool, {"draw", "--panel", cfg, "--gauges", dist, "-o", work + "/sizes.png"});
+    const std::string expected =
+        cfg + ":2: gauge00: taviron.AP_B: WIDTH and HEIGHT must be from 1 to 4096\n" + cfg +
+        ":3: gauge01: taviron.AP_A: WIDTH and HEIGHT must be from 1 to 4096\n" + cfg +
+        ": no window section names a gauge or a background\n";
+    check(r.exit_code == 2 && r.out.empty() && r.err == expected,
+          "sizes: exit code %lu, stderr \"%s\", expected \"%s\"", r.exit_code, r.err.c_str(),
+          expected.c_str());
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -422,5 +436,6 @@ int main(int argc, char **argv) {
     check_line_forms(tool, dist, fixture, work);
     check_no_bitmap(tool, dist, work);
     check_bad_backgrounds(tool, dist, work);
+    check_sizes(tool, dist, work);
     return check_summary("panel_files_test");
 }

@@ -116,8 +116,9 @@ bool parse_gauge(const std::string &value, PanelGauge &gauge, std::string &why) 
             why = gauge.name + ": " + field_names[i] + " \"" + parts[i] + "\" is not a whole number";
             return false;
         }
-    if (parts.size() >= 4 && (gauge.width <= 0 || (parts.size() == 5 && gauge.height <= 0))) {
-        why = gauge.name + ": WIDTH and HEIGHT must be above 0";
+    auto outside = [](int side) { return side < 1 || side > largest_panel_side; };
+    if (parts.size() >= 4 && (outside(gauge.width) || (parts.size() == 5 && outside(gauge.height)))) {
+        why = gauge.name + ": WIDTH and HEIGHT must be from 1 to " + std::to_string(largest_panel_side);
         return false;
     }
     return true;

@@ -19,6 +19,10 @@
 
 namespace gaugebench {
 
+// The largest side of a gauge on a panel and of a panel window; a window is
+// cut there.
+constexpr int largest_panel_side = 4096;
+
 struct PanelGauge {
     int line = 0;                // where the file gives it
     std::string where;           // "panel.cfg:6: gauge00", how messages name the line

@@ -21,10 +21,6 @@ struct PlacedGauge {
     RECT box;  // where its picture lies on the canvas, right and bottom exclusive
 };
 
-// The largest side of a panel window and of a gauge on it; a panel's
-// window is cut there.
-constexpr int largest_panel_side = 4096;
-
 class PanelScene {
 public:
     // One module at its own size. False with why if it breaks the format.
