@@ -163,7 +163,8 @@ int draw_command(const Arguments &args) {
     run_up_to_draw(host);
     const CallbackAnswers answers = run_callbacks(host, request.values);
     Picture picture;
-    if (!compose_picture(host, answers, picture, why)) {
+    PictureCache cache;
+    if (!compose_picture(host, answers, cache, picture, why)) {
         fprintf(stderr, "%s: %s\n", request.module.c_str(), why.c_str());
         return exit_check_failed;
     }

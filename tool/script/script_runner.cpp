@@ -49,7 +49,8 @@ bool draw_step(bench::GaugeHost &host, const VariableValues &values, const Scrip
                std::string &why) {
     const CallbackAnswers answers = run_callbacks(host, values);
     Picture picture;
-    return compose_picture(host, answers, picture, why) &&
+    PictureCache cache;
+    return compose_picture(host, answers, cache, picture, why) &&
            save_picture(picture, step.scale, step.text, why);
 }
 

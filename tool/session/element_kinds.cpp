@@ -80,9 +80,9 @@ bool lamp_draw(const GaugeCanvas &canvas, const ElementAnswer &answer, std::stri
     if (!answer.shown)
         return true;
     const ElementHeader &header = *answer.record;
-    return draw_bitmap_resource(canvas.dc, canvas.module, header.resource_id + int(answer.index),
-                                header.position.x, header.position.y,
-                                "element " + std::to_string(answer.element) + " (a lamp)", why);
+    return canvas.bitmaps.draw(canvas.dc, canvas.module, header.resource_id + int(answer.index),
+                               header.position.x, header.position.y,
+                               "element " + std::to_string(answer.element) + " (a lamp)", why);
 }
 
 std::string lamp_seen(const ElementAnswer &answer) { return answer.shown ? "on" : "off"; }
@@ -140,7 +140,8 @@ void readout_check(bench::GaugeHost &host, size_t element, RecordDescription &ou
 }
 
 bool readout_draw(const GaugeCanvas &canvas, const ElementAnswer &answer, std::string &why) {
-    if (draw_readout_text(canvas.dc, as<StringElement>(*answer.record), answer.text))
+    const StringElement &readout = as<StringElement>(*answer.record);
+    if (draw_readout_text(canvas.dc, canvas.fonts, readout, answer.text))
         return true;
     why = "element " + std::to_string(answer.element) + " (a readout): its font cannot be made";
     return false;

@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "bitmap_drawing.h"
 #include "gauge_bench.h"
+#include "readout_fonts.h"
 #include "report_record.h"
 #include "variable_values.h"
 
@@ -31,11 +33,13 @@ struct ElementAnswer {
     std::string text;            // a readout: what its formatter wrote
 };
 
-// Where an element is drawn: the picture's surface and the module whose
-// bitmaps it shows.
+// Where an element is drawn: the picture's surface, the module whose bitmaps
+// it shows, and the bitmaps and fonts kept from one picture to the next.
 struct GaugeCanvas {
     HDC dc;
     HMODULE module;
+    BitmapCache &bitmaps;
+    ReadoutFonts &fonts;
 };
 
 struct ElementKind {

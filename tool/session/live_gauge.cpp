@@ -52,6 +52,7 @@ bool LiveGauge::open(const std::string &path, const VariableValues &start, std::
 void LiveGauge::close() {
     if (!open_)
         return;
+    cache_.release();
     guard_module_calls(path_);
     stop_gauge(*host_);
     open_ = false;
@@ -73,7 +74,7 @@ const Picture &LiveGauge::next_picture() {
             &bench::GaugeHost::draw);
     const CallbackAnswers answers = run_callbacks(*host_, values_);
     std::string why;
-    if (!compose_picture(*host_, answers, picture_, why))
+    if (!compose_picture(*host_, answers, cache_, picture_, why))
         report_and_end(why);
     return picture_;
 }

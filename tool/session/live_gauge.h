@@ -53,6 +53,7 @@ private:
     Simulation simulation_;
     bool has_simulation_ = false;
     bool open_ = false;
+    PictureCache cache_;  // from one picture to the next, released on close
     Picture picture_;
 };
 
