@@ -134,7 +134,8 @@ int draw_panel(const DrawRequest &request) {
     }
     PanelScene scene;
     scene.open_window(*chosen, request.values, problems);
-    const Picture picture = scene.next_picture();
+    scene.next_frame();
+    const Picture picture = scene.picture();
     scene.close();
     for (const std::string &problem : problems)
         fprintf(stderr, "%s\n", problem.c_str());

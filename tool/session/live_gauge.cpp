@@ -1,4 +1,4 @@
-// Running one module live: its life cycle, a picture at every tick, and the
+// Running one module live: its life cycle, a frame at every tick, and the
 // events its clicks send into its simulation table.
 #include "live_gauge.h"
 
@@ -58,7 +58,7 @@ void LiveGauge::close() {
     open_ = false;
 }
 
-const Picture &LiveGauge::next_picture() {
+bool LiveGauge::next_frame() {
     guard_module_calls(path_);
     const GaugeHeader *gauge = host_->gauge();
     guarded(*host_, "GaugeHeader.update", reinterpret_cast<const void *>(gauge->update),
@@ -74,9 +74,10 @@ const Picture &LiveGauge::next_picture() {
             &bench::GaugeHost::draw);
     const CallbackAnswers answers = run_callbacks(*host_, values_);
     std::string why;
-    if (!compose_picture(*host_, answers, cache_, picture_, why))
+    bool changed = false;
+    if (!compose_picture(*host_, answers, cache_, picture_, why, &changed))
         report_and_end(why);
-    return picture_;
+    return changed;
 }
 
 GaugeSpot LiveGauge::spot(int x, int y) const {
