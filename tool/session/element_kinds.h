@@ -44,6 +44,7 @@ struct GaugeCanvas {
 
 struct ElementKind {
     uint32_t kind;          // element_static_image, element_icon, element_string
+    size_t record_size;     // its record's size, all of which the bench checked lies in the module
     const char *word;       // "lamp": the reports' word for it
     const char *named;      // "a lamp": an element's name says it so
     bool shows_bitmap;      // its resource_id names a bitmap (the check reads it)

@@ -3,6 +3,18 @@
 
 namespace gaugebench {
 
+namespace {
+
+void append_bytes(std::string &to, const void *from, size_t size) {
+    to.append(static_cast<const char *>(from), size);
+}
+
+template <typename Value> void append(std::string &to, const Value &value) {
+    append_bytes(to, &value, sizeof value);
+}
+
+} // namespace
+
 void PictureCache::release() {
     canvas.reset();
     bitmaps.clear();
@@ -37,6 +49,20 @@ bool compose_picture(const bench::GaugeHost &host, const CallbackAnswers &answer
     if (changed)
         *changed = differs;
     return true;
+}
+
+std::string picture_inputs(const bench::GaugeHost &host, const CallbackAnswers &answers) {
+    std::string inputs;
+    append(inputs, host.gauge_size());
+    append(inputs, *host.root());
+    for (const ElementAnswer &answer : answers.elements) {
+        append_bytes(inputs, answer.record, answer.kind->record_size);
+        append(inputs, answer.index);
+        append(inputs, answer.shown);
+        append(inputs, answer.text.size());
+        inputs += answer.text;
+    }
+    return inputs;
 }
 
 } // namespace gaugebench

@@ -34,4 +34,10 @@ struct PictureCache {
 bool compose_picture(const bench::GaugeHost &host, const CallbackAnswers &answers,
                      PictureCache &cache, Picture &out, std::string &why, bool *changed = nullptr);
 
+// What a composed picture is made of besides the module's bitmaps, as bytes:
+// the gauge's size, the root's record, and every answer with its element's
+// whole record. The same bytes give the same picture, so a live gauge composes
+// again only when they differ from the last picture's.
+std::string picture_inputs(const bench::GaugeHost &host, const CallbackAnswers &answers);
+
 } // namespace gaugebench

@@ -73,6 +73,11 @@ bool LiveGauge::next_frame() {
     guarded(*host_, "GaugeHeader.draw", reinterpret_cast<const void *>(gauge->draw),
             &bench::GaugeHost::draw);
     const CallbackAnswers answers = run_callbacks(*host_, values_);
+    // Made of the same as the last picture, the picture is the same.
+    std::string inputs = picture_inputs(*host_, answers);
+    if (inputs == picture_inputs_)
+        return false;
+    picture_inputs_ = std::move(inputs);
     std::string why;
     bool changed = false;
     if (!compose_picture(*host_, answers, cache_, picture_, why, &changed))

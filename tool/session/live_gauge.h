@@ -55,7 +55,8 @@ private:
     Simulation simulation_;
     bool has_simulation_ = false;
     bool open_ = false;
-    PictureCache cache_;  // from one frame to the next, released on close
+    PictureCache cache_;          // from one frame to the next, released on close
+    std::string picture_inputs_;  // what picture_ was made of
     Picture picture_;
 };
 
