@@ -11,6 +11,7 @@
 #include "module_session.h"
 #include "panel_layout.h"
 #include "panel_scene.h"
+#include "png_writer.h"
 #include "gauge_picture.h"
 #include "tool_output.h"
 #include "user_files.h"
@@ -106,7 +107,7 @@ void run_up_to_draw(bench::GaugeHost &host) {
 
 int write_picture(const Picture &picture, const DrawRequest &request) {
     std::string why;
-    if (!write_png(enlarged(picture, request.scale), request.output, why)) {
+    if (!save_picture(picture, request.scale, request.output, why)) {
         write_err(why + "\n");
         return exit_usage;
     }
@@ -138,7 +139,8 @@ int draw_panel(const DrawRequest &request) {
     }
     PanelScene scene;
     scene.open_window(*chosen, request.values, problems);
-    const Picture picture = scene.next_picture();
+    scene.next_frame();
+    const Picture picture = scene.picture();
     scene.close();
     for (const std::string &problem : in_file_order(problems))
         write_err(problem + "\n");
@@ -167,7 +169,8 @@ int draw_command(const Arguments &args) {
     run_up_to_draw(host);
     const CallbackAnswers answers = run_callbacks(host, request.values);
     Picture picture;
-    if (!compose_picture(host, answers, picture, why)) {
+    PictureCache cache;
+    if (!compose_picture(host, answers, cache, picture, why)) {
         print_err("%s: %s\n", request.module.c_str(), why.c_str());
         return exit_check_failed;
     }

@@ -1,26 +1,55 @@
-// Saving a picture as PNG through GDI+, the platform's own encoder: the PNG
-// is made in memory and then written as one file, so that a file that cannot
-// be written is named with the system's own words for why.
+// Saving a picture as PNG through GDI+, the platform's own encoder. GDI+ is
+// loaded the first time a picture is saved, so that a command that writes no
+// picture never loads it. The PNG is made in memory and then written as one
+// file, so that a file that cannot be written is named with the system's own
+// words for why.
 #include <windows.h>
 
 #include <gdiplus.h>
 #include <objidl.h>
 
-#include "picture.h"
+#include "png_writer.h"
 #include "user_files.h"
 
 namespace gaugebench {
 
 namespace {
 
-// GDI+ is started once for the process and left running until it ends.
-bool start_gdiplus() {
-    static const bool started = [] {
+// The few GDI+ entries the writer calls, found once.
+struct GdiplusEntries {
+    decltype(&Gdiplus::GdiplusStartup) startup = nullptr;
+    decltype(&Gdiplus::DllExports::GdipCreateBitmapFromScan0) bitmap_from_rows = nullptr;
+    decltype(&Gdiplus::DllExports::GdipSaveImageToStream) save = nullptr;
+    decltype(&Gdiplus::DllExports::GdipDisposeImage) dispose = nullptr;
+    // The memory stream it saves into, from OLE.
+    decltype(&CreateStreamOnHGlobal) memory_stream = nullptr;
+    decltype(&GetHGlobalFromStream) stream_memory = nullptr;
+};
+
+template <typename Entry> bool find(HMODULE library, const char *name, Entry &entry) {
+    entry = reinterpret_cast<Entry>(reinterpret_cast<void *>(GetProcAddress(library, name)));
+    return entry != nullptr;
+}
+
+// GDI+ is started once for the process and left running until it ends; null
+// if it cannot be loaded or started.
+const GdiplusEntries *gdiplus() {
+    static const GdiplusEntries *loaded = []() -> const GdiplusEntries * {
+        static GdiplusEntries g;
+        HMODULE library = LoadLibraryW(L"gdiplus.dll");
+        HMODULE ole = LoadLibraryW(L"ole32.dll");
+        if (!library || !ole || !find(library, "GdiplusStartup", g.startup) ||
+            !find(library, "GdipCreateBitmapFromScan0", g.bitmap_from_rows) ||
+            !find(library, "GdipSaveImageToStream", g.save) ||
+            !find(library, "GdipDisposeImage", g.dispose) ||
+            !find(ole, "CreateStreamOnHGlobal", g.memory_stream) ||
+            !find(ole, "GetHGlobalFromStream", g.stream_memory))
+            return nullptr;
         ULONG_PTR token = 0;
         Gdiplus::GdiplusStartupInput input;
-        return Gdiplus::GdiplusStartup(&token, &input, nullptr) == Gdiplus::Ok;
+        return g.startup(&token, &input, nullptr) == Gdiplus::Ok ? &g : nullptr;
     }();
-    return started;
+    return loaded;
 }
 
 // The class id of GDI+'s PNG encoder.
@@ -28,17 +57,16 @@ constexpr CLSID png_encoder = {0x557CF406, 0x1A04, 0x11D3,
                                {0x9A, 0x73, 0x00, 0x00, 0xF8, 0x1E, 0xF3, 0x2E}};
 
 // The PNG encoding of a GDI+ bitmap; false if GDI+ cannot make it.
-bool encode_png(Gdiplus::GpBitmap *bitmap, std::string &png) {
+bool encode_png(const GdiplusEntries &g, Gdiplus::GpBitmap *bitmap, std::string &png) {
     IStream *stream = nullptr;
-    if (CreateStreamOnHGlobal(nullptr, TRUE, &stream) != S_OK)
+    if (g.memory_stream(nullptr, TRUE, &stream) != S_OK)
         return false;
-    bool ok = Gdiplus::DllExports::GdipSaveImageToStream(bitmap, stream, &png_encoder, nullptr) ==
-              Gdiplus::Ok;
+    bool ok = g.save(bitmap, stream, &png_encoder, nullptr) == Gdiplus::Ok;
     ULARGE_INTEGER end = {};
     LARGE_INTEGER none = {};
     HGLOBAL memory = nullptr;
     ok = ok && stream->Seek(none, STREAM_SEEK_CUR, &end) == S_OK &&
-         GetHGlobalFromStream(stream, &memory) == S_OK;
+         g.stream_memory(stream, &memory) == S_OK;
     const void *bytes = ok ? GlobalLock(memory) : nullptr;
     if (bytes) {
         png.assign(static_cast<const char *>(bytes), size_t(end.QuadPart));
@@ -48,10 +76,9 @@ bool encode_png(Gdiplus::GpBitmap *bitmap, std::string &png) {
     return bytes != nullptr;
 }
 
-} // namespace
-
 bool write_png(const Picture &picture, const std::string &path, std::string &why) {
-    if (!start_gdiplus()) {
+    const GdiplusEntries *g = gdiplus();
+    if (!g) {
         why = "GDI+ does not start";
         return false;
     }
@@ -72,20 +99,25 @@ bool write_png(const Picture &picture, const std::string &path, std::string &why
             out[2] = BYTE(pixel >> 16);
         }
     Gdiplus::GpBitmap *bitmap = nullptr;
-    if (Gdiplus::DllExports::GdipCreateBitmapFromScan0(picture.width, picture.height, stride,
-                                                        PixelFormat24bppRGB, rows.data(),
-                                                        &bitmap) != Gdiplus::Ok) {
+    if (g->bitmap_from_rows(picture.width, picture.height, stride, PixelFormat24bppRGB, rows.data(),
+                            &bitmap) != Gdiplus::Ok) {
         why = "GDI+ cannot make a bitmap";
         return false;
     }
     std::string png;
-    const bool encoded = encode_png(bitmap, png);
-    Gdiplus::DllExports::GdipDisposeImage(bitmap);
+    const bool encoded = encode_png(*g, bitmap, png);
+    g->dispose(bitmap);
     if (!encoded) {
         why = "GDI+ cannot encode the picture as PNG";
         return false;
     }
     return write_file(path, png.data(), png.size(), why);
+}
+
+} // namespace
+
+bool save_picture(const Picture &picture, int scale, const std::string &path, std::string &why) {
+    return write_png(scale > 1 ? enlarged(picture, scale) : picture, path, why);
 }
 
 } // namespace gaugebench

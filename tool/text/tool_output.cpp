@@ -3,14 +3,15 @@
 #include <windows.h>
 
 #include <stdarg.h>
-#include <stdio.h>
 #include <string.h>
+
+#include "text_format.h"
 
 namespace gaugebench {
 
 namespace {
 
-// Lead bytes of a UTF-8 sequence are not 10xxxxxx.
+// A continuation byte of a UTF-8 sequence, 10xxxxxx, which no piece may start with.
 bool continues(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 void write_bytes(HANDLE stream, const char *text, size_t size) {
@@ -53,17 +54,6 @@ void write_text(DWORD which, const char *text, size_t size) {
         write_bytes(stream, text, size);
 }
 
-std::string formatted(const char *format, va_list args) {
-    va_list again;
-    va_copy(again, args);
-    const int size = vsnprintf(nullptr, 0, format, args);
-    std::string text(size_t(size > 0 ? size : 0), '\0');
-    if (size > 0)
-        vsnprintf(text.data(), text.size() + 1, format, again);
-    va_end(again);
-    return text;
-}
-
 } // namespace
 
 void write_out(const std::string &utf8) { write_text(STD_OUTPUT_HANDLE, utf8.data(), utf8.size()); }
@@ -72,14 +62,14 @@ void write_err(const std::string &utf8) { write_text(STD_ERROR_HANDLE, utf8.data
 void print_out(const char *format, ...) {
     va_list args;
     va_start(args, format);
-    write_out(formatted(format, args));
+    write_out(format_list(format, args));
     va_end(args);
 }
 
 void print_err(const char *format, ...) {
     va_list args;
     va_start(args, format);
-    write_err(formatted(format, args));
+    write_err(format_list(format, args));
     va_end(args);
 }
 
