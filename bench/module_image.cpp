@@ -5,10 +5,25 @@
 
 #include <algorithm>
 
+#include "bitmap_resource.h"
 #include "gauge_bench.h"
 #include "service_tables.h"
 
 namespace bench {
+
+namespace {
+
+// A path in UTF-8 as the wide calls take it; an invalid sequence becomes U+FFFD.
+std::wstring utf16_path(const char *path) {
+    const int count = MultiByteToWideChar(CP_UTF8, 0, path, -1, nullptr, 0);
+    std::wstring wide(size_t(count > 0 ? count : 1), L'\0');
+    if (count > 0)
+        MultiByteToWideChar(CP_UTF8, 0, path, -1, wide.data(), count);
+    wide.resize(wcslen(wide.c_str()));
+    return wide;
+}
+
+} // namespace
 
 GaugeHost::GaugeHost() { live_hosts().push_back(this); }
 
@@ -34,7 +49,7 @@ bool GaugeHost::fail(const std::string &what) {
 }
 
 bool GaugeHost::map_image(const char *path) {
-    module_ = LoadLibraryA(path);
+    module_ = LoadLibraryW(utf16_path(path).c_str());
     if (!module_)
         return fail(std::string("cannot load ") + path + ": Windows error " +
                     std::to_string(GetLastError()));
@@ -58,31 +73,40 @@ bool GaugeHost::contains(const void *p, size_t size) const {
     return image_ && at >= start && size <= image_size_ && at - start <= image_size_ - size;
 }
 
-// The root's bitmap resource is a packed DIB; its header gives the gauge's size.
+// The root's bitmap resource, read by the one reader of the module's bitmaps
+// that the format checks and the pictures use too; its header gives the
+// gauge's size.
 bool GaugeHost::read_gauge_size() {
     const int32_t id = root_->header.resource_id;
     const std::string name = "bitmap resource " + std::to_string(id) + " of element 0 (the root)";
     if (id <= 0 || id > 0xFFFF)
         return fail("element 0 (the root): resource_id " + std::to_string(id) +
                     " names no bitmap resource");
-    HRSRC found = FindResourceA(module_, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(2));
-    if (!found)
+    BitmapResource bitmap;
+    std::string why;
+    if (load_bitmap_resource(module_, id, bitmap, why)) {
+        gauge_size_ = {bitmap.width, bitmap.height};
+        return true;
+    }
+    const BITMAPINFOHEADER *header = bitmap.header;
+    switch (bitmap.problem) {
+    case BitmapProblem::missing:
         return fail(name + " is missing from the module");
-    const DWORD size = SizeofResource(module_, found);
-    HGLOBAL loaded = LoadResource(module_, found);
-    const void *data = loaded ? LockResource(loaded) : nullptr;
-    BITMAPINFOHEADER info;
-    if (!data || size < sizeof info)
-        return fail(name + ": " + std::to_string(size) + " bytes, too short for a bitmap header");
-    memcpy(&info, data, sizeof info);
-    if (info.biSize < sizeof info || info.biSize > size)
-        return fail(name + ": header size " + std::to_string(info.biSize) +
+    case BitmapProblem::short_body:
+        return fail(name + ": " + std::to_string(bitmap.size) +
+                    " bytes, too short for a bitmap header");
+    case BitmapProblem::header_size:
+        return fail(name + ": header size " + std::to_string(header->biSize) +
                     ", expected a BITMAPINFOHEADER");
-    if (info.biWidth <= 0 || info.biHeight == 0)
-        return fail(name + ": size " + std::to_string(info.biWidth) + " x " +
-                    std::to_string(info.biHeight));
-    gauge_size_ = {info.biWidth, labs(info.biHeight)};
-    return true;
+    case BitmapProblem::size:
+        return fail(name + ": size " + std::to_string(header->biWidth) + " x " +
+                    std::to_string(header->biHeight));
+    default: {
+        // The reader's own words, after its "bitmap N".
+        const size_t colon = why.find(':');
+        return fail(name + (colon == std::string::npos ? ": " + why : why.substr(colon)));
+    }
+    }
 }
 
 void GaugeHost::unload() {

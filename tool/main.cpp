@@ -13,6 +13,8 @@
 
 #include "child_process.h"
 #include "commands.h"
+#include "tool_output.h"
+#include "wide_text.h"
 
 namespace gaugebench {
 
@@ -76,12 +78,12 @@ int run_in_child(const Command &command, const Arguments &args) {
     ChildOutcome outcome;
     std::string why;
     if (!run_child(child_args, false, command.child_limit_ms, outcome, why)) {
-        fprintf(stderr, "gaugebench: %s\n", why.c_str());
+        print_err("gaugebench: %s\n", why.c_str());
         return exit_usage;
     }
     const std::string report = unreported_end(module_argument(args), outcome, command.child_limit_ms);
     if (!report.empty())
-        fprintf(stderr, "%s\n", report.c_str());
+        write_err(report + "\n");
     return exit_code_of(outcome);
 }
 
@@ -99,21 +101,21 @@ int tool_main(Arguments args) {
         args.erase(args.begin());
     }
     if (args.empty()) {
-        fputs(tool_usage, stderr);
+        write_err(tool_usage);
         return exit_usage;
     }
     if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
-        fputs(tool_usage, stdout);
+        write_out(tool_usage);
         return exit_ok;
     }
     const Command *command = find_command(args[0]);
     if (!command) {
-        fprintf(stderr, "gaugebench: unknown command \"%s\"\n\n%s", args[0].c_str(), tool_usage);
+        print_err("gaugebench: unknown command \"%s\"\n\n%s", args[0].c_str(), tool_usage);
         return exit_usage;
     }
     Arguments rest(args.begin() + 1, args.end());
     if (std::find(rest.begin(), rest.end(), "--help") != rest.end()) {
-        fputs(command->usage, stdout);
+        write_out(command->usage);
         return exit_ok;
     }
     if (command->in_child && !module_code_runs_here())
@@ -125,12 +127,16 @@ int tool_main(Arguments args) {
 
 } // namespace gaugebench
 
-int main(int argc, char **argv) {
+// The command line as the system holds it, in UTF-16, each argument turned
+// into UTF-8 for the tool (linked with -municode).
+int wmain(int argc, wchar_t **argv) {
     // Plain "\n" line ends on every stream, as the tool's users on Linux expect.
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
-    gaugebench::Arguments args(argv + 1, argv + argc);
+    gaugebench::Arguments args;
+    for (int i = 1; i < argc; ++i)
+        args.push_back(gaugebench::narrow(argv[i]));
     const int code = gaugebench::tool_main(args);
     fflush(stdout);
     fflush(stderr);

@@ -12,6 +12,8 @@
 #include "element_kinds.h"
 #include "json_text.h"
 #include "module_session.h"
+#include "tool_output.h"
+#include "user_files.h"
 
 namespace gaugebench {
 
@@ -27,7 +29,8 @@ const char check_usage[] =
     "\n"
     "A module that breaks the format, or whose code faults or hangs, gives one\n"
     "line naming the file, the record and what is wrong, and exit code 1; the\n"
-    "next module is still checked. A file that cannot be read gives exit code 2.\n"
+    "next module is still checked. A file that is missing, a folder or no Windows\n"
+    "module at all gives exit code 2.\n"
     "--json prints one JSON document for the whole run instead.\n";
 
 namespace {
@@ -69,10 +72,10 @@ bool read_bitmaps(const bench::GaugeHost &host, CheckedModule &m, std::string &w
 }
 
 Verdict check_here(const std::string &path, bool json) {
-    if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES)
-        return {exit_usage, "", path + ": cannot read the file\n"};
-    bench::GaugeHost host;
     std::string why;
+    if (!check_module_file(path, why))
+        return {exit_usage, json ? json_unreadable(path, why) : "", why + "\n"};
+    bench::GaugeHost host;
     auto broken = [&](const std::string &error) {
         return Verdict{exit_check_failed, json ? json_failure(path, error) : text_failure(path, error), ""};
     };
@@ -144,19 +147,19 @@ int check_command(const Arguments &args) {
         else if (arg == single_switch)
             single = true;
         else if (!arg.empty() && arg[0] == '-') {
-            fprintf(stderr, "gaugebench check: unknown option \"%s\"\n\n%s", arg.c_str(), check_usage);
+            print_err("gaugebench check: unknown option \"%s\"\n\n%s", arg.c_str(), check_usage);
             return exit_usage;
         } else
             modules.push_back(arg);
     }
     if (modules.empty()) {
-        fputs(check_usage, stderr);
+        write_err(check_usage);
         return exit_usage;
     }
     if (single) {
         const Verdict verdict = check_here(modules[0], json);
-        fputs(verdict.out.c_str(), stdout);
-        fputs(verdict.err.c_str(), stderr);
+        write_out(verdict.out);
+        write_err(verdict.err);
         return verdict.code;
     }
     int worst = exit_ok;
@@ -165,18 +168,17 @@ int check_command(const Arguments &args) {
         const Verdict verdict = module_code_runs_here() ? check_here(modules[i], json)
                                              : check_in_child(modules[i], json);
         worst = std::max(worst, verdict.code);
-        fputs(verdict.err.c_str(), stderr);
+        write_err(verdict.err);
         if (json) {
             document += (i ? ",\n  " : "\n  ") +
-                        (verdict.out.empty() ? json_failure(modules[i], "cannot read the file")
+                        (verdict.out.empty() ? json_failure(modules[i], "the check ended without a report")
                                              : verdict.out);
         } else {
-            fputs(verdict.out.c_str(), stdout);
-            fflush(stdout);
+            write_out(verdict.out);
         }
     }
     if (json)
-        printf("%s\n]}\n", document.c_str());
+        write_out(document + "\n]}\n");
     return worst;
 }
 

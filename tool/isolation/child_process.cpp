@@ -6,6 +6,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "wide_text.h"
+
 namespace gaugebench {
 
 namespace {
@@ -38,11 +40,11 @@ std::string quoted(const std::string &arg) {
 }
 
 HANDLE temporary_file() {
-    char dir[MAX_PATH], path[MAX_PATH];
-    if (!GetTempPathA(sizeof dir, dir) || !GetTempFileNameA(dir, "gb", 0, path))
+    wchar_t dir[MAX_PATH], path[MAX_PATH];
+    if (!GetTempPathW(MAX_PATH, dir) || !GetTempFileNameW(dir, L"gb", 0, path))
         return INVALID_HANDLE_VALUE;
     SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
-    return CreateFileA(path, GENERIC_READ | GENERIC_WRITE,
+    return CreateFileW(path, GENERIC_READ | GENERIC_WRITE,
                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inherit,
                        CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE,
                        nullptr);
@@ -62,16 +64,16 @@ std::string read_all(HANDLE file) {
 
 bool run_child(const Arguments &args, bool capture, DWORD limit_ms, ChildOutcome &outcome,
                std::string &why) {
-    char program[MAX_PATH];
-    if (!GetModuleFileNameA(nullptr, program, sizeof program)) {
+    wchar_t program[MAX_PATH];
+    if (!GetModuleFileNameW(nullptr, program, MAX_PATH)) {
         why = "cannot find the tool's own program file";
         return false;
     }
-    std::string line = quoted(program) + " " + child_sub_command;
+    std::string line = quoted(narrow(program)) + " " + child_sub_command;
     for (const std::string &arg : args)
         line += " " + quoted(arg);
 
-    STARTUPINFOA start = {};
+    STARTUPINFOW start = {};
     start.cb = sizeof start;
     start.dwFlags = STARTF_USESTDHANDLES;
     start.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
@@ -102,7 +104,8 @@ bool run_child(const Arguments &args, bool capture, DWORD limit_ms, ChildOutcome
              static_cast<unsigned long>(reinterpret_cast<uintptr_t>(mapping)));
     SetEnvironmentVariableA(call_note_variable, note ? handle_text : nullptr);
     PROCESS_INFORMATION child = {};
-    const BOOL started = CreateProcessA(program, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+    std::wstring wide_line = widen(line);
+    const BOOL started = CreateProcessW(program, wide_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
                                         nullptr, &start, &child);
     if (!started) {
         why = "cannot start the child process: Windows error " + std::to_string(GetLastError());

@@ -10,12 +10,13 @@
 
 #include "child_protocol.h"
 #include "module_code.h"
+#include "tool_output.h"
 
 namespace gaugebench {
 
 namespace {
 
-char module_file[MAX_PATH] = "";
+char module_file[3 * MAX_PATH] = "";  // UTF-8
 char current_call[512] = "";          // what the call in progress is
 volatile LONG call_depth = 0;         // ModuleCalls alive
 volatile LONG reporting = 0;          // set once: only one report is written
@@ -25,12 +26,14 @@ bool message_box = false;
 void write_line(const char *text) {
     fflush(stdout);
     fflush(stderr);
-    DWORD written = 0;
-    HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
-    WriteFile(err, text, static_cast<DWORD>(strlen(text)), &written, nullptr);
-    WriteFile(err, "\n", 1, &written, nullptr);
-    if (message_box)
-        MessageBoxA(nullptr, text, "gaugebench", MB_OK | MB_ICONERROR | MB_TASKMODAL);
+    write_err_line(text);
+    if (message_box) {
+        wchar_t wide[1024];
+        if (!MultiByteToWideChar(CP_UTF8, 0, text, -1, wide, 1024))
+            wide[0] = 0;
+        wide[1023] = 0;
+        MessageBoxW(nullptr, wide, L"gaugebench", MB_OK | MB_ICONERROR | MB_TASKMODAL);
+    }
 }
 
 [[noreturn]] void end_with_report(const char *what, const char *happened) {

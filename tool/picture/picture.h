@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-
 namespace gaugebench {
 
 // 32-bit pixels 0x00RRGGBB, rows from the top.
@@ -20,6 +19,9 @@ struct Picture {
 
 // Each pixel as a scale x scale block.
 Picture enlarged(const Picture &picture, int scale);
+// The same into `out`, rows of picture.width * scale pixels from the top;
+// scale >= 1.
+void enlarge_into(const Picture &picture, int scale, uint32_t *out);
 
 // The picture at width x height, each pixel taken from the nearest source
 // pixel (its centre's).

@@ -1,7 +1,5 @@
 #include "readout_text.h"
 
-#include <string.h>
-
 namespace gaugebench {
 
 // The bench's rule for a readout: the rectangle is not filled first, so the
@@ -13,15 +11,12 @@ namespace gaugebench {
 // exactly fore_colour, and clipped to the rectangle whatever the flags say, so
 // that nothing outside it changes. With these faces five digits fill a 50-pixel
 // rectangle, so even an overlong heading text stays readable.
-bool draw_readout_text(HDC dc, const StringElement &readout, const std::string &text) {
+bool draw_readout_text(HDC dc, ReadoutFonts &fonts, const StringElement &readout,
+                       const std::string &text) {
     const RECT box = {readout.header.position.x, readout.header.position.y,
                       readout.header.position.x + readout.size.width,
                       readout.header.position.y + readout.size.height};
-    char face[LF_FACESIZE] = {};
-    memcpy(face, readout.font_name, sizeof face - 1);
-    HFONT font = CreateFontA(readout.size.height, 0, 0, 0, int(readout.font_weight), FALSE, FALSE,
-                             FALSE, BYTE(readout.font_charset), OUT_DEFAULT_PRECIS,
-                             CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY, DEFAULT_PITCH, face);
+    HFONT font = fonts.font_for(readout);
     if (!font)
         return false;
     const int saved = SaveDC(dc);
@@ -33,7 +28,6 @@ bool draw_readout_text(HDC dc, const StringElement &readout, const std::string &
     RECT text_box = box;
     DrawTextA(dc, text.c_str(), int(text.size()), &text_box, readout.text_flags);
     RestoreDC(dc, saved);
-    DeleteObject(font);
     return true;
 }
 

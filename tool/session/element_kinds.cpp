@@ -80,9 +80,9 @@ bool lamp_draw(const GaugeCanvas &canvas, const ElementAnswer &answer, std::stri
     if (!answer.shown)
         return true;
     const ElementHeader &header = *answer.record;
-    return draw_bitmap_resource(canvas.dc, canvas.module, header.resource_id + int(answer.index),
-                                header.position.x, header.position.y,
-                                "element " + std::to_string(answer.element) + " (a lamp)", why);
+    return canvas.bitmaps.draw(canvas.dc, canvas.module, header.resource_id + int(answer.index),
+                               header.position.x, header.position.y,
+                               "element " + std::to_string(answer.element) + " (a lamp)", why);
 }
 
 std::string lamp_seen(const ElementAnswer &answer) { return answer.shown ? "on" : "off"; }
@@ -140,7 +140,8 @@ void readout_check(bench::GaugeHost &host, size_t element, RecordDescription &ou
 }
 
 bool readout_draw(const GaugeCanvas &canvas, const ElementAnswer &answer, std::string &why) {
-    if (draw_readout_text(canvas.dc, as<StringElement>(*answer.record), answer.text))
+    const StringElement &readout = as<StringElement>(*answer.record);
+    if (draw_readout_text(canvas.dc, canvas.fonts, readout, answer.text))
         return true;
     why = "element " + std::to_string(answer.element) + " (a readout): its font cannot be made";
     return false;
@@ -149,13 +150,15 @@ bool readout_draw(const GaugeCanvas &canvas, const ElementAnswer &answer, std::s
 std::string readout_seen(const ElementAnswer &answer) { return json_string(answer.text); }
 
 const ElementKind kinds[] = {
-    {element_static_image, "static image", "a static image", true, 0, nullptr, no_variables,
-     no_answer, nothing_to_describe, nothing_to_check, nothing_to_draw, nothing_seen},
-    {element_icon, "lamp", "a lamp", true, 0, "lamp", lamp_variables, lamp_answer, lamp_describe,
-     lamp_check, lamp_draw, lamp_seen},
+    {element_static_image, sizeof(StaticImageElement), "static image", "a static image", true, 0,
+     nullptr, no_variables, no_answer, nothing_to_describe, nothing_to_check, nothing_to_draw,
+     nothing_seen},
+    {element_icon, sizeof(IconElement), "lamp", "a lamp", true, 0, "lamp", lamp_variables,
+     lamp_answer, lamp_describe, lamp_check, lamp_draw, lamp_seen},
     // A readout shows no picture, whatever its resource_id says.
-    {element_string, "readout", "a readout", false, 1, "text", readout_variables, readout_answer,
-     readout_describe, readout_check, readout_draw, readout_seen},
+    {element_string, sizeof(StringElement), "readout", "a readout", false, 1, "text",
+     readout_variables, readout_answer, readout_describe, readout_check, readout_draw,
+     readout_seen},
 };
 
 } // namespace

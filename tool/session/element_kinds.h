@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "bitmap_drawing.h"
 #include "gauge_bench.h"
+#include "readout_fonts.h"
 #include "report_record.h"
 #include "variable_values.h"
 
@@ -31,15 +33,18 @@ struct ElementAnswer {
     std::string text;            // a readout: what its formatter wrote
 };
 
-// Where an element is drawn: the picture's surface and the module whose
-// bitmaps it shows.
+// Where an element is drawn: the picture's surface, the module whose bitmaps
+// it shows, and the bitmaps and fonts kept from one picture to the next.
 struct GaugeCanvas {
     HDC dc;
     HMODULE module;
+    BitmapCache &bitmaps;
+    ReadoutFonts &fonts;
 };
 
 struct ElementKind {
     uint32_t kind;          // element_static_image, element_icon, element_string
+    size_t record_size;     // its record's size, all of which the bench checked lies in the module
     const char *word;       // "lamp": the reports' word for it
     const char *named;      // "a lamp": an element's name says it so
     bool shows_bitmap;      // its resource_id names a bitmap (the check reads it)

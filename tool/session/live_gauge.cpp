@@ -1,4 +1,4 @@
-// Running one module live: its life cycle, a picture at every tick, and the
+// Running one module live: its life cycle, a frame at every tick, and the
 // events its clicks send into its simulation table.
 #include "live_gauge.h"
 
@@ -52,12 +52,13 @@ bool LiveGauge::open(const std::string &path, const VariableValues &start, std::
 void LiveGauge::close() {
     if (!open_)
         return;
+    cache_.release();
     guard_module_calls(path_);
     stop_gauge(*host_);
     open_ = false;
 }
 
-const Picture &LiveGauge::next_picture() {
+bool LiveGauge::next_frame() {
     guard_module_calls(path_);
     const GaugeHeader *gauge = host_->gauge();
     guarded(*host_, "GaugeHeader.update", reinterpret_cast<const void *>(gauge->update),
@@ -72,10 +73,16 @@ const Picture &LiveGauge::next_picture() {
     guarded(*host_, "GaugeHeader.draw", reinterpret_cast<const void *>(gauge->draw),
             &bench::GaugeHost::draw);
     const CallbackAnswers answers = run_callbacks(*host_, values_);
+    // Made of the same as the last picture, the picture is the same.
+    std::string inputs = picture_inputs(*host_, answers);
+    if (inputs == picture_inputs_)
+        return false;
+    picture_inputs_ = std::move(inputs);
     std::string why;
-    if (!compose_picture(*host_, answers, picture_, why))
+    bool changed = false;
+    if (!compose_picture(*host_, answers, cache_, picture_, why, &changed))
         report_and_end(why);
-    return picture_;
+    return changed;
 }
 
 GaugeSpot LiveGauge::spot(int x, int y) const {

@@ -5,6 +5,7 @@
 
 #include "module_code.h"
 #include "module_guard.h"
+#include "wide_text.h"
 
 namespace gaugebench {
 
@@ -24,10 +25,10 @@ const IMAGE_NT_HEADERS32 *headers(HMODULE module) {
 // system has one, its own words for it.
 std::string load_error(DWORD code) {
     std::string text = "cannot load the module: Windows error " + std::to_string(code);
-    char words[256] = {};
-    if (FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
-                       words, sizeof words, nullptr)) {
-        std::string said(words);
+    wchar_t words[256] = {};
+    if (FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
+                       words, 256, nullptr)) {
+        std::string said = narrow(words);
         // Some texts name the file as an insert ("Bad EXE format for %1").
         for (size_t at = said.find("%1"); at != std::string::npos; at = said.find("%1"))
             said.replace(at, 2, "the file");
@@ -46,7 +47,7 @@ bool check_entry_function(const std::string &path, std::string &why) {
     {
         // A damaged file can make the loader itself fault.
         ModuleCall guard("loading the module file");
-        mapped = LoadLibraryExA(path.c_str(), nullptr, DONT_RESOLVE_DLL_REFERENCES);
+        mapped = LoadLibraryExW(widen(path).c_str(), nullptr, DONT_RESOLVE_DLL_REFERENCES);
     }
     if (!mapped) {
         why = load_error(GetLastError());
@@ -107,7 +108,7 @@ bool open_module(bench::GaugeHost &host, const std::string &path, std::string &w
     HMODULE module = nullptr;
     {
         ModuleCall guard("loading the module file and its DLL entry function");
-        module = LoadLibraryA(path.c_str());
+        module = LoadLibraryW(widen(path).c_str());
     }
     if (!module) {
         why = load_error(GetLastError());

@@ -4,13 +4,17 @@
 
 #include <stdio.h>
 
+#include "tool_output.h"
+#include "user_files.h"
+#include "wide_text.h"
+
 namespace gaugebench {
 
 namespace {
 
 constexpr UINT_PTR frame_timer = 1;
 constexpr UINT_PTR repeat_timer = 2;
-const char window_class[] = "gaugebench.view";
+const wchar_t window_class[] = L"gaugebench.view";
 
 std::string hex(uint32_t value) {
     char text[16];
@@ -20,13 +24,13 @@ std::string hex(uint32_t value) {
 
 bool register_class() {
     static const bool registered = [] {
-        WNDCLASSA info = {};
-        info.lpfnWndProc = DefWindowProcA;
-        info.hInstance = GetModuleHandleA(nullptr);
+        WNDCLASSW info = {};
+        info.lpfnWndProc = DefWindowProcW;
+        info.hInstance = GetModuleHandleW(nullptr);
         info.hCursor = LoadCursorA(nullptr, IDC_ARROW);
         info.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
         info.lpszClassName = window_class;
-        return RegisterClassA(&info) != 0;
+        return RegisterClassW(&info) != 0;
     }();
     return registered;
 }
@@ -59,18 +63,19 @@ bool ViewWindow::create(int x, int y, std::string &why) {
         why = "cannot register the window class";
         return false;
     }
-    status_font_ = CreateFontA(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+    status_font_ = CreateFontW(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                                OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY,
-                               DEFAULT_PITCH, "Courier New");
+                               DEFAULT_PITCH, L"Courier New");
     status_height_ = 4 * 14 + 4;  // hover, message and two lines of values
-    shown_ = enlarged(scene_.next_picture(), scale_);
+    scene_.next_frame();
+    show_picture();
     values_text_ = scene_values();
     const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_VISIBLE;
-    RECT frame = {0, 0, shown_.width, shown_.height + status_height_};
+    RECT frame = {0, 0, shown_width_, shown_height_ + status_height_};
     AdjustWindowRect(&frame, style, FALSE);
-    window_ = CreateWindowExA(0, window_class, scene_.title().c_str(), style, x, y,
+    window_ = CreateWindowExW(0, window_class, widen(scene_.title()).c_str(), style, x, y,
                               frame.right - frame.left, frame.bottom - frame.top, nullptr,
-                              nullptr, GetModuleHandleA(nullptr), nullptr);
+                              nullptr, GetModuleHandleW(nullptr), nullptr);
     if (!window_) {
         const DWORD error = GetLastError();
         why = "no window can be opened";
@@ -79,8 +84,8 @@ bool ViewWindow::create(int x, int y, std::string &why) {
         why += "; on Linux, DISPLAY must name a running X server";
         return false;
     }
-    SetWindowLongPtrA(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    SetWindowLongPtrA(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure));
+    SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure));
     hover_text_ = "point at the panel; click its buttons and marks; F2 saves a picture; Esc ends";
     SetTimer(window_, frame_timer, frame_interval_ms, nullptr);
     UpdateWindow(window_);
@@ -88,8 +93,8 @@ bool ViewWindow::create(int x, int y, std::string &why) {
 }
 
 LRESULT CALLBACK ViewWindow::procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
-    auto *self = reinterpret_cast<ViewWindow *>(GetWindowLongPtrA(window, GWLP_USERDATA));
-    return self ? self->handle_message(message, w, l) : DefWindowProcA(window, message, w, l);
+    auto *self = reinterpret_cast<ViewWindow *>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    return self ? self->handle_message(message, w, l) : DefWindowProcW(window, message, w, l);
 }
 
 LRESULT ViewWindow::handle_message(UINT message, WPARAM w, LPARAM l) {
@@ -128,7 +133,7 @@ LRESULT ViewWindow::handle_message(UINT message, WPARAM w, LPARAM l) {
         break;
     case WM_KEYDOWN:
         if (w == VK_ESCAPE) {
-            PostMessageA(window_, WM_CLOSE, 0, 0);
+            PostMessageW(window_, WM_CLOSE, 0, 0);
             return 0;
         }
         if (w == VK_F2) {
@@ -142,17 +147,14 @@ LRESULT ViewWindow::handle_message(UINT message, WPARAM w, LPARAM l) {
         PostQuitMessage(0);
         return 0;
     }
-    return DefWindowProcA(window_, message, w, l);
+    return DefWindowProcW(window_, message, w, l);
 }
 
+// The module runs a frame at every tick, as the host runs it; only a picture
+// that changed is enlarged and painted again.
 void ViewWindow::tick() {
-    const Picture &picture = scene_.next_picture();
-    Picture next = enlarged(picture, scale_);
-    if (next.pixels != shown_.pixels) {
-        shown_ = std::move(next);
-        RECT panel = {0, 0, shown_.width, shown_.height};
-        InvalidateRect(window_, &panel, FALSE);
-    }
+    if (scene_.next_frame())
+        show_picture();
     const std::string values = scene_values();
     if (values != values_text_) {
         values_text_ = values;
@@ -176,32 +178,39 @@ std::string ViewWindow::scene_values() const {
     return text;
 }
 
+void ViewWindow::show_picture() {
+    const Picture &picture = scene_.picture();
+    shown_width_ = picture.width * scale_;
+    shown_height_ = picture.height * scale_;
+    if (!shown_ || shown_->width() != shown_width_ || shown_->height() != shown_height_)
+        shown_ = std::make_unique<Canvas>(shown_width_, shown_height_);
+    if (uint32_t *bits = shown_->bits())
+        enlarge_into(picture, scale_, bits);
+    if (window_) {
+        RECT panel = {0, 0, shown_width_, shown_height_};
+        InvalidateRect(window_, &panel, FALSE);
+    }
+}
+
 void ViewWindow::paint() {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(window_, &paint);
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = shown_.width;
-    info.bmiHeader.biHeight = -shown_.height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    SetDIBitsToDevice(dc, 0, 0, shown_.width, shown_.height, 0, 0, 0, shown_.height,
-                      shown_.pixels.data(), &info, DIB_RGB_COLORS);
-    RECT status = {0, shown_.height, shown_.width, shown_.height + status_height_};
+    if (shown_->ok())
+        BitBlt(dc, 0, 0, shown_width_, shown_height_, shown_->dc(), 0, 0, SRCCOPY);
+    RECT status = {0, shown_height_, shown_width_, shown_height_ + status_height_};
     FillRect(dc, &status, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
     HGDIOBJ old_font = SelectObject(dc, status_font_);
     SetTextColor(dc, RGB(255, 255, 255));
     SetBkMode(dc, TRANSPARENT);
     RECT text = {status.left + 3, status.top + 2, status.right - 3, status.bottom};
-    const std::string lines = hover_text_ + "\n" + message_text_ + "\n" + values_text_;
-    DrawTextA(dc, lines.c_str(), int(lines.size()), &text, DT_LEFT | DT_TOP | DT_WORDBREAK | DT_NOPREFIX);
+    const std::wstring lines = widen(hover_text_ + "\n" + message_text_ + "\n" + values_text_);
+    DrawTextW(dc, lines.c_str(), int(lines.size()), &text, DT_LEFT | DT_TOP | DT_WORDBREAK | DT_NOPREFIX);
     SelectObject(dc, old_font);
     EndPaint(window_, &paint);
 }
 
 bool ViewWindow::spot_at(int x, int y, LiveGauge *&gauge, GaugeSpot &spot) const {
-    if (x < 0 || y < 0 || x >= shown_.width || y >= shown_.height)
+    if (x < 0 || y < 0 || x >= shown_width_ || y >= shown_height_)
         return false;
     int gauge_x = 0, gauge_y = 0;
     gauge = scene_.gauge_at(x / scale_, y / scale_, gauge_x, gauge_y);
@@ -215,13 +224,18 @@ void ViewWindow::hover(int x, int y) {
     LiveGauge *gauge = nullptr;
     GaugeSpot spot;
     std::string text = "no gauge here";
+    const StandIn *stand_in = x >= 0 && y >= 0 && x < shown_width_ && y < shown_height_
+                                  ? scene_.stand_in_at(x / scale_, y / scale_)
+                                  : nullptr;
     if (spot_at(x, y, gauge, spot)) {
-        text = scene_.gauges().size() > 1 ? gauge->name() + ": " : "";
+        text = scene_.gauges().size() > 1 ? utf8_from_ansi(gauge->name()) + ": " : "";
         text += "help id " + (spot.hit.help_id ? hex(spot.hit.help_id) : std::string("none"));
         text += ", event " + (spot.hit.event_id ? hex(spot.hit.event_id) : std::string("none"));
         if (spot.hit.area >= 0)
             text += " (area " + std::to_string(spot.hit.area) + ", cursor " +
                     std::to_string(spot.cursor) + ")";
+    } else if (stand_in) {
+        text = stand_in->name + ": not shown (" + stand_in->why_not + ")";
     }
     if (text != hover_text_)
         set_status(text, message_text_);
@@ -261,9 +275,10 @@ void ViewWindow::repeat() {
 void ViewWindow::save_picture() {
     std::string name;
     for (int n = 1; n < 10000; ++n) {
-        char candidate[MAX_PATH];
-        snprintf(candidate, sizeof candidate, "%s-%03d.png", file_stem_.c_str(), n);
-        if (GetFileAttributesA(candidate) == INVALID_FILE_ATTRIBUTES) {
+        char number[16];
+        snprintf(number, sizeof number, "-%03d.png", n);
+        const std::string candidate = file_stem_ + number;
+        if (GetFileAttributesW(system_path(candidate).c_str()) == INVALID_FILE_ATTRIBUTES) {
             name = candidate;
             break;
         }
@@ -273,11 +288,12 @@ void ViewWindow::save_picture() {
         note("cannot save the picture: " + (name.empty() ? "every name is taken" : why));
         return;
     }
-    char full[MAX_PATH];
-    GetFullPathNameA(name.c_str(), sizeof full, full, nullptr);
-    note(std::string("saved ") + full);
-    printf("saved %s\n", full);
-    fflush(stdout);
+    wchar_t full[MAX_PATH];
+    const std::string saved = GetFullPathNameW(system_path(name).c_str(), MAX_PATH, full, nullptr)
+                                  ? narrow(full)
+                                  : name;
+    note("saved " + saved);
+    write_out("saved " + saved + "\n");
 }
 
 void ViewWindow::note(const std::string &message) { set_status(hover_text_, message); }
@@ -285,7 +301,7 @@ void ViewWindow::note(const std::string &message) { set_status(hover_text_, mess
 void ViewWindow::set_status(const std::string &hover, const std::string &message) {
     hover_text_ = hover;
     message_text_ = message;
-    RECT status = {0, shown_.height, shown_.width, shown_.height + status_height_};
+    RECT status = {0, shown_height_, shown_width_, shown_height_ + status_height_};
     InvalidateRect(window_, &status, FALSE);
 }
 
