@@ -9,7 +9,6 @@
 #include <memory>
 
 #include "commands.h"
-#include "module_guard.h"
 #include "panel_layout.h"
 #include "panel_scene.h"
 #include "variable_values.h"
@@ -134,7 +133,6 @@ int view_command(const Arguments &args) {
             fprintf(stderr, "%s: cannot be read\n", module.c_str());
             return exit_usage;
         }
-    show_reports_in_message_box(true);
 
     std::vector<std::unique_ptr<PanelScene>> scenes;
     std::vector<std::string> stems;

@@ -43,7 +43,7 @@ bool compose_picture(const bench::GaugeHost &host, const CallbackAnswers &answer
     }
     const ElementHeader &root = host.root()->header;
     if (!draw_bitmap(canvas.dc(), host.module(), root.resource_id, root.position.x,
-                     root.position.y, "element 0 (the root)", why))
+                     root.position.y, host.element_name(0), why))
         return false;
     for (const LampAnswer &lamp : answers.lamps) {
         if (!lamp.shown)
@@ -52,14 +52,12 @@ bool compose_picture(const bench::GaugeHost &host, const CallbackAnswers &answer
         const ElementHeader &header = lamp.record->header;
         const int picture = header.resource_id + int(lamp.index);
         if (!draw_bitmap(canvas.dc(), host.module(), picture, header.position.x,
-                         header.position.y,
-                         "element " + std::to_string(lamp.element) + " (a lamp)", why))
+                         header.position.y, host.element_name(lamp.element), why))
             return false;
     }
     for (const ReadoutAnswer &readout : answers.readouts)
         if (!draw_readout_text(canvas.dc(), *readout.record, readout.text)) {
-            why = "element " + std::to_string(readout.element) +
-                  " (a readout): its font cannot be made";
+            why = host.element_name(readout.element) + ": its font cannot be made";
             return false;
         }
     out = canvas.picture();

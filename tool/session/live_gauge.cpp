@@ -12,15 +12,6 @@ namespace gaugebench {
 
 namespace {
 
-using Step = bool (bench::GaugeHost::*)();
-
-void guarded(bench::GaugeHost &host, const char *field, const void *code, Step step) {
-    const std::string what = std::string(field) + " at " + code_address(code);
-    require_module_code(host.module(), code, what);
-    ModuleCall guard(what);
-    (host.*step)();
-}
-
 std::string number_text(double value) {
     char text[40];
     snprintf(text, sizeof text, "%.10g", value);
@@ -53,29 +44,18 @@ bool LiveGauge::open(const std::string &path, const VariableValues &start, std::
 void LiveGauge::close() {
     if (!open_)
         return;
-    guard_module_calls(path_);
     stop_gauge(*host_);
     open_ = false;
 }
 
 const Picture &LiveGauge::next_picture() {
-    guard_module_calls(path_);
-    const GaugeHeader *gauge = host_->gauge();
-    guarded(*host_, "GaugeHeader.update", reinterpret_cast<const void *>(gauge->update),
-            &bench::GaugeHost::update);
-    const std::string generate =
-        "GaugeHeader.generate at " + code_address(reinterpret_cast<const void *>(gauge->generate));
-    require_module_code(host_->module(), reinterpret_cast<const void *>(gauge->generate), generate);
-    {
-        ModuleCall guard(generate);
-        host_->generate(0);
-    }
-    guarded(*host_, "GaugeHeader.draw", reinterpret_cast<const void *>(gauge->draw),
-            &bench::GaugeHost::draw);
+    host_->update();
+    host_->generate(0);
+    host_->draw();
     const CallbackAnswers answers = run_callbacks(*host_, values_);
     std::string why;
     if (!compose_picture(*host_, answers, picture_, why))
-        report_and_end(why);
+        end_with_report(path_ + ": " + why);
     return picture_;
 }
 
