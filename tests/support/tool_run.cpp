@@ -37,10 +37,15 @@ std::string read_all(HANDLE file) {
 
 } // namespace
 
-ToolResult run_tool(const std::string &tool, const std::vector<std::string> &args) {
+std::string tool_command_line(const std::string &tool, const std::vector<std::string> &args) {
     std::string line = quoted(tool);
     for (const std::string &arg : args)
         line += " " + quoted(arg);
+    return line;
+}
+
+ToolResult run_tool(const std::string &tool, const std::vector<std::string> &args) {
+    std::string line = tool_command_line(tool, args);
     HANDLE out = temporary_file(), err = temporary_file();
     STARTUPINFOA start = {};
     start.cb = sizeof start;

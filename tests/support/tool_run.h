@@ -16,6 +16,10 @@ constexpr unsigned long tool_run_limit_ms = 180000;
 // Runs `tool` with `args`; its output is collected from temporary files.
 ToolResult run_tool(const std::string &tool, const std::vector<std::string> &args);
 
+// The command line that runs `tool` with `args`, each quoted as the C
+// run-time's parser undoes it.
+std::string tool_command_line(const std::string &tool, const std::vector<std::string> &args);
+
 // The lines of a text, without their line ends.
 std::vector<std::string> lines_of(const std::string &text);
 
