@@ -1,4 +1,6 @@
-// Saving a picture as PNG through GDI+, the platform's own encoder.
+// Saving a picture as PNG through GDI+, the platform's own encoder. GDI+ is
+// loaded when the first picture is written, not with the program: a command
+// that writes none does not pay for it.
 #include <windows.h>
 
 #include <gdiplus.h>
@@ -9,14 +11,38 @@ namespace gaugebench {
 
 namespace {
 
-// GDI+ is started once for the process and left running until it ends.
-bool start_gdiplus() {
-    static const bool started = [] {
+// The four routines of GDI+'s flat interface that the writer calls.
+struct GdiplusRoutines {
+    Gdiplus::Status(WINAPI *startup)(ULONG_PTR *, const Gdiplus::GdiplusStartupInput *,
+                                     Gdiplus::GdiplusStartupOutput *);
+    Gdiplus::GpStatus(WINGDIPAPI *create_bitmap)(INT, INT, INT, Gdiplus::PixelFormat, BYTE *,
+                                                 Gdiplus::GpBitmap **);
+    Gdiplus::GpStatus(WINGDIPAPI *save_image)(Gdiplus::GpImage *, const WCHAR *, const CLSID *,
+                                              const Gdiplus::EncoderParameters *);
+    Gdiplus::GpStatus(WINGDIPAPI *dispose_image)(Gdiplus::GpImage *);
+};
+
+template <typename Routine> bool find(HMODULE library, const char *name, Routine &routine) {
+    routine = reinterpret_cast<Routine>(reinterpret_cast<void *>(GetProcAddress(library, name)));
+    return routine != nullptr;
+}
+
+// GDI+ is loaded and started once for the process and left running until it
+// ends; null if it cannot be.
+const GdiplusRoutines *gdiplus() {
+    static const GdiplusRoutines *const loaded = []() -> const GdiplusRoutines * {
+        static GdiplusRoutines routines;
+        HMODULE library = LoadLibraryW(L"gdiplus.dll");
+        if (!library || !find(library, "GdiplusStartup", routines.startup) ||
+            !find(library, "GdipCreateBitmapFromScan0", routines.create_bitmap) ||
+            !find(library, "GdipSaveImageToFile", routines.save_image) ||
+            !find(library, "GdipDisposeImage", routines.dispose_image))
+            return nullptr;
         ULONG_PTR token = 0;
         Gdiplus::GdiplusStartupInput input;
-        return Gdiplus::GdiplusStartup(&token, &input, nullptr) == Gdiplus::Ok;
+        return routines.startup(&token, &input, nullptr) == Gdiplus::Ok ? &routines : nullptr;
     }();
-    return started;
+    return loaded;
 }
 
 // The class id of GDI+'s PNG encoder.
@@ -34,7 +60,8 @@ std::wstring wide(const std::string &text) {
 } // namespace
 
 bool write_png(const Picture &picture, const std::string &path, std::string &why) {
-    if (!start_gdiplus()) {
+    const GdiplusRoutines *gdip = gdiplus();
+    if (!gdip) {
         why = "GDI+ does not start";
         return false;
     }
@@ -55,15 +82,14 @@ bool write_png(const Picture &picture, const std::string &path, std::string &why
             out[2] = BYTE(pixel >> 16);
         }
     Gdiplus::GpBitmap *bitmap = nullptr;
-    if (Gdiplus::DllExports::GdipCreateBitmapFromScan0(picture.width, picture.height, stride,
-                                                        PixelFormat24bppRGB, rows.data(),
-                                                        &bitmap) != Gdiplus::Ok) {
+    if (gdip->create_bitmap(picture.width, picture.height, stride, PixelFormat24bppRGB, rows.data(),
+                            &bitmap) != Gdiplus::Ok) {
         why = "GDI+ cannot make a bitmap";
         return false;
     }
     const Gdiplus::GpStatus saved =
-        Gdiplus::DllExports::GdipSaveImageToFile(bitmap, wide(path).c_str(), &png_encoder, nullptr);
-    Gdiplus::DllExports::GdipDisposeImage(bitmap);
+        gdip->save_image(bitmap, wide(path).c_str(), &png_encoder, nullptr);
+    gdip->dispose_image(bitmap);
     if (saved != Gdiplus::Ok) {
         why = "cannot write " + path + " (GDI+ status " + std::to_string(int(saved)) + ")";
         return false;
