@@ -5,9 +5,10 @@ makes of the same state, synthetic clicks, held buttons and keys, the exit
 code, a module's fault and the box that reports it, and no process left
 behind.
 
-  view_test.py single EXE DIST SCRATCH [SCREENSHOT.png]
+  view_test.py single EXE DIST SCRATCH [SCREENSHOT.png] [--blinking MODULE.gau]
   view_test.py panel EXE DIST SCRATCH
   view_test.py faults EXE DIST SCRATCH FAULTY_MODULES_DIR
+--blinking adds the bench's test module whose lamp blinks by its callback alone.
 Run it under xvfb-run with WINEPREFIX set."""
 import os
 import struct
@@ -236,6 +237,39 @@ def single(exe, dist, scratch, keep_screenshot=None):
     check(not left, 'processes left behind: ' + '; '.join(left))
 
 
+def blinking(exe, module, scratch):
+    """A lamp that its callback alone switches on and off, every value
+    unchanged: the window must show it lit and unlit in turn, each time as
+    draw shows the gauge with the lamp's red picture or without it."""
+    code, err, unlit = draw(exe, scratch, 'blinking.png', module, '--scale', '4')
+    if not check(unlit, f'draw of the blinking lamp fails ({code}): {err}'):
+        return
+    lit = (unlit[0], unlit[1], [[0xFF0000 if x < 8 and y < 8 else p for x, p in enumerate(row)]
+                                for y, row in enumerate(unlit[2])])
+    view = subprocess.Popen(['wine', exe, 'view', module, '--scale', '4'], stdout=subprocess.PIPE,
+                            stderr=subprocess.PIPE, text=True)
+    window = find_window('bench test gauge', view)
+    if not check(window is not None, 'no window titled "bench test gauge" appeared'):
+        return
+    # Lit for half a second in every second: within 15 s the window must
+    # change at least three times, and show nothing else.
+    states, other = [], 0
+    deadline = time.time() + 15
+    while len(states) < 4 and time.time() < deadline:
+        shot = pixels.crop(screenshot(window, os.path.join(scratch, 'blinking.xwd')), 0, 0,
+                           unlit[0], unlit[1])
+        state = 'lit' if shot == lit else 'unlit' if shot == unlit else None
+        other += state is None
+        if state and (not states or states[-1] != state):
+            states.append(state)
+    check(len(states) >= 4, f'the lamp that blinks by its callback alone shows {states} in 15 s, '
+                            'expected it lit and unlit in turn')
+    check(other == 0, f'{other} screenshots of the blinking lamp were neither lit nor unlit as draw shows it')
+    end_with_key(window, view, 'Escape')
+    left = processes_left(exe)
+    check(not left, 'processes left behind: ' + '; '.join(left))
+
+
 def write_bitmap(path, width, height):
     """A 24-bit checked background, as a panel's window bitmap."""
     stride = (width * 3 + 3) & ~3
@@ -353,12 +387,20 @@ def faults(exe, fixtures, scratch):
 
 
 def main():
-    kind, exe, dist, scratch = sys.argv[1:5]
+    args = sys.argv[1:]
+    blinking_module = None
+    if '--blinking' in args:
+        at = args.index('--blinking')
+        blinking_module = windows_path(args[at + 1])
+        del args[at:at + 2]
+    kind, exe, dist, scratch = args[:4]
     os.makedirs(scratch, exist_ok=True)
     if kind == 'single':
-        single(exe, dist, scratch, sys.argv[5] if len(sys.argv) > 5 else None)
+        single(exe, dist, scratch, args[4] if len(args) > 4 else None)
+        if blinking_module:
+            blinking(exe, blinking_module, scratch)
     elif kind == 'faults':
-        faults(exe, sys.argv[5], scratch)
+        faults(exe, args[4], scratch)
     else:
         panel(exe, dist, scratch)
     print(f'view_test {kind}: {len(failures)} failed checks')

@@ -10,6 +10,7 @@
 #include "child_process.h"
 #include "commands.h"
 #include "callback_answers.h"
+#include "element_kinds.h"
 #include "json_text.h"
 #include "module_guard.h"
 #include "module_session.h"
@@ -48,8 +49,8 @@ struct Verdict {
 bool read_bitmaps(const bench::GaugeHost &host, CheckedModule &m, std::string &why) {
     for (size_t e = 0; e < host.elements().size(); ++e) {
         const ElementHeader *header = host.elements()[e].header;
-        // A readout shows no picture, whatever its resource_id says.
-        if (header->resource_id < 0 || header->kind == element_string)
+        const ElementKind *kind = element_kind(header->kind);
+        if (header->resource_id < 0 || !kind || !kind->shows_bitmap)
             continue;
         bench::BitmapResource bitmap;
         std::string reason;
@@ -95,17 +96,13 @@ Verdict check_here(const std::string &path, bool json) {
     host.update();
     host.generate(0);
     host.draw();
-    CheckedModule m{path, &host, {}, {}, {}, {}};
-    const size_t count = host.elements().size();
-    m.lamp_off.assign(count, 0);
-    m.lamp_on.assign(count, 0);
-    m.readout_text.assign(count, "");
-    for (const bench::Lamp &lamp : host.lamps()) {
-        m.lamp_off[lamp.element] = call_lamp(host, lamp.element, 0.0);
-        m.lamp_on[lamp.element] = call_lamp(host, lamp.element, 1.0);
-    }
-    for (const bench::Readout &readout : host.readouts())
-        m.readout_text[readout.element] = call_readout(host, readout.element, 0.0);
+    CheckedModule m{path, &host, {}, {}};
+    m.answers.resize(host.elements().size());
+    // Every element's callback, as its kind calls it for the check, in the
+    // order of the walk.
+    for (size_t e = 0; e < host.elements().size(); ++e)
+        if (const ElementKind *kind = element_kind(host.elements()[e].header->kind))
+            kind->check(host, e, m.answers[e]);
     stop_gauge(host);
     if (!read_bitmaps(host, m, why))
         return broken(why);

@@ -1,95 +1,129 @@
-// The check's report. Text: the path and verdict, then indented sections; a
-// child of a record stands two spaces further in, under its parent. JSON: the
-// same facts, one object per module (the README gives its shape).
+// The check's report. Each record (the gauge, an element, a mouse area, a
+// bitmap) is described once, as fields that carry both their JSON member and
+// their words; the text report writes the words, the path and verdict first,
+// a child of a record two spaces further in under its parent, and the JSON
+// report one object per module (the README gives its shape).
 #include "check_report.h"
 
-#include <stdarg.h>
 #include <stdio.h>
-#include <string.h>
-
-#include <cmath>
 
 #include "area_tree.h"
+#include "element_kinds.h"
 #include "json_text.h"
+#include "text_format.h"
 
 namespace gaugebench {
 
 namespace {
 
-std::string format(const char *pattern, ...) __attribute__((format(gnu_printf, 1, 2)));
-std::string format(const char *pattern, ...) {
-    char text[512];
-    va_list args;
-    va_start(args, pattern);
-    vsnprintf(text, sizeof text, pattern, args);
-    va_end(args);
-    return text;
+RecordDescription describe_gauge(const bench::GaugeHost &host) {
+    const SIZE size = host.gauge_size();
+    const std::string name = json_string(host.gauge()->name);
+    return {{"name", name, 0, "gauge " + name},
+            {"width", format("%u", host.gauge()->width), 0, format(", width %u", host.gauge()->width)},
+            {"size", format("[%ld, %ld]", size.cx, size.cy), 0, format(", size %ld x %ld", size.cx, size.cy)}};
 }
 
-std::string hex(uint32_t value) { return format("0x%X", value); }
-std::string colour(uint32_t value) { return format("0x%08X", value); }
-const void *code(const void *p) { return p; }
-std::string address(const void *p) {
-    return format("0x%08lX", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(p)));
+// Every element's header, then what its kind adds, then what it answered.
+RecordDescription describe_element(const CheckedModule &m, size_t element) {
+    const bench::TreeElement &placed = m.host->elements()[element];
+    const ElementHeader &e = *placed.header;
+    const ElementKind *kind = element_kind(e.kind);
+    const std::string word = kind ? kind->word : "unknown";
+    RecordDescription d = {
+        {"index", std::to_string(element), 0, std::to_string(element)},
+        {"parent", placed.parent ? std::to_string(*placed.parent) : "null", 0, ""},
+        {"kind", json_string(word), 0, " " + word},
+        {"position", format("[%d, %d]", e.position.x, e.position.y), 0,
+         format(" at (%d, %d)", e.position.x, e.position.y)},
+        {"picture", std::to_string(e.resource_id), 0, format(", picture %d", e.resource_id)},
+        {"image_flags", format("%u", e.image_flags), 0, ", image flags " + hex(e.image_flags)},
+        {"special_flags", format("%u", e.special_flags), 0, ", special flags " + hex(e.special_flags)}};
+    if (kind)
+        kind->describe(e, d);
+    if (element < m.answers.size())
+        d.insert(d.end(), m.answers[element].begin(), m.answers[element].end());
+    return d;
 }
 
-const char *element_kind(uint32_t kind) {
-    switch (kind) {
-    case element_static_image: return "static image";
-    case element_icon: return "lamp";
-    case element_string: return "readout";
-    default: return "unknown";
-    }
+std::string area_box_words(const PlacedArea &a) {
+    if (!a.has_box)
+        return "";
+    return format(", x %d to %d, y %d to %d%s", a.left, a.right, a.top, a.bottom,
+                  a.whole_gauge ? " (the whole gauge)" : "");
 }
 
-std::string number(double value) {
-    return std::isfinite(value) ? json_number(value) : format("%g", value);
+// A parent's words end with its help id, a child's with its cursor, flags
+// and event; an end record has only its index and kind.
+RecordDescription describe_area(const PlacedArea &a) {
+    const MouseArea &r = *a.record;
+    const bool parent = r.kind == mouse_parent, child = r.kind == mouse_child;
+    const bool boxed = parent || child;
+    auto words = [](bool shown, const std::string &text) { return shown ? text : std::string(); };
+    return {
+        {"index", std::to_string(a.index), 0, std::to_string(a.index)},
+        {"kind", json_string(area_kind_name(r.kind)), 0, std::string(" ") + area_kind_name(r.kind)},
+        {"depth", std::to_string(a.depth), 0, ""},
+        {"box", format("[%d, %d, %d, %d]", r.box.x, r.box.y, r.box.width, r.box.height), 0,
+         words(boxed, format(" box %d, %d, %d, %d", r.box.x, r.box.y, r.box.width, r.box.height))},
+        {"absolute_box", a.has_box ? format("[%d, %d, %d, %d]", a.left, a.top, a.right, a.bottom) : "null",
+         0, words(boxed, area_box_words(a))},
+        {"cursor", std::to_string(r.cursor), 0, words(child, format(", cursor %d", r.cursor))},
+        {"help_id", format("%u", r.help_id), 0,
+         words(parent, ", help id " + (r.help_id ? id_text(r.help_id) : "none"))},
+        {"mouse_flags", format("%u", r.mouse_flags), 0, words(child, format(", mouse flags 0x%08X", r.mouse_flags))},
+        {"event_id", format("%u", r.event_id), 0,
+         words(child, ", event " + (r.event_id ? id_text(r.event_id) : "none"))}};
 }
 
-std::string font_name(const StringElement &readout) {
-    return std::string(readout.font_name, strnlen(readout.font_name, sizeof readout.font_name));
+RecordDescription describe_bitmap(const bench::BitmapResource &b) {
+    return {{"id", std::to_string(b.id), 0, std::to_string(b.id)},
+            {"width", std::to_string(b.width), 0, format(": %d x %d", b.width, b.height)},
+            {"height", std::to_string(b.height), 0, ""},
+            {"bits_per_pixel", std::to_string(b.bits_per_pixel), 0,
+             format(", %d bits per pixel", b.bits_per_pixel)}};
 }
 
-// One element of the tree: its lines in the text report, indented by its depth.
-std::string element_lines(const CheckedModule &m, size_t i) {
-    const bench::TreeElement &placed = m.host->elements()[i];
-    const ElementHeader *e = placed.header;
-    const std::string indent(4 + 2 * placed.depth, ' ');
-    const std::string more = "\n" + indent + "  "; // a detail line
-    std::string line =
-        indent + format("%zu %s at (%d, %d), picture %d, image flags %s, special flags %s", i,
-                        element_kind(e->kind), e->position.x, e->position.y, e->resource_id,
-                        hex(e->image_flags).c_str(), hex(e->special_flags).c_str());
-    if (e->kind == element_icon) {
-        const auto *lamp = reinterpret_cast<const IconElement *>(e);
-        line += more + format("variable %s, picture_count %u, callback %s: index %s for 0, %s for 1",
-                              id_text(lamp->source.id).c_str(), lamp->picture_count,
-                              address(code(reinterpret_cast<const void *>(lamp->callback))).c_str(),
-                              number(m.lamp_off[i]).c_str(), number(m.lamp_on[i]).c_str());
-    } else if (e->kind == element_string) {
-        const auto *r = reinterpret_cast<const StringElement *>(e);
-        line += more + format("variables %s, %s, %s", id_text(r->sources[0].id).c_str(),
-                              id_text(r->sources[1].id).c_str(), id_text(r->sources[2].id).c_str());
-        line += more + format("rectangle x %d to %d, y %d to %d (%d x %d), char_count %u",
-                              e->position.x, e->position.x + r->size.width - 1, e->position.y,
-                              e->position.y + r->size.height - 1, r->size.width, r->size.height,
-                              r->char_count);
-        line += more + format("colours fore %s, back %s, highlight %s",
-                              colour(r->fore_colour).c_str(), colour(r->back_colour).c_str(),
-                              colour(r->highlight_colour).c_str());
-        line += more + format("font %s, weight %u, charset %u, text flags %s",
-                              json_string(font_name(*r)).c_str(), r->font_weight, r->font_charset,
-                              hex(r->text_flags).c_str());
-        line += more + format("callback %s: text %s for 0",
-                              address(code(reinterpret_cast<const void *>(r->callback))).c_str(),
-                              json_string(m.readout_text[i]).c_str());
-    }
-    return line + "\n";
+// A record's words, its first line at `indent`, its detail lines two further in.
+std::string text_of(const RecordDescription &record, size_t indent) {
+    std::string out;
+    const std::vector<std::string> lines = text_lines(record);
+    for (size_t i = 0; i < lines.size(); ++i)
+        out += std::string(indent + (i ? 2 : 0), ' ') + lines[i] + "\n";
+    return out;
+}
+
+std::string json_array(const std::vector<RecordDescription> &records) {
+    std::string out = "[";
+    for (size_t i = 0; i < records.size(); ++i)
+        out += (i ? ", " : "") + json_object(records[i]);
+    return out + "]";
+}
+
+std::vector<RecordDescription> describe_elements(const CheckedModule &m) {
+    std::vector<RecordDescription> out;
+    for (size_t e = 0; e < m.host->elements().size(); ++e)
+        out.push_back(describe_element(m, e));
+    return out;
+}
+
+std::vector<RecordDescription> describe_areas(const std::vector<PlacedArea> &areas) {
+    std::vector<RecordDescription> out;
+    for (const PlacedArea &a : areas)
+        out.push_back(describe_area(a));
+    return out;
+}
+
+std::vector<RecordDescription> describe_bitmaps(const CheckedModule &m) {
+    std::vector<RecordDescription> out;
+    for (const bench::BitmapResource &b : m.bitmaps)
+        out.push_back(describe_bitmap(b));
+    return out;
 }
 
 // The tree drawn depth first, each element under its parent, children in
 // their order; the numbers are those of the breadth-first walk.
-std::string element_tree_lines(const CheckedModule &m) {
+std::string element_tree_text(const CheckedModule &m, const std::vector<RecordDescription> &described) {
     const auto &elements = m.host->elements();
     std::vector<std::vector<size_t>> children(elements.size());
     for (size_t n = 1; n < elements.size(); ++n)
@@ -99,118 +133,33 @@ std::string element_tree_lines(const CheckedModule &m) {
     while (!pending.empty()) {
         const size_t n = pending.back();
         pending.pop_back();
-        out += element_lines(m, n);
+        out += text_of(described[n], 4 + 2 * elements[n].depth);
         pending.insert(pending.end(), children[n].rbegin(), children[n].rend());
     }
     return out;
 }
 
-std::string area_box(const PlacedArea &a) {
-    if (!a.has_box)
-        return "";
-    return format(", x %d to %d, y %d to %d%s", a.left, a.right, a.top, a.bottom,
-                  a.whole_gauge ? " (the whole gauge)" : "");
-}
-
-std::string area_line(const PlacedArea &a) {
-    const MouseArea &r = *a.record;
-    std::string line = std::string(4 + 2 * a.depth, ' ') + std::to_string(a.index) + " " +
-                       area_kind_name(r.kind);
-    if (r.kind != mouse_parent && r.kind != mouse_child)
-        return line;
-    line += format(" box %d, %d, %d, %d", r.box.x, r.box.y, r.box.width, r.box.height) + area_box(a);
-    if (r.kind == mouse_parent)
-        return line + ", help id " + (r.help_id ? id_text(r.help_id) : "none");
-    return line + format(", cursor %d, mouse flags 0x%08X, event ", r.cursor, r.mouse_flags) +
-           (r.event_id ? id_text(r.event_id) : "none");
-}
-
-std::string json_ids(const StringElement &r) {
-    return format("[%u, %u, %u]", r.sources[0].id, r.sources[1].id, r.sources[2].id);
-}
-
-std::string json_element(const CheckedModule &m, size_t element) {
-    const bench::TreeElement &placed = m.host->elements()[element];
-    const ElementHeader *e = placed.header;
-    const std::string parent = placed.parent ? std::to_string(*placed.parent) : "null";
-    std::string out = format("{\"index\": %zu, \"parent\": %s, \"kind\": \"%s\", "
-                             "\"position\": [%d, %d], \"picture\": %d, \"image_flags\": %u, "
-                             "\"special_flags\": %u",
-                             element, parent.c_str(), element_kind(e->kind), e->position.x,
-                             e->position.y, e->resource_id, e->image_flags, e->special_flags);
-    if (e->kind == element_icon) {
-        const auto *lamp = reinterpret_cast<const IconElement *>(e);
-        out += format(", \"variables\": [%u], \"picture_count\": %u, \"callback\": \"%s\", "
-                      "\"index_for_0\": %s, \"index_for_1\": %s",
-                      lamp->source.id, lamp->picture_count,
-                      address(reinterpret_cast<const void *>(lamp->callback)).c_str(),
-                      json_number(m.lamp_off[element]).c_str(),
-                      json_number(m.lamp_on[element]).c_str());
-    } else if (e->kind == element_string) {
-        const auto *r = reinterpret_cast<const StringElement *>(e);
-        out += format(", \"variables\": %s, \"rectangle\": [%d, %d, %d, %d], \"fore_colour\": %u, "
-                      "\"back_colour\": %u, \"highlight_colour\": %u, \"font\": {\"name\": %s, "
-                      "\"weight\": %u, \"charset\": %u}, \"text_flags\": %u, \"char_count\": %u, "
-                      "\"callback\": \"%s\", \"text_for_0\": %s",
-                      json_ids(*r).c_str(), e->position.x, e->position.y, r->size.width,
-                      r->size.height, r->fore_colour, r->back_colour, r->highlight_colour,
-                      json_string(font_name(*r)).c_str(), r->font_weight, r->font_charset,
-                      r->text_flags, r->char_count,
-                      address(reinterpret_cast<const void *>(r->callback)).c_str(),
-                      json_string(m.readout_text[element]).c_str());
-    }
-    return out + "}";
-}
-
-std::string json_area(const PlacedArea &a) {
-    const MouseArea &r = *a.record;
-    std::string box = a.has_box ? format("[%d, %d, %d, %d]", a.left, a.top, a.right, a.bottom) : "null";
-    return format("{\"index\": %zu, \"kind\": \"%s\", \"depth\": %d, \"box\": [%d, %d, %d, %d], "
-                  "\"absolute_box\": %s, \"cursor\": %d, \"help_id\": %u, \"mouse_flags\": %u, "
-                  "\"event_id\": %u}",
-                  a.index, area_kind_name(r.kind), a.depth, r.box.x, r.box.y, r.box.width,
-                  r.box.height, box.c_str(), r.cursor, r.help_id, r.mouse_flags, r.event_id);
-}
-
 } // namespace
 
 std::string text_report(const CheckedModule &m) {
-    const bench::GaugeHost &host = *m.host;
-    const SIZE size = host.gauge_size();
     std::string out = m.path + ": ok\n";
-    out += format("  gauge %s, width %u, size %ld x %ld\n", json_string(host.gauge()->name).c_str(),
-                  host.gauge()->width, size.cx, size.cy);
-    out += "  elements:\n" + element_tree_lines(m);
+    out += text_of(describe_gauge(*m.host), 2);
+    out += "  elements:\n" + element_tree_text(m, describe_elements(m));
     out += "  mouse areas (absolute boxes in gauge pixels, bounds inclusive):\n";
-    for (const PlacedArea &a : place_areas(host))
-        out += area_line(a) + "\n";
+    for (const PlacedArea &a : place_areas(*m.host))
+        out += text_of(describe_area(a), 4 + 2 * a.depth);
     out += "  bitmap resources:\n";
-    for (const bench::BitmapResource &b : m.bitmaps)
-        out += format("    %d: %d x %d, %d bits per pixel\n", b.id, b.width, b.height,
-                      b.bits_per_pixel);
+    for (const RecordDescription &b : describe_bitmaps(m))
+        out += text_of(b, 4);
     return out;
 }
 
 std::string json_report(const CheckedModule &m) {
-    const bench::GaugeHost &host = *m.host;
-    const SIZE size = host.gauge_size();
-    std::string out = "{\"path\": " + json_string(m.path) + ", \"verdict\": \"ok\", \"error\": null";
-    out += ", \"gauge\": {\"name\": " + json_string(host.gauge()->name) +
-           format(", \"width\": %u, \"size\": [%ld, %ld]}", host.gauge()->width, size.cx, size.cy);
-    out += ", \"elements\": [";
-    for (size_t e = 0; e < host.elements().size(); ++e)
-        out += (e ? ", " : "") + json_element(m, e);
-    out += "], \"mouse_areas\": [";
-    const std::vector<PlacedArea> areas = place_areas(host);
-    for (size_t i = 0; i < areas.size(); ++i)
-        out += (i ? ", " : "") + json_area(areas[i]);
-    out += "], \"bitmaps\": [";
-    for (size_t i = 0; i < m.bitmaps.size(); ++i)
-        out += (i ? ", " : "") + format("{\"id\": %d, \"width\": %d, \"height\": %d, "
-                                        "\"bits_per_pixel\": %d}",
-                                        m.bitmaps[i].id, m.bitmaps[i].width, m.bitmaps[i].height,
-                                        m.bitmaps[i].bits_per_pixel);
-    return out + "]}";
+    return "{\"path\": " + json_string(m.path) + ", \"verdict\": \"ok\", \"error\": null" +
+           ", \"gauge\": " + json_object(describe_gauge(*m.host)) +
+           ", \"elements\": " + json_array(describe_elements(m)) +
+           ", \"mouse_areas\": " + json_array(describe_areas(place_areas(*m.host))) +
+           ", \"bitmaps\": " + json_array(describe_bitmaps(m)) + "}";
 }
 
 std::string text_failure(const std::string &path, const std::string &error) {

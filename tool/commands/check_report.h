@@ -8,16 +8,16 @@
 
 #include "bitmap_resource.h"
 #include "gauge_bench.h"
+#include "report_record.h"
 
 namespace gaugebench {
 
 struct CheckedModule {
     std::string path;
     const bench::GaugeHost *host;
-    // Per element, by its number in the walk: a lamp's indices for 0 and 1, a
-    // readout's text for 0.
-    std::vector<double> lamp_off, lamp_on;
-    std::vector<std::string> readout_text;
+    // Per element, by its number in the walk: what its callback answered to
+    // the check's calls, as its kind reports it.
+    std::vector<RecordDescription> answers;
     std::vector<bench::BitmapResource> bitmaps;
 };
 

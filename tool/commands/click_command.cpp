@@ -6,6 +6,7 @@
 #include "area_tree.h"
 #include "commands.h"
 #include "json_text.h"
+#include "report_record.h"
 #include "module_session.h"
 #include "variable_values.h"
 
@@ -25,27 +26,41 @@ bool parse_pixel(const std::string &text, int &value) {
     return parse_whole_number(text, -100000, 100000, value);
 }
 
-std::string box_text(const PlacedArea &area) {
-    if (!area.has_box)
-        return "no box";
-    char text[96];
-    snprintf(text, sizeof text, "x %d to %d, y %d to %d%s", area.left, area.right, area.top,
-             area.bottom, area.whole_gauge ? " (the whole gauge)" : "");
-    return text;
+// The area a click met, as the click's report names it: its index, kind and
+// absolute box.
+RecordDescription describe_met_area(const PlacedArea &area) {
+    char words[96] = "no box", box[64] = "null";
+    if (area.has_box) {
+        snprintf(words, sizeof words, "x %d to %d, y %d to %d%s", area.left, area.right, area.top,
+                 area.bottom, area.whole_gauge ? " (the whole gauge)" : "");
+        snprintf(box, sizeof box, "[%d, %d, %d, %d]", area.left, area.top, area.right, area.bottom);
+    }
+    const char *kind = area_kind_name(area.record->kind);
+    return {{"index", std::to_string(area.index), 0, std::to_string(area.index)},
+            {"kind", json_string(kind), 0, std::string(", ") + kind},
+            {"box", box, 0, std::string(", ") + words}};
 }
 
-std::string area_line(const PlacedArea &area) {
-    return std::to_string(area.index) + ", " + area_kind_name(area.record->kind) + ", " +
-           box_text(area);
-}
-
-std::string area_json(const PlacedArea &area) {
-    std::string box = area.has_box ? "[" + std::to_string(area.left) + ", " + std::to_string(area.top) +
-                                         ", " + std::to_string(area.right) + ", " +
-                                         std::to_string(area.bottom) + "]"
-                                   : "null";
-    return "{\"index\": " + std::to_string(area.index) + ", \"kind\": " +
-           json_string(area_kind_name(area.record->kind)) + ", \"box\": " + box + "}";
+// What the click met, one line a fact under the module's path and the pixel.
+RecordDescription describe_click(const std::string &module, int x, int y, const bench::Hit &hit,
+                                 int cursor, const PlacedArea *area, const PlacedArea *group) {
+    auto met = [](const PlacedArea *a, const char *none) {
+        return a ? std::make_pair(json_object(describe_met_area(*a)), text_lines(describe_met_area(*a))[0])
+                 : std::make_pair(std::string("null"), std::string(none));
+    };
+    const auto [area_json, area_words] = met(area, "no child area");
+    const auto [group_json, group_words] = met(group, "no area");
+    return {{"module", json_string(module), 0, module + ": click at "},
+            {"x", std::to_string(x), 0, std::to_string(x)},
+            {"y", std::to_string(y), 0, ", " + std::to_string(y)},
+            {"event_id", hit.event_id ? std::to_string(hit.event_id) : "null", 1,
+             "  event: " + (hit.event_id ? id_text(hit.event_id) : "no event")},
+            {"help_id", std::to_string(hit.help_id), 2,
+             "  help id: " + (hit.help_id ? id_text(hit.help_id) : "none")},
+            {"cursor", std::to_string(cursor), 3,
+             "  cursor: " + (cursor >= 0 ? std::to_string(cursor) : "none (-1)")},
+            {"area", area_json, 4, "  area: " + area_words},
+            {"group", group_json, 5, "  group: " + group_words}};
 }
 
 } // namespace
@@ -83,21 +98,12 @@ int click_command(const Arguments &args) {
     const PlacedArea *met = area ? area : group;
     const int cursor = met ? met->record->cursor : -1;
 
-    if (json) {
-        printf("{\"module\": %s, \"x\": %d, \"y\": %d, \"event_id\": %s, \"help_id\": %lu, "
-               "\"cursor\": %d, \"area\": %s, \"group\": %s}\n",
-               json_string(plain[0]).c_str(), x, y,
-               hit.event_id ? std::to_string(hit.event_id).c_str() : "null",
-               static_cast<unsigned long>(hit.help_id), cursor,
-               area ? area_json(*area).c_str() : "null", group ? area_json(*group).c_str() : "null");
-        return exit_ok;
-    }
-    printf("%s: click at %d, %d\n", plain[0].c_str(), x, y);
-    printf("  event: %s\n", hit.event_id ? id_text(hit.event_id).c_str() : "no event");
-    printf("  help id: %s\n", hit.help_id ? id_text(hit.help_id).c_str() : "none");
-    printf("  cursor: %s\n", cursor >= 0 ? std::to_string(cursor).c_str() : "none (-1)");
-    printf("  area: %s\n", area ? area_line(*area).c_str() : "no child area");
-    printf("  group: %s\n", group ? area_line(*group).c_str() : "no area");
+    const RecordDescription click = describe_click(plain[0], x, y, hit, cursor, area, group);
+    if (json)
+        printf("%s\n", json_object(click).c_str());
+    else
+        for (const std::string &line : text_lines(click))
+            printf("%s\n", line.c_str());
     return exit_ok;
 }
 

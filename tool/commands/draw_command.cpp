@@ -10,6 +10,7 @@
 #include "module_session.h"
 #include "panel_layout.h"
 #include "panel_scene.h"
+#include "png_writer.h"
 #include "gauge_picture.h"
 #include "variable_values.h"
 
@@ -95,7 +96,7 @@ void run_up_to_draw(bench::GaugeHost &host) {
 
 int write_picture(const Picture &picture, const DrawRequest &request) {
     std::string why;
-    if (!write_png(enlarged(picture, request.scale), request.output, why)) {
+    if (!save_picture(picture, request.scale, request.output, why)) {
         fprintf(stderr, "gaugebench draw: %s\n", why.c_str());
         return exit_usage;
     }
@@ -128,7 +129,8 @@ int draw_panel(const DrawRequest &request) {
     }
     PanelScene scene;
     scene.open_window(*chosen, request.values, problems);
-    const Picture picture = scene.next_picture();
+    scene.next_frame();
+    const Picture picture = scene.picture();
     scene.close();
     for (const std::string &problem : problems)
         fprintf(stderr, "%s\n", problem.c_str());
@@ -157,7 +159,8 @@ int draw_command(const Arguments &args) {
     run_up_to_draw(host);
     const CallbackAnswers answers = run_callbacks(host, request.values);
     Picture picture;
-    if (!compose_picture(host, answers, picture, why)) {
+    PictureCache cache;
+    if (!compose_picture(host, answers, cache, picture, why)) {
         fprintf(stderr, "%s: %s\n", request.module.c_str(), why.c_str());
         return exit_check_failed;
     }

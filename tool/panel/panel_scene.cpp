@@ -82,13 +82,23 @@ void PanelScene::close() {
         placed.gauge->close();
 }
 
-const Picture &PanelScene::next_picture() {
-    if (gauges_.size() == 1 && background_.width == 0 && gauges_[0].box.left == 0 &&
-        gauges_[0].box.top == 0 && gauges_[0].box.right == size_.cx &&
-        gauges_[0].box.bottom == size_.cy) {
-        picture_ = gauges_[0].gauge->next_picture();
-        return picture_;
-    }
+bool PanelScene::shows_one_gauge() const {
+    return gauges_.size() == 1 && background_.width == 0 && gauges_[0].box.left == 0 &&
+           gauges_[0].box.top == 0 && gauges_[0].box.right == size_.cx &&
+           gauges_[0].box.bottom == size_.cy;
+}
+
+const Picture &PanelScene::picture() const {
+    return shows_one_gauge() ? gauges_[0].gauge->picture() : picture_;
+}
+
+bool PanelScene::next_frame() {
+    bool changed = !composed_;
+    for (PlacedGauge &placed : gauges_)
+        changed = placed.gauge->next_frame() || changed;
+    composed_ = true;
+    if (!changed || shows_one_gauge())
+        return changed;
     picture_.width = size_.cx;
     picture_.height = size_.cy;
     picture_.pixels.assign(size_t(size_.cx) * size_.cy, 0);
@@ -97,7 +107,7 @@ const Picture &PanelScene::next_picture() {
             picture_.pixels[size_t(y) * size_.cx + x] = background_.at(x, y);
     for (PlacedGauge &placed : gauges_) {
         const RECT &box = placed.box;
-        const Picture shown = resized(placed.gauge->next_picture(), box.right - box.left, box.bottom - box.top);
+        const Picture shown = resized(placed.gauge->picture(), box.right - box.left, box.bottom - box.top);
         for (int y = 0; y < shown.height; ++y)
             for (int x = 0; x < shown.width; ++x) {
                 const int cx = box.left + x, cy = box.top + y;
@@ -105,7 +115,7 @@ const Picture &PanelScene::next_picture() {
                     picture_.pixels[size_t(cy) * size_.cx + cx] = shown.at(x, y);
             }
     }
-    return picture_;
+    return true;
 }
 
 LiveGauge *PanelScene::gauge_at(int x, int y, int &gauge_x, int &gauge_y) const {

@@ -29,9 +29,11 @@ public:
                      std::vector<std::string> &problems);
     void close();
 
-    // A new picture of every gauge, composed on the canvas.
-    const Picture &next_picture();
-    const Picture &picture() const { return picture_; }
+    // A new frame of every gauge; their pictures composed on the canvas
+    // again if one changed. True if the scene's picture changed (the first
+    // always does).
+    bool next_frame();
+    const Picture &picture() const;
 
     // The gauge under canvas pixel (x, y) and the pixel in the gauge's own
     // pixels; null if none.
@@ -42,11 +44,15 @@ public:
     SIZE size() const { return size_; }
 
 private:
+    // One gauge at its own size, alone: its own picture is the scene's.
+    bool shows_one_gauge() const;
+
     std::vector<PlacedGauge> gauges_;
     Picture background_;
     SIZE size_ = {0, 0};
     std::string title_;
-    Picture picture_;
+    bool composed_ = false;  // a first frame was made
+    Picture picture_;        // the canvas, unless it shows one gauge alone
 };
 
 } // namespace gaugebench

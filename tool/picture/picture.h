@@ -1,12 +1,11 @@
-// A picture of a panel as drawn, and what can be done with it: enlarge,
-// resize, save.
+// A picture of a panel as drawn, and what can be done with it: enlarge and
+// resize it (png_writer.h saves it).
 #pragma once
 
 #include <stdint.h>
 
 #include <string>
 #include <vector>
-
 
 namespace gaugebench {
 
@@ -20,12 +19,12 @@ struct Picture {
 
 // Each pixel as a scale x scale block.
 Picture enlarged(const Picture &picture, int scale);
+// The same into `out`, rows of picture.width * scale pixels from the top;
+// scale >= 1.
+void enlarge_into(const Picture &picture, int scale, uint32_t *out);
 
 // The picture at width x height, each pixel taken from the nearest source
 // pixel (its centre's).
 Picture resized(const Picture &picture, int width, int height);
-
-// Writes a PNG through the platform's own encoder. False with why.
-bool write_png(const Picture &picture, const std::string &path, std::string &why);
 
 } // namespace gaugebench

@@ -1,5 +1,7 @@
 #include "picture_canvas.h"
 
+#include <string.h>
+
 namespace gaugebench {
 
 Canvas::Canvas(int width, int height) : width_(width), height_(height) {
@@ -30,17 +32,46 @@ Canvas::~Canvas() {
         DeleteDC(dc_);
 }
 
+void Canvas::clear() {
+    if (uint32_t *pixels = bits())
+        memset(pixels, 0, size_t(width_) * height_ * sizeof *pixels);
+}
+
+uint32_t *Canvas::bits() {
+    if (bits_)
+        GdiFlush();
+    return bits_;
+}
+
 Picture Canvas::picture() const {
     Picture out;
-    if (!bits_)
-        return out;
-    GdiFlush();
-    out.width = width_;
-    out.height = height_;
-    out.pixels.assign(bits_, bits_ + size_t(width_) * height_);
-    for (uint32_t &pixel : out.pixels)
-        pixel &= 0x00FFFFFF;
+    copy_to(out);
     return out;
+}
+
+bool Canvas::copy_to(Picture &out) const {
+    if (!bits_) {
+        const bool changed = out.width != 0 || out.height != 0;
+        out = Picture();
+        return changed;
+    }
+    GdiFlush();
+    const size_t count = size_t(width_) * height_;
+    bool changed = out.width != width_ || out.height != height_ || out.pixels.size() != count;
+    if (changed) {
+        out.width = width_;
+        out.height = height_;
+        out.pixels.resize(count);
+    }
+    uint32_t *to = out.pixels.data();
+    for (size_t i = 0; i < count; ++i) {
+        const uint32_t pixel = bits_[i] & 0x00FFFFFF;
+        if (to[i] != pixel) {
+            to[i] = pixel;
+            changed = true;
+        }
+    }
+    return changed;
 }
 
 } // namespace gaugebench

@@ -19,8 +19,16 @@ public:
     HDC dc() const { return dc_; }
     int width() const { return width_; }
     int height() const { return height_; }
+    // Every pixel black (0), as a new surface starts.
+    void clear();
     // The pixels as 0x00RRGGBB, rows from the top.
     Picture picture() const;
+    // Copies the pixels into `out` as picture() gives them; true if `out`
+    // held other pixels (or another size) before.
+    bool copy_to(Picture &out) const;
+    // The surface's own 32-bit pixels, rows from the top, for writing
+    // directly; GDI's drawing is flushed first.
+    uint32_t *bits();
 
 private:
     int width_;

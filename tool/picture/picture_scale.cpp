@@ -1,7 +1,22 @@
 // Enlarging a picture by whole pixels, and resizing it, nearest neighbour.
 #include "picture.h"
 
+#include <string.h>
+
 namespace gaugebench {
+
+void enlarge_into(const Picture &picture, int scale, uint32_t *out) {
+    const size_t width = size_t(picture.width) * scale;
+    for (int y = 0; y < picture.height; ++y) {
+        uint32_t *row = out + size_t(y) * scale * width;
+        const uint32_t *from = &picture.pixels[size_t(y) * picture.width];
+        for (int x = 0; x < picture.width; ++x)
+            for (int i = 0; i < scale; ++i)
+                row[size_t(x) * scale + i] = from[x];
+        for (int copy = 1; copy < scale; ++copy)
+            memcpy(row + copy * width, row, width * sizeof *row);
+    }
+}
 
 Picture enlarged(const Picture &picture, int scale) {
     if (scale <= 1)
@@ -10,9 +25,7 @@ Picture enlarged(const Picture &picture, int scale) {
     out.width = picture.width * scale;
     out.height = picture.height * scale;
     out.pixels.resize(size_t(out.width) * out.height);
-    for (int y = 0; y < out.height; ++y)
-        for (int x = 0; x < out.width; ++x)
-            out.pixels[size_t(y) * out.width + x] = picture.at(x / scale, y / scale);
+    enlarge_into(picture, scale, out.pixels.data());
     return out;
 }
 

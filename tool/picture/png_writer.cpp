@@ -1,46 +1,44 @@
 // Saving a picture as PNG through GDI+, the platform's own encoder. GDI+ is
-// loaded when the first picture is written, not with the program: a command
-// that writes none does not pay for it.
+// loaded the first time a picture is saved, so that a command that writes no
+// picture never loads it.
 #include <windows.h>
 
 #include <gdiplus.h>
 
-#include "picture.h"
+#include "png_writer.h"
+#include "wide_text.h"
 
 namespace gaugebench {
 
 namespace {
 
-// The four routines of GDI+'s flat interface that the writer calls.
-struct GdiplusRoutines {
-    Gdiplus::Status(WINAPI *startup)(ULONG_PTR *, const Gdiplus::GdiplusStartupInput *,
-                                     Gdiplus::GdiplusStartupOutput *);
-    Gdiplus::GpStatus(WINGDIPAPI *create_bitmap)(INT, INT, INT, Gdiplus::PixelFormat, BYTE *,
-                                                 Gdiplus::GpBitmap **);
-    Gdiplus::GpStatus(WINGDIPAPI *save_image)(Gdiplus::GpImage *, const WCHAR *, const CLSID *,
-                                              const Gdiplus::EncoderParameters *);
-    Gdiplus::GpStatus(WINGDIPAPI *dispose_image)(Gdiplus::GpImage *);
+// The few GDI+ entries the writer calls, found once.
+struct GdiplusEntries {
+    decltype(&Gdiplus::GdiplusStartup) startup = nullptr;
+    decltype(&Gdiplus::DllExports::GdipCreateBitmapFromScan0) bitmap_from_rows = nullptr;
+    decltype(&Gdiplus::DllExports::GdipSaveImageToFile) save = nullptr;
+    decltype(&Gdiplus::DllExports::GdipDisposeImage) dispose = nullptr;
 };
 
-template <typename Routine> bool find(HMODULE library, const char *name, Routine &routine) {
-    routine = reinterpret_cast<Routine>(reinterpret_cast<void *>(GetProcAddress(library, name)));
-    return routine != nullptr;
+template <typename Entry> bool find(HMODULE library, const char *name, Entry &entry) {
+    entry = reinterpret_cast<Entry>(reinterpret_cast<void *>(GetProcAddress(library, name)));
+    return entry != nullptr;
 }
 
-// GDI+ is loaded and started once for the process and left running until it
-// ends; null if it cannot be.
-const GdiplusRoutines *gdiplus() {
-    static const GdiplusRoutines *const loaded = []() -> const GdiplusRoutines * {
-        static GdiplusRoutines routines;
+// GDI+ is started once for the process and left running until it ends; null
+// if it cannot be loaded or started.
+const GdiplusEntries *gdiplus() {
+    static const GdiplusEntries *loaded = []() -> const GdiplusEntries * {
+        static GdiplusEntries g;
         HMODULE library = LoadLibraryW(L"gdiplus.dll");
-        if (!library || !find(library, "GdiplusStartup", routines.startup) ||
-            !find(library, "GdipCreateBitmapFromScan0", routines.create_bitmap) ||
-            !find(library, "GdipSaveImageToFile", routines.save_image) ||
-            !find(library, "GdipDisposeImage", routines.dispose_image))
+        if (!library || !find(library, "GdiplusStartup", g.startup) ||
+            !find(library, "GdipCreateBitmapFromScan0", g.bitmap_from_rows) ||
+            !find(library, "GdipSaveImageToFile", g.save) ||
+            !find(library, "GdipDisposeImage", g.dispose))
             return nullptr;
         ULONG_PTR token = 0;
         Gdiplus::GdiplusStartupInput input;
-        return routines.startup(&token, &input, nullptr) == Gdiplus::Ok ? &routines : nullptr;
+        return g.startup(&token, &input, nullptr) == Gdiplus::Ok ? &g : nullptr;
     }();
     return loaded;
 }
@@ -49,19 +47,9 @@ const GdiplusRoutines *gdiplus() {
 constexpr CLSID png_encoder = {0x557CF406, 0x1A04, 0x11D3,
                                {0x9A, 0x73, 0x00, 0x00, 0xF8, 0x1E, 0xF3, 0x2E}};
 
-std::wstring wide(const std::string &text) {
-    const int count = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
-    std::wstring out(size_t(count > 0 ? count : 1), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, out.data(), count);
-    out.resize(wcslen(out.c_str()));
-    return out;
-}
-
-} // namespace
-
 bool write_png(const Picture &picture, const std::string &path, std::string &why) {
-    const GdiplusRoutines *gdip = gdiplus();
-    if (!gdip) {
+    const GdiplusEntries *g = gdiplus();
+    if (!g) {
         why = "GDI+ does not start";
         return false;
     }
@@ -82,19 +70,24 @@ bool write_png(const Picture &picture, const std::string &path, std::string &why
             out[2] = BYTE(pixel >> 16);
         }
     Gdiplus::GpBitmap *bitmap = nullptr;
-    if (gdip->create_bitmap(picture.width, picture.height, stride, PixelFormat24bppRGB, rows.data(),
+    if (g->bitmap_from_rows(picture.width, picture.height, stride, PixelFormat24bppRGB, rows.data(),
                             &bitmap) != Gdiplus::Ok) {
         why = "GDI+ cannot make a bitmap";
         return false;
     }
-    const Gdiplus::GpStatus saved =
-        gdip->save_image(bitmap, wide(path).c_str(), &png_encoder, nullptr);
-    gdip->dispose_image(bitmap);
+    const Gdiplus::GpStatus saved = g->save(bitmap, widen(path).c_str(), &png_encoder, nullptr);
+    g->dispose(bitmap);
     if (saved != Gdiplus::Ok) {
         why = "cannot write " + path + " (GDI+ status " + std::to_string(int(saved)) + ")";
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool save_picture(const Picture &picture, int scale, const std::string &path, std::string &why) {
+    return write_png(scale > 1 ? enlarged(picture, scale) : picture, path, why);
 }
 
 } // namespace gaugebench

@@ -1,7 +1,5 @@
 #include "readout_text.h"
 
-#include <string.h>
-
 #include <vector>
 
 namespace gaugebench {
@@ -34,15 +32,12 @@ UINT drawing_flags(uint32_t text_flags) {
 // that nothing outside it changes; of the flags, only those that draw. With
 // these faces five digits fill a 50-pixel rectangle, so even an overlong
 // heading text stays readable.
-bool draw_readout_text(HDC dc, const StringElement &readout, const std::string &text) {
+bool draw_readout_text(HDC dc, ReadoutFonts &fonts, const StringElement &readout,
+                       const std::string &text) {
     const RECT box = {readout.header.position.x, readout.header.position.y,
                       readout.header.position.x + readout.size.width,
                       readout.header.position.y + readout.size.height};
-    char face[LF_FACESIZE] = {};
-    memcpy(face, readout.font_name, sizeof face - 1);
-    HFONT font = CreateFontA(readout.size.height, 0, 0, 0, int(readout.font_weight), FALSE, FALSE,
-                             FALSE, BYTE(readout.font_charset), OUT_DEFAULT_PRECIS,
-                             CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY, DEFAULT_PITCH, face);
+    HFONT font = fonts.font_for(readout);
     if (!font)
         return false;
     const int saved = SaveDC(dc);
@@ -58,7 +53,6 @@ bool draw_readout_text(HDC dc, const StringElement &readout, const std::string &
     copy.resize(text.size() + 8, '\0');
     DrawTextA(dc, copy.data(), int(text.size()), &text_box, drawing_flags(readout.text_flags));
     RestoreDC(dc, saved);
-    DeleteObject(font);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "callback_answers.h"
 #include "json_text.h"
 #include "gauge_picture.h"
+#include "png_writer.h"
 
 namespace gaugebench {
 
@@ -28,28 +29,29 @@ std::string check_step(bench::GaugeHost &host, const VariableValues &values, uin
                                         : "expected event " + event_text(step.event) + ", saw " +
                                               event_text(last_event);
     const CallbackAnswers answers = run_callbacks(host, values);
-    if (step.kind == ScriptStep::expect_text) {
-        const std::string expected = "expected text " + json_string(step.text) +
-                                     " on the readout of " + variable_text(step.variable);
-        for (const ReadoutAnswer &readout : answers.readouts)
-            if (readout.record->sources[0].id == step.variable)
-                return readout.text == step.text ? "" : expected + ", saw " + json_string(readout.text);
-        return expected + ", saw no readout of that variable";
+    const bool text = step.kind == ScriptStep::expect_text;
+    const std::string wanted = text ? json_string(step.text) : step.on ? "on" : "off";
+    const std::string expected = text ? "expected text " + wanted + " on the readout of " +
+                                            variable_text(step.variable)
+                                      : "expected lamp " + variable_text(step.variable) + " " + wanted;
+    // The first element of the expected kind whose first source reads the variable.
+    const ElementKind *kind = element_kind_expected_as(text ? "text" : "lamp");
+    for (const ElementAnswer &answer : answers.elements) {
+        if (answer.kind != kind || answer.kind->variables(*answer.record).at(0) != step.variable)
+            continue;
+        const std::string seen = answer.kind->seen(answer);
+        return seen == wanted ? "" : expected + ", saw " + seen;
     }
-    const std::string expected = "expected lamp " + variable_text(step.variable) +
-                                 (step.on ? " on" : " off");
-    for (const LampAnswer &lamp : answers.lamps)
-        if (lamp.record->source.id == step.variable)
-            return lamp.shown == step.on ? "" : expected + ", saw " + (lamp.shown ? "on" : "off");
-    return expected + ", saw no lamp of that variable";
+    return expected + ", saw no " + kind->word + " of that variable";
 }
 
 bool draw_step(bench::GaugeHost &host, const VariableValues &values, const ScriptStep &step,
                std::string &why) {
     const CallbackAnswers answers = run_callbacks(host, values);
     Picture picture;
-    return compose_picture(host, answers, picture, why) &&
-           write_png(step.scale > 1 ? enlarged(picture, step.scale) : picture, step.text, why);
+    PictureCache cache;
+    return compose_picture(host, answers, cache, picture, why) &&
+           save_picture(picture, step.scale, step.text, why);
 }
 
 } // namespace

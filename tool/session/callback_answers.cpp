@@ -8,11 +8,6 @@ namespace gaugebench {
 
 namespace {
 
-double value_of(const VariableValues &values, uint32_t id) {
-    auto found = values.find(id);
-    return found == values.end() ? 0.0 : found->second;
-}
-
 template <typename Element> Element *element_record(bench::GaugeHost &host, size_t element) {
     return reinterpret_cast<Element *>(host.elements().at(element).header);
 }
@@ -31,29 +26,19 @@ std::string call_readout(bench::GaugeHost &host, size_t element, double value) {
     return std::string(buffer, strnlen(buffer, bench::GaugeHost::text_buffer_size));
 }
 
-// Every lamp and readout of the tree, children of children too, called in
-// the order of the walk.
+// Every element of the tree that has a callback, children of children too,
+// called in the order of the walk.
 CallbackAnswers run_callbacks(bench::GaugeHost &host, const VariableValues &values) {
-    CallbackAnswers state;
+    CallbackAnswers answers;
     const auto &elements = host.elements();
     for (size_t element = 0; element < elements.size(); ++element) {
-        ElementHeader *header = elements[element].header;
-        if (header->kind == element_icon) {
-            auto *lamp = reinterpret_cast<IconElement *>(header);
-            const double index = call_lamp(host, element, value_of(values, lamp->source.id));
-            const bool shown = index >= 0 && index < double(lamp->picture_count);
-            state.lamps.push_back({element, lamp, index, shown});
-        } else if (header->kind == element_string) {
-            auto *readout = reinterpret_cast<StringElement *>(header);
-            for (ModuleVariable &source : readout->sources)
-                if (source.id != 0)
-                    source.value = value_of(values, source.id);
-            const std::string text =
-                call_readout(host, element, value_of(values, readout->sources[0].id));
-            state.readouts.push_back({element, readout, text});
-        }
+        const ElementHeader *header = elements[element].header;
+        const ElementKind *kind = element_kind(header->kind);
+        ElementAnswer answer{element, header, kind};
+        if (kind && kind->answer(host, element, values, answer))
+            answers.elements.push_back(std::move(answer));
     }
-    return state;
+    return answers;
 }
 
 } // namespace gaugebench

@@ -8,32 +8,20 @@
 #include <string>
 #include <vector>
 
+#include "element_kinds.h"
 #include "gauge_bench.h"
 #include "variable_values.h"
 
 namespace gaugebench {
 
-struct LampAnswer {
-    size_t element;            // the lamp's number in the element tree (root = 0)
-    const IconElement *record;
-    double index;              // what its callback returned
-    bool shown;                // 0 <= index < picture_count: its picture is drawn
-};
-
-struct ReadoutAnswer {
-    size_t element;            // the readout's number in the element tree
-    const StringElement *record;
-    std::string text;          // what its formatter wrote
-};
-
+// Every element's answer that has a callback, in the order of the walk.
 struct CallbackAnswers {
-    std::vector<LampAnswer> lamps;
-    std::vector<ReadoutAnswer> readouts;
+    std::vector<ElementAnswer> elements;
 };
 
 // Writes each source's value from `values` (0 for a variable not given) and
-// calls each lamp's and readout's callback. The host must be loaded and
-// installed.
+// calls each element's callback as its kind says. The host must be loaded
+// and installed.
 CallbackAnswers run_callbacks(bench::GaugeHost &host, const VariableValues &values);
 
 // One call of a lamp's callback with its source at `value`, and of a

@@ -1,4 +1,4 @@
-// Running one module live: its life cycle, a picture at every tick, and the
+// Running one module live: its life cycle, a frame at every tick, and the
 // events its clicks send into its simulation table.
 #include "live_gauge.h"
 
@@ -31,11 +31,10 @@ bool LiveGauge::open(const std::string &path, const VariableValues &start, std::
         if (id != 0)
             values_[id] = start.count(id) ? start.at(id) : 0.0;
     };
-    for (const bench::Lamp &lamp : host_->lamps())
-        read(lamp.variable);
-    for (const bench::Readout &readout : host_->readouts())
-        for (const ModuleVariable &source : readout.record->sources)
-            read(source.id);
+    for (const bench::TreeElement &element : host_->elements())
+        if (const ElementKind *kind = element_kind(element.header->kind))
+            for (uint32_t id : kind->variables(*element.header))
+                read(id);
     std::string table_why;
     has_simulation_ = simulation_.load(default_simulation_path(path), table_why);
     return true;
@@ -44,19 +43,26 @@ bool LiveGauge::open(const std::string &path, const VariableValues &start, std::
 void LiveGauge::close() {
     if (!open_)
         return;
+    cache_.release();
     stop_gauge(*host_);
     open_ = false;
 }
 
-const Picture &LiveGauge::next_picture() {
+bool LiveGauge::next_frame() {
     host_->update();
     host_->generate(0);
     host_->draw();
     const CallbackAnswers answers = run_callbacks(*host_, values_);
+    // Made of the same as the last picture, the picture is the same.
+    std::string inputs = picture_inputs(*host_, answers);
+    if (inputs == picture_inputs_)
+        return false;
+    picture_inputs_ = std::move(inputs);
     std::string why;
-    if (!compose_picture(*host_, answers, picture_, why))
+    bool changed = false;
+    if (!compose_picture(*host_, answers, cache_, picture_, why, &changed))
         end_with_report(path_ + ": " + why);
-    return picture_;
+    return changed;
 }
 
 GaugeSpot LiveGauge::spot(int x, int y) const {

@@ -1,5 +1,5 @@
 // One module run live, as view and draw --panel run it: loaded and installed
-// once, then a new picture at every tick, clicks sent into the stand-in
+// once, then a new frame at every tick, clicks sent into the stand-in
 // simulation.
 #pragma once
 
@@ -31,8 +31,10 @@ public:
     // kill, module_deinit; the bench unloads the module when it goes.
     void close();
 
-    // update, generate, draw, then the callbacks and the composed picture.
-    const Picture &next_picture();
+    // One frame as the host runs it: update, generate, draw, then the
+    // callbacks and the composed picture. True if the picture differs from
+    // the one before (the first always does).
+    bool next_frame();
     const Picture &picture() const { return picture_; }
 
     GaugeSpot spot(int x, int y) const;
@@ -53,6 +55,8 @@ private:
     Simulation simulation_;
     bool has_simulation_ = false;
     bool open_ = false;
+    PictureCache cache_;          // from one frame to the next, released on close
+    std::string picture_inputs_;  // what picture_ was made of
     Picture picture_;
 };
 

@@ -1,5 +1,7 @@
 #include "view_window.h"
 
+#include "png_writer.h"
+
 #include <stdio.h>
 
 namespace gaugebench {
@@ -61,10 +63,11 @@ bool ViewWindow::create(int x, int y, std::string &why) {
                                OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY,
                                DEFAULT_PITCH, "Courier New");
     status_height_ = 4 * 14 + 4;  // hover, message and two lines of values
-    shown_ = enlarged(scene_.next_picture(), scale_);
+    scene_.next_frame();
+    show_picture();
     values_text_ = scene_values();
     const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_VISIBLE;
-    RECT frame = {0, 0, shown_.width, shown_.height + status_height_};
+    RECT frame = {0, 0, shown_width_, shown_height_ + status_height_};
     AdjustWindowRect(&frame, style, FALSE);
     window_ = CreateWindowExA(0, window_class, scene_.title().c_str(), style, x, y,
                               frame.right - frame.left, frame.bottom - frame.top, nullptr,
@@ -153,14 +156,11 @@ LRESULT ViewWindow::handle_message(UINT message, WPARAM w, LPARAM l) {
     return DefWindowProcA(window_, message, w, l);
 }
 
+// The module runs a frame at every tick, as the host runs it; only a picture
+// that changed is enlarged and painted again.
 void ViewWindow::tick() {
-    const Picture &picture = scene_.next_picture();
-    Picture next = enlarged(picture, scale_);
-    if (next.pixels != shown_.pixels) {
-        shown_ = std::move(next);
-        RECT panel = {0, 0, shown_.width, shown_.height};
-        InvalidateRect(window_, &panel, FALSE);
-    }
+    if (scene_.next_frame())
+        show_picture();
     const std::string values = scene_values();
     if (values != values_text_) {
         values_text_ = values;
@@ -184,19 +184,26 @@ std::string ViewWindow::scene_values() const {
     return text;
 }
 
+void ViewWindow::show_picture() {
+    const Picture &picture = scene_.picture();
+    shown_width_ = picture.width * scale_;
+    shown_height_ = picture.height * scale_;
+    if (!shown_ || shown_->width() != shown_width_ || shown_->height() != shown_height_)
+        shown_ = std::make_unique<Canvas>(shown_width_, shown_height_);
+    if (uint32_t *bits = shown_->bits())
+        enlarge_into(picture, scale_, bits);
+    if (window_) {
+        RECT panel = {0, 0, shown_width_, shown_height_};
+        InvalidateRect(window_, &panel, FALSE);
+    }
+}
+
 void ViewWindow::paint() {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(window_, &paint);
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = shown_.width;
-    info.bmiHeader.biHeight = -shown_.height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    SetDIBitsToDevice(dc, 0, 0, shown_.width, shown_.height, 0, 0, 0, shown_.height,
-                      shown_.pixels.data(), &info, DIB_RGB_COLORS);
-    RECT status = {0, shown_.height, shown_.width, shown_.height + status_height_};
+    if (shown_->ok())
+        BitBlt(dc, 0, 0, shown_width_, shown_height_, shown_->dc(), 0, 0, SRCCOPY);
+    RECT status = {0, shown_height_, shown_width_, shown_height_ + status_height_};
     FillRect(dc, &status, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
     HGDIOBJ old_font = SelectObject(dc, status_font_);
     SetTextColor(dc, RGB(255, 255, 255));
@@ -209,7 +216,7 @@ void ViewWindow::paint() {
 }
 
 bool ViewWindow::spot_at(int x, int y, LiveGauge *&gauge, GaugeSpot &spot) const {
-    if (x < 0 || y < 0 || x >= shown_.width || y >= shown_.height)
+    if (x < 0 || y < 0 || x >= shown_width_ || y >= shown_height_)
         return false;
     int gauge_x = 0, gauge_y = 0;
     gauge = scene_.gauge_at(x / scale_, y / scale_, gauge_x, gauge_y);
@@ -282,7 +289,7 @@ void ViewWindow::save_picture() {
         }
     }
     std::string why;
-    if (name.empty() || !write_png(shown_, name, why)) {
+    if (name.empty() || !gaugebench::save_picture(scene_.picture(), scale_, name, why)) {
         note("cannot save the picture: " + (name.empty() ? "every name is taken" : why));
         return;
     }
@@ -298,7 +305,7 @@ void ViewWindow::note(const std::string &message) { set_status(hover_text_, mess
 void ViewWindow::set_status(const std::string &hover, const std::string &message) {
     hover_text_ = hover;
     message_text_ = message;
-    RECT status = {0, shown_.height, shown_.width, shown_.height + status_height_};
+    RECT status = {0, shown_height_, shown_width_, shown_height_ + status_height_};
     InvalidateRect(window_, &status, FALSE);
 }
 

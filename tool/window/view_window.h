@@ -14,9 +14,11 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 
 #include "panel_scene.h"
+#include "picture_canvas.h"
 
 namespace gaugebench {
 
@@ -33,6 +35,7 @@ private:
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM w, LPARAM l);
     LRESULT handle_message(UINT message, WPARAM w, LPARAM l);
     void tick();
+    void show_picture();
     void paint();
     void hover(int x, int y);
     void press(int x, int y);
@@ -49,7 +52,10 @@ private:
     HWND window_ = nullptr;
     HFONT status_font_ = nullptr;
     int status_height_ = 0;
-    Picture shown_;           // the scene's picture at the window's scale
+    // The scene's picture at the window's scale, enlarged again only when
+    // the picture changes; kept from one frame to the next.
+    std::unique_ptr<Canvas> shown_;
+    int shown_width_ = 0, shown_height_ = 0;
     std::string hover_text_, message_text_, values_text_;
     // The area being held down for repeats.
     bool holding_ = false;

@@ -1,0 +1,78 @@
+// Everything the tool does that depends on an element's kind, in one table:
+// the kind's words, whether it shows a bitmap, the host variables it reads,
+// how its callback is called for a picture and for the check, how its record
+// is reported, how it is drawn and what a script sees of it. A new kind is a
+// row of this table, besides the bench's record checks.
+#pragma once
+
+#include <windows.h>
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+#include "bitmap_drawing.h"
+#include "gauge_bench.h"
+#include "readout_fonts.h"
+#include "report_record.h"
+#include "variable_values.h"
+
+namespace gaugebench {
+
+struct ElementKind;
+
+// What one element's callback answered for one set of variable values.
+struct ElementAnswer {
+    size_t element;              // its number in the element tree (root = 0)
+    const ElementHeader *record;
+    const ElementKind *kind;
+    double index = 0;            // a lamp: what its callback returned
+    bool shown = false;          // a lamp: 0 <= index < picture_count, its picture is drawn
+    std::string text;            // a readout: what its formatter wrote
+};
+
+// Where an element is drawn: the picture's surface, the module whose bitmaps
+// it shows (and whose host names its elements), and the bitmaps and fonts
+// kept from one picture to the next.
+struct GaugeCanvas {
+    HDC dc;
+    const bench::GaugeHost &host;
+    HMODULE module;
+    BitmapCache &bitmaps;
+    ReadoutFonts &fonts;
+};
+
+struct ElementKind {
+    uint32_t kind;          // element_static_image, element_icon, element_string
+    size_t record_size;     // its record's size, all of which the bench checked lies in the module
+    const char *word;       // "lamp": the reports' word for it
+    const char *named;      // "a lamp": an element's name says it so
+    bool shows_bitmap;      // its resource_id names a bitmap (the check reads it)
+    int draw_pass;          // the host draws pictures (0) before texts (1)
+    const char *expect;     // the script's expect word for it ("lamp", "text"); null for none
+
+    // The host variables its sources read, id 0 for an unused source.
+    std::vector<uint32_t> (*variables)(const ElementHeader &record);
+    // Writes its sources' values and calls its callback as the host does
+    // before a picture; false for a kind without a callback.
+    bool (*answer)(bench::GaugeHost &host, size_t element, const VariableValues &values,
+                   ElementAnswer &out);
+    // Its record's own fields, for the check's report.
+    void (*describe)(const ElementHeader &record, RecordDescription &out);
+    // Calls its callback as the check does and adds what it answered.
+    void (*check)(bench::GaugeHost &host, size_t element, RecordDescription &out);
+    // Draws its answer on the picture being composed; false with why.
+    bool (*draw)(const GaugeCanvas &canvas, const ElementAnswer &answer, std::string &why);
+    // What a script sees of its answer: "on" or "off", the quoted text.
+    std::string (*seen)(const ElementAnswer &answer);
+};
+
+// The row of a kind; null for a kind the bench does not know (it refuses
+// such a module).
+const ElementKind *element_kind(uint32_t kind);
+// The row whose script expect word is `expect`; null for none.
+const ElementKind *element_kind_expected_as(const std::string &expect);
+
+} // namespace gaugebench
