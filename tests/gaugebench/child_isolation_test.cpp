@@ -1,6 +1,7 @@
 // What the tool says of modules that break a rule outside the dry install,
 // handle their own exceptions, end their own process or hang where their
-// child's watchdog cannot report; and that no child outlives the tool.
+// child's watchdog cannot report; that no child outlives the tool; and that
+// a readout's text flags reach DrawText only as far as they draw.
 // Usage: child_isolation_test <gaugebench.exe> <faulty modules dir> <scratch dir>
 #include <windows.h>
 
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "check.h"
+#include "png_pixels.h"
 #include "tool_run.h"
 
 namespace {
@@ -195,6 +197,24 @@ void check_blocked_watchdog(const std::string &tool, const std::string &dir) {
     check(r.seconds < 20, "blocked watchdog: the tool took %.1f s to end its child", r.seconds);
 }
 
+// Text flags that ask DrawText to measure only and to write into the text:
+// the readout's text is drawn all the same, in its colour.
+void check_measuring_flags(const std::string &tool, const std::string &dir,
+                           const std::string &scratch) {
+    const std::string picture = scratch + "/measuring_flags.png";
+    const ToolResult r = run_tool(tool, {"draw", fixture(dir, "measuring_flags"), "-o", picture});
+    PngPixels png;
+    std::string why;
+    if (!check(r.exit_code == 0 && read_png(picture, png, why), "measuring flags: draw exits %lu: %s%s",
+               r.exit_code, r.err.c_str(), why.c_str()))
+        return;
+    const uint32_t fore = 0x3FDFDF; // the readout's fore_colour 0x00DFDF3F as red, green, blue
+    size_t text_pixels = 0;
+    for (uint32_t pixel : png.pixels)
+        text_pixels += pixel == fore;
+    check(text_pixels > 0, "measuring flags: no pixel of the readout's text is drawn");
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -209,5 +229,6 @@ int main(int argc, char **argv) {
     check_ended_processes(tool, dir, scratch);
     check_killed_tool(tool, dir);
     check_blocked_watchdog(tool, dir);
+    check_measuring_flags(tool, dir, scratch);
     return check_summary("child_isolation_test");
 }
