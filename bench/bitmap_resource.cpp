@@ -12,7 +12,9 @@ constexpr WORD us_english = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
 // Larger sides than this are taken for a damaged header, not a picture.
 constexpr LONG largest_side = 32767;
 
-__attribute__((format(printf, 2, 3))) bool fail(std::string &why, const char *format, ...) {
+__attribute__((format(printf, 4, 5))) bool fail(BitmapResource &out, BitmapProblem problem,
+                                                std::string &why, const char *format, ...) {
+    out.problem = problem;
     char text[160];
     va_list args;
     va_start(args, format);
@@ -58,46 +60,54 @@ uint8_t BitmapResource::index_at(int x, int y) const {
 }
 
 bool load_bitmap_resource(HMODULE module, int id, BitmapResource &out, std::string &why) {
+    using Problem = BitmapProblem;
     out = BitmapResource{};
     out.id = id;
     HRSRC found = find_bitmap(module, id);
     HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
     const auto *body = loaded ? static_cast<const uint8_t *>(LockResource(loaded)) : nullptr;
     if (!body)
-        return fail(why, "no bitmap %d: error %lu", id, GetLastError());
+        return fail(out, Problem::missing, why, "no bitmap %d: error %lu", id, GetLastError());
     out.size = SizeofResource(module, found);
     if (out.size < sizeof(BITMAPINFOHEADER))
-        return fail(why, "bitmap %d is %lu bytes, too short for its header", id, out.size);
+        return fail(out, Problem::short_body, why, "bitmap %d is %lu bytes, too short for its header",
+                    id, out.size);
     out.header = reinterpret_cast<const BITMAPINFOHEADER *>(body);
     const BITMAPINFOHEADER &h = *out.header;
 
     if (!known_header_size(h.biSize))
-        return fail(why, "bitmap %d: header size %lu is none of 40, 108, 124", id, h.biSize);
+        return fail(out, Problem::header_size, why, "bitmap %d: header size %lu is none of 40, 108, 124",
+                    id, h.biSize);
     if (h.biSize > out.size)
-        return fail(why, "bitmap %d: header of %lu bytes in a body of %lu", id, h.biSize, out.size);
+        return fail(out, Problem::header_size, why, "bitmap %d: header of %lu bytes in a body of %lu",
+                    id, h.biSize, out.size);
     if (h.biPlanes != 1)
-        return fail(why, "bitmap %d: %u planes, not 1", id, h.biPlanes);
+        return fail(out, Problem::other, why, "bitmap %d: %u planes, not 1", id, h.biPlanes);
     if (h.biCompression != BI_RGB)
-        return fail(why, "bitmap %d: compression %lu, only BI_RGB (0) is read", id,
-                    h.biCompression);
+        return fail(out, Problem::other, why, "bitmap %d: compression %lu, only BI_RGB (0) is read",
+                    id, h.biCompression);
     int depth = h.biBitCount;
     if (depth != 1 && depth != 4 && depth != 8 && depth != 16 && depth != 24 && depth != 32)
-        return fail(why, "bitmap %d: %d bits per pixel, not 1, 4, 8, 16, 24 or 32", id, depth);
+        return fail(out, Problem::other, why,
+                    "bitmap %d: %d bits per pixel, not 1, 4, 8, 16, 24 or 32", id, depth);
     if (h.biWidth <= 0 || h.biWidth > largest_side)
-        return fail(why, "bitmap %d: width %ld outside 1-%ld", id, h.biWidth, largest_side);
-    if (h.biHeight == 0 || h.biHeight < -largest_side || h.biHeight > largest_side)
-        return fail(why, "bitmap %d: height %ld outside 1-%ld either way up", id, h.biHeight,
+        return fail(out, Problem::size, why, "bitmap %d: width %ld outside 1-%ld", id, h.biWidth,
                     largest_side);
+    if (h.biHeight == 0 || h.biHeight < -largest_side || h.biHeight > largest_side)
+        return fail(out, Problem::size, why, "bitmap %d: height %ld outside 1-%ld either way up", id,
+                    h.biHeight, largest_side);
 
     // A picture of up to 8 bits has a full table unless biClrUsed says fewer entries;
     // a deeper one has only the optional table that biClrUsed counts.
     DWORD entries = depth <= 8 ? (h.biClrUsed ? h.biClrUsed : DWORD(1) << depth) : h.biClrUsed;
     if (depth <= 8 && entries > (DWORD(1) << depth))
-        return fail(why, "bitmap %d: %lu colours for %d bits per pixel", id, entries, depth);
+        return fail(out, Problem::other, why, "bitmap %d: %lu colours for %d bits per pixel", id,
+                    entries, depth);
     size_t table_end = size_t(h.biSize) + size_t(entries) * sizeof(RGBQUAD);
     if (entries > 256 || table_end > out.size)
-        return fail(why, "bitmap %d: colour table of %lu entries runs past the body of %lu bytes",
-                    id, entries, out.size);
+        return fail(out, Problem::other, why,
+                    "bitmap %d: colour table of %lu entries runs past the body of %lu bytes", id,
+                    entries, out.size);
 
     out.colours = entries ? reinterpret_cast<const RGBQUAD *>(body + h.biSize) : nullptr;
     out.colour_count = int(entries);

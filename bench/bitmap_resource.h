@@ -12,6 +12,16 @@
 
 namespace bench {
 
+// Which of the reader's rules a bitmap resource broke.
+enum class BitmapProblem {
+    none,
+    missing,      // no such resource
+    short_body,   // too short for its header
+    header_size,  // not a header the reader knows, or longer than the body
+    size,         // width or height outside what a picture can have
+    other,        // planes, compression, depth, colour table
+};
+
 // A bitmap resource of a module: the packed device-independent bitmap it holds.
 struct BitmapResource {
     int id = 0;
@@ -24,6 +34,7 @@ struct BitmapResource {
     int bits_per_pixel = 0;
     int stride = 0;                            // bytes per stored row
     bool bottom_up = true;
+    BitmapProblem problem = BitmapProblem::none;  // what load_bitmap_resource refused it for
     bool pixels_usable() const { return bits != nullptr; }
     // 8-bit pictures only: the colour index at (x, y), y from the top as displayed.
     uint8_t index_at(int x, int y) const;
@@ -34,7 +45,9 @@ struct BitmapResource {
 // such resource or its header is missing or malformed. Handles 1, 4, 8, 16, 24 and 32 bits per
 // pixel, BI_RGB, bottom-up and top-down; rejects what it cannot read with a clear why.
 // A header that is present is kept in `out` even when it is rejected, so that a caller can
-// report its fields; a body too short for its rows loads with bits left null.
+// report its fields, and `out.problem` names the rule it broke; a body too short for its rows
+// loads with bits left null. The one reader of a module's bitmaps: the gauge's size, the
+// format checks and the pictures all take theirs from it.
 bool load_bitmap_resource(HMODULE module, int id, BitmapResource &out, std::string &why);
 
 // The ids of every bitmap resource of the module, ascending (EnumResourceNames).

@@ -171,7 +171,7 @@ public:
     GaugeHost(const GaugeHost &) = delete;
     GaugeHost &operator=(const GaugeHost &) = delete;
 
-    // Loads a module by path, walks and checks every record (children of
+    // Loads a module by path (UTF-8, loaded through the wide call), walks and checks every record (children of
     // children too), the root's bitmap, then the mouse-area list by a dry
     // install. False on the first fault, with error() saying which record
     // broke the format and how; the module is then unloaded. A module file

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "bitmap_resource.h"
 #include "gauge_bench.h"
 #include "module_headers.h"
 #include "service_tables.h"
@@ -15,14 +16,34 @@ namespace bench {
 
 namespace {
 
+// A path in UTF-8 as the wide calls take it; an invalid sequence becomes U+FFFD.
+std::wstring utf16_path(const char *path) {
+    const int count = MultiByteToWideChar(CP_UTF8, 0, path, -1, nullptr, 0);
+    std::wstring wide(size_t(count > 0 ? count : 1), L'\0');
+    if (count > 0)
+        MultiByteToWideChar(CP_UTF8, 0, path, -1, wide.data(), count);
+    wide.resize(wcslen(wide.c_str()));
+    return wide;
+}
+
+// The system's words in UTF-8.
+std::string utf8(const wchar_t *text) {
+    const int count = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    std::string out(size_t(count > 0 ? count : 1), '\0');
+    if (count > 0)
+        WideCharToMultiByte(CP_UTF8, 0, text, -1, out.data(), count, nullptr, nullptr);
+    out.resize(strlen(out.c_str()));
+    return out;
+}
+
 // "cannot load the module: Windows error 193 (Bad EXE format for the file)":
 // the code and, where the system has one, its own words for it.
 std::string load_error(DWORD code) {
     std::string text = "cannot load the module: Windows error " + std::to_string(code);
-    char words[256] = {};
-    if (FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
-                       words, sizeof words, nullptr)) {
-        std::string said(words);
+    wchar_t words[256] = {};
+    if (FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
+                       words, 256, nullptr)) {
+        std::string said = utf8(words);
         // Some texts name the file as an insert ("Bad EXE format for %1").
         for (size_t at = said.find("%1"); at != std::string::npos; at = said.find("%1"))
             said.replace(at, 2, "the file");
@@ -68,7 +89,7 @@ bool GaugeHost::map_image(const char *path) {
     HMODULE mapped = nullptr;
     DWORD error = 0;
     auto map = [&] {
-        mapped = LoadLibraryExA(path, nullptr, DONT_RESOLVE_DLL_REFERENCES);
+        mapped = LoadLibraryExW(utf16_path(path).c_str(), nullptr, DONT_RESOLVE_DLL_REFERENCES);
         error = GetLastError();
     };
     if (!call("loading the module file", nullptr, map).returned())
@@ -84,7 +105,7 @@ bool GaugeHost::map_image(const char *path) {
         return refuse(entry_call).returned();
     HMODULE loaded = nullptr;
     auto load = [&] {
-        loaded = LoadLibraryA(path);
+        loaded = LoadLibraryW(utf16_path(path).c_str());
         error = GetLastError();
     };
     if (!call(entry_call, nullptr, load).returned())
@@ -108,41 +129,45 @@ bool GaugeHost::contains(const void *p, size_t size) const {
     return image_ && at >= start && size <= image_size_ && at - start <= image_size_ - size;
 }
 
-// The root's bitmap resource is a packed DIB; its header gives the gauge's size.
+// The root's bitmap resource, read by the one reader of the module's bitmaps
+// that the format checks and the pictures use too; its header gives the
+// gauge's size.
 bool GaugeHost::read_gauge_size() {
     const int32_t id = root_->header.resource_id;
     const std::string name = "bitmap resource " + std::to_string(id) + " of element 0 (the root)";
     if (id <= 0 || id > 0xFFFF)
         return fail("element 0 (the root): resource_id " + std::to_string(id) +
                     " names no bitmap resource");
-    DWORD size = 0;
-    const void *data = nullptr;
-    bool found = false;
-    auto read = [&] {
-        HRSRC resource = FindResourceA(module_, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(2));
-        found = resource != nullptr;
-        if (!found)
-            return;
-        size = SizeofResource(module_, resource);
-        HGLOBAL loaded = LoadResource(module_, resource);
-        data = loaded ? LockResource(loaded) : nullptr;
-    };
-    if (!call("reading the module's bitmap resources", nullptr, read).returned())
+    BitmapResource bitmap;
+    std::string why;
+    bool read = false;
+    // A damaged resource directory can make the loader's lookup fault.
+    auto look_up = [&] { read = load_bitmap_resource(module_, id, bitmap, why); };
+    if (!call("reading the module's bitmap resources", nullptr, look_up).returned())
         return false;
-    if (!found)
+    if (read) {
+        gauge_size_ = {bitmap.width, bitmap.height};
+        return true;
+    }
+    const BITMAPINFOHEADER *header = bitmap.header;
+    switch (bitmap.problem) {
+    case BitmapProblem::missing:
         return fail(name + " is missing from the module");
-    BITMAPINFOHEADER info;
-    if (!data || size < sizeof info)
-        return fail(name + ": " + std::to_string(size) + " bytes, too short for a bitmap header");
-    memcpy(&info, data, sizeof info);
-    if (info.biSize < sizeof info || info.biSize > size)
-        return fail(name + ": header size " + std::to_string(info.biSize) +
+    case BitmapProblem::short_body:
+        return fail(name + ": " + std::to_string(bitmap.size) +
+                    " bytes, too short for a bitmap header");
+    case BitmapProblem::header_size:
+        return fail(name + ": header size " + std::to_string(header->biSize) +
                     ", expected a BITMAPINFOHEADER");
-    if (info.biWidth <= 0 || info.biHeight == 0)
-        return fail(name + ": size " + std::to_string(info.biWidth) + " x " +
-                    std::to_string(info.biHeight));
-    gauge_size_ = {info.biWidth, labs(info.biHeight)};
-    return true;
+    case BitmapProblem::size:
+        return fail(name + ": size " + std::to_string(header->biWidth) + " x " +
+                    std::to_string(header->biHeight));
+    default: {
+        // The reader's own words, after its "bitmap N".
+        const size_t colon = why.find(':');
+        return fail(name + (colon == std::string::npos ? ": " + why : why.substr(colon)));
+    }
+    }
 }
 
 void GaugeHost::unload() {

@@ -14,7 +14,9 @@
 #include "child_process.h"
 #include "commands.h"
 #include "module_guard.h"
+#include "tool_output.h"
 #include "variable_values.h"
+#include "wide_text.h"
 
 namespace gaugebench {
 
@@ -82,14 +84,13 @@ int run_in_child(const Command &command, const Arguments &args) {
     std::string why;
     if (!child.start(child_args, GetStdHandle(STD_OUTPUT_HANDLE), GetStdHandle(STD_ERROR_HANDLE),
                      false, why)) {
-        fprintf(stderr, "gaugebench: %s\n", why.c_str());
+        print_err("gaugebench: %s\n", why.c_str());
         return exit_usage;
     }
     const ChildOutcome outcome = child.wait(command.child_limit_ms, module_argument(args));
     if (outcome.end == ChildEnd::finished)
         return outcome.exit_code;
-    fprintf(stderr, "%s\n", outcome.line.c_str());
-    fflush(stderr);
+    write_err(outcome.line + "\n");
     // The window that showed the module is gone with the child; the box is
     // shown here, where no module code runs.
     if (reports_in_message_box())
@@ -117,7 +118,7 @@ int tool_main(Arguments args) {
     if (!args.empty() && args[0] == child_sub_command) {
         // The child: the record the tool shares with it comes first.
         if (args.size() < 2 || !attach_child_record(args[1])) {
-            fputs("gaugebench: --module-child is the tool's own; it names no record here\n", stderr);
+            write_err("gaugebench: --module-child is the tool's own; it names no record here\n");
             return exit_usage;
         }
         args.erase(args.begin(), args.begin() + 2);
@@ -130,25 +131,25 @@ int tool_main(Arguments args) {
     }
     std::string why;
     if (!take_time_limit(args, why)) {
-        fprintf(stderr, "gaugebench: %s\n\n%s", why.c_str(), tool_usage);
+        print_err("gaugebench: %s\n\n%s", why.c_str(), tool_usage);
         return exit_usage;
     }
     if (args.empty()) {
-        fputs(tool_usage, stderr);
+        write_err(tool_usage);
         return exit_usage;
     }
     if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
-        fputs(tool_usage, stdout);
+        write_out(tool_usage);
         return exit_ok;
     }
     const Command *command = find_command(args[0]);
     if (!command) {
-        fprintf(stderr, "gaugebench: unknown command \"%s\"\n\n%s", args[0].c_str(), tool_usage);
+        print_err("gaugebench: unknown command \"%s\"\n\n%s", args[0].c_str(), tool_usage);
         return exit_usage;
     }
     Arguments rest(args.begin() + 1, args.end());
     if (std::find(rest.begin(), rest.end(), "--help") != rest.end()) {
-        fputs(command->usage, stdout);
+        write_out(command->usage);
         return exit_ok;
     }
     // A window has no console to show a report in.
@@ -163,12 +164,16 @@ int tool_main(Arguments args) {
 
 } // namespace gaugebench
 
-int main(int argc, char **argv) {
+// The command line as the system holds it, in UTF-16, each argument turned
+// into UTF-8 for the tool (linked with -municode).
+int wmain(int argc, wchar_t **argv) {
     // Plain "\n" line ends on every stream, as the tool's users on Linux expect.
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
-    gaugebench::Arguments args(argv + 1, argv + argc);
+    gaugebench::Arguments args;
+    for (int i = 1; i < argc; ++i)
+        args.push_back(gaugebench::narrow(argv[i]));
     const int code = gaugebench::tool_main(args);
     fflush(stdout);
     fflush(stderr);

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <string>
 
+#include "bitmap_resource.h"
 #include "check.h"
 #include "gauge_bench.h"
 #include "test_probe.h"
@@ -195,6 +196,22 @@ void check_well_formed(const char *dir) {
 
 // Children of children: every element in the walk with its parent and depth,
 // the lamps and readouts of every level among the views, each by its number.
+// A background in two languages: the gauge's size is that of the bitmap the
+// reader picks (1033), the one the format checks and the pictures read.
+void check_background_in_two_languages(const char *dir) {
+    GaugeHost host;
+    if (!check(host.load(module_path(dir, "two_languages").c_str()),
+               "two_languages: refused with \"%s\"", host.error().c_str()))
+        return;
+    bench::BitmapResource bitmap;
+    std::string why;
+    const bool read = bench::load_bitmap_resource(host.module(), 100, bitmap, why);
+    check(read && bitmap.width == 8 && bitmap.height == 6 && host.gauge_size().cx == bitmap.width &&
+              host.gauge_size().cy == bitmap.height,
+          "two_languages: gauge size %ld x %ld, bitmap 100 read as %d x %d (%s)",
+          host.gauge_size().cx, host.gauge_size().cy, bitmap.width, bitmap.height, why.c_str());
+}
+
 void check_nested_elements(const char *dir) {
     GaugeHost host;
     if (!check(host.load(module_path(dir, "nested_elements").c_str()),
@@ -369,6 +386,7 @@ int main(int argc, char **argv) {
     check_refused(argv[1]);
     check_well_formed(argv[1]);
     check_nested_elements(argv[1]);
+    check_background_in_two_languages(argv[1]);
     check_empty_mouse_list(argv[1]);
     check_forbidden_entries_stop(argv[1]);
     check_one_host_per_module(argv[1]);

@@ -150,12 +150,13 @@ void check_ended_processes(const std::string &tool, const std::string &dir,
 // takes the child with it, well before the child's watchdog (5 s) could end
 // it.
 void check_killed_tool(const std::string &tool, const std::string &dir) {
-    std::string line = tool_command_line(tool, {"check", fixture(dir, "readout_loops")});
-    STARTUPINFOA start = {};
+    const std::string line = tool_command_line(tool, {"check", fixture(dir, "readout_loops")});
+    std::wstring wide_line = utf16(line);
+    STARTUPINFOW start = {};
     start.cb = sizeof start;
     PROCESS_INFORMATION launched = {};
-    if (!check(CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                              &start, &launched),
+    if (!check(CreateProcessW(nullptr, wide_line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                              nullptr, &start, &launched),
                "cannot start %s", line.c_str()))
         return;
     CloseHandle(launched.hThread);

@@ -1,9 +1,11 @@
 // "gaugebench check" over a few hundred randomly damaged copies of both
 // modules (flipped bits and stray pointers in the records, stray bytes in
 // their texts, damaged headers and pictures, truncated files; fixed seed):
-// every copy gets exactly one verdict, "PATH: ok" or one line naming what is
-// wrong, with exit code 0 or 1, the report stays printable text, and no call
-// of the program outlasts its limit.
+// every copy that is still a Windows module (an MZ header that leads to a PE
+// signature) gets exactly one verdict, "PATH: ok" or one line naming what is
+// wrong, with exit code 0 or 1; every other copy is named on standard error
+// as no Windows module, with exit code 2; the report stays printable text,
+// and no call of the program outlasts its limit.
 // Usage: damaged_test <gaugebench.exe> <work dir> <module path>...
 #include <windows.h>
 
@@ -41,6 +43,15 @@ uint32_t word_at(const Bytes &b, size_t at) {
     if (at + 4 <= b.size())
         memcpy(&w, &b[at], 4);
     return w;
+}
+
+// Whether the file still starts as every Windows module does: an MZ header
+// whose e_lfanew leads to "PE\0\0".
+bool windows_module(const Bytes &b) {
+    if (b.size() < 64 || b[0] != 'M' || b[1] != 'Z')
+        return false;
+    const int32_t pe = int32_t(word_at(b, 0x3C));
+    return pe > 0 && size_t(pe) + 4 <= b.size() && word_at(b, size_t(pe)) == 0x00004550;
 }
 
 // A section's bytes in the file, found by name in the section table.
@@ -116,6 +127,7 @@ int main(int argc, char **argv) {
     CreateDirectoryA(dir.c_str(), nullptr);
     std::mt19937 random(20260221);
     std::vector<std::string> paths;
+    std::vector<bool> modules;  // of paths: still a Windows module
     for (int m = 3; m < argc; ++m) {
         std::ifstream in(argv[m], std::ios::binary);
         const Bytes file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -129,17 +141,22 @@ int main(int argc, char **argv) {
             std::ofstream out(dir + name, std::ios::binary);
             out.write(reinterpret_cast<const char *>(copy.data()), std::streamsize(copy.size()));
             paths.push_back(dir + name);
+            modules.push_back(windows_module(copy));
         }
     }
 
     int broken = 0;
     for (size_t first = 0; first < paths.size(); first += batch) {
         std::vector<std::string> args = {"check"};
-        for (size_t i = first; i < paths.size() && i < first + batch; ++i)
+        std::string no_modules;  // what standard error must say, in order
+        for (size_t i = first; i < paths.size() && i < first + batch; ++i) {
             args.push_back(paths[i]);
+            if (!modules[i])
+                no_modules += paths[i] + ": not a Windows module (no MZ and PE header)\n";
+        }
         const ToolResult r = run_tool(tool, args);
-        check(r.exit_code <= 1 && r.err.empty(), "copies %u on: exit code %lu, stderr: %s", unsigned(first),
-              r.exit_code, r.err.c_str());
+        check((no_modules.empty() ? r.exit_code <= 1 : r.exit_code == 2) && r.err == no_modules,
+              "copies %u on: exit code %lu, stderr: %s", unsigned(first), r.exit_code, r.err.c_str());
         check(r.seconds < batch_limit_s, "copies %u on: %.0f s", unsigned(first), r.seconds);
         // Whatever the records hold, the report is plain printable text.
         const size_t stray = r.out.find_first_not_of(printable_text);
@@ -156,7 +173,8 @@ int main(int argc, char **argv) {
                     ++verdicts;
                     ok = line == args[i] + ": ok";
                 }
-            check(verdicts == 1, "%s: %d verdict lines", args[i].c_str(), verdicts);
+            const bool module = modules[first + i - 1];
+            check(verdicts == (module ? 1 : 0), "%s: %d verdict lines", args[i].c_str(), verdicts);
             broken += !ok;
         }
     }

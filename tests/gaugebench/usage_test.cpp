@@ -40,7 +40,8 @@ int main(int argc, char **argv) {
         {{"click", module, "x", "1"}, 2, false, "usage: gaugebench click"},
         {{"click", module, "1", "y"}, 2, false, "Y \"y\" is not a whole number of pixels"},
         {{"run", module}, 2, false, "usage: gaugebench run"},
-        {{"run", module, "no/such/script.gbs"}, 2, false, "no/such/script.gbs: cannot read the script"},
+        {{"run", module, "no/such/script.gbs"}, 2, false,
+         "no/such/script.gbs: cannot read the file: there is no such file"},
     };
     for (const UsageCase &c : cases) {
         std::string line;

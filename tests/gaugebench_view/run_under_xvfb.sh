@@ -9,7 +9,8 @@ shift
 here=$(dirname "$0")
 exec xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
     prefix=$1; support=$2; test=$3; shift 3
-    export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    # A UTF-8 locale, so that wine hands paths and titles in any script over unchanged.
+    export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C.UTF-8
     "$support/wine_prefix.sh" start "$prefix"
     python3 "$test" "$@"
     code=$?

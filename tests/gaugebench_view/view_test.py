@@ -7,10 +7,12 @@ behind.
 
   view_test.py single EXE DIST SCRATCH [SCREENSHOT.png] [--blinking MODULE.gau]
   view_test.py panel EXE DIST SCRATCH
+  view_test.py unicode EXE DIST SCRATCH
   view_test.py faults EXE DIST SCRATCH FAULTY_MODULES_DIR
 --blinking adds the bench's test module whose lamp blinks by its callback alone.
 Run it under xvfb-run with WINEPREFIX set."""
 import os
+import shutil
 import struct
 import subprocess
 import sys
@@ -283,54 +285,129 @@ def write_bitmap(path, width, height):
         out.write(header + info + rows)
 
 
+def resized(picture, width, height):
+    """A gauge's own drawing at width x height, each pixel from the nearest
+    source pixel (its centre's): what a panel shows at the gauge's place."""
+    w, h, rows = picture
+    return width, height, [[rows[(2 * y + 1) * h // (2 * height)][(2 * x + 1) * w // (2 * width)]
+                            for x in range(width)] for y in range(height)]
+
+
+# The panel window's title, as [Window Titles] gives it, in more than ASCII.
+PANEL_TITLE = 'Pilote automatique – cabine é'
+OUTLINE = 0xFFC800   # the outline and label of a gauge that cannot be shown
+
+
 def panel(exe, dist, scratch):
+    """taviron.AP_B at its own size and taviron.AP_A at width 200 (200 x 50)
+    on a bitmap; lines naming a missing module without a size and a line that
+    cannot be read; another maker's gauge with a size, shown as an outline."""
     write_bitmap(os.path.join(scratch, 'panel.bmp'), 560, 120)
     config = os.path.join(scratch, 'panel.cfg')
-    with open(config, 'w') as out:
-        out.write('[Window Titles]\nWindow00=Autopilot\n\n'
+    with open(config, 'w', encoding='utf-8') as out:
+        out.write('[Window Titles]\nWindow00=' + PANEL_TITLE + '\n\n'
                   '[Window00]\nfile=panel.bmp\n'
-                  'gauge00=taviron.AP_B, 10, 10, 192\n'       # line 6
-                  'gauge01=taviron.AP_A, 220, 20, 319\n'      # line 7
-                  'gauge02=taviron.missing, 0, 0, 100\n'      # line 8
-                  'gauge03=taviron.AP_B, ten, 10, 192\n')     # line 9
+                  'gauge00=taviron.AP_B, 10, 10\n'                 # line 6: its own size
+                  'gauge01=taviron.AP_A, 220, 20, 200\n'           # line 7: 200 x 50
+                  'gauge02=taviron.missing, 0, 0, 100\n'           # line 8
+                  'gauge03=taviron.AP_B, ten, 10, 192\n'           # line 9
+                  'gauge04=Cessna.Attitude, 440, 20, 100, 80\n')   # line 10: an outline
     layout = ['--panel', windows_path(config), '--gauges', windows_path(dist)]
     code, err, canvas = draw(exe, scratch, 'panel.png', *layout, '0x6B=45', '0x74=250')
-    check(code == 2, f'draw --panel with two bad lines exits {code}, expected 2')
-    check('panel.cfg:8:' in err and 'panel.cfg:9:' in err and 'panel.cfg:6:' not in err,
-          f'draw --panel names the bad lines 8 and 9 only: {err!r}')
+    check(code == 2, f'draw --panel with three bad lines exits {code}, expected 2')
+    check(all(f'panel.cfg:{n}:' in err for n in (8, 9, 10)) and
+          not any(f'panel.cfg:{n}:' in err for n in (6, 7)),
+          f'draw --panel names the bad lines 8, 9 and 10 only: {err!r}')
     _, _, heading = draw(exe, scratch, 'b.png', windows_path(os.path.join(dist, 'taviron.AP_B.gau')), '0x6B=45')
     _, _, mode = draw(exe, scratch, 'a.png', windows_path(os.path.join(dist, 'taviron.AP_A.gau')), '0x74=250')
     background = pixels.read_bmp24(os.path.join(scratch, 'panel.bmp'))
     if not check(canvas and heading and mode, 'a drawing failed'):
         return
     check(canvas[0] == 560 and canvas[1] == 120, f'the panel is {canvas[0]} x {canvas[1]}, expected 560 x 120')
-    placed = [(heading, 10, 10), (mode, 220, 20)]
-    wrong = 0
+    placed = [(heading, 10, 10), (resized(mode, 200, 50), 220, 20)]
+    left, top, right, bottom = 440, 20, 540, 100
+    wrong = label = 0
     for y in range(canvas[1]):
         for x in range(canvas[0]):
-            expected = background[2][y][x]
+            expected, seen = background[2][y][x], canvas[2][y][x]
+            if left <= x < right and top <= y < bottom:
+                if x in (left, right - 1) or y in (top, bottom - 1):
+                    expected = OUTLINE
+                elif seen == OUTLINE:
+                    expected = OUTLINE
+                    label += 1
             for gauge, gx, gy in placed:
                 if gx <= x < gx + gauge[0] and gy <= y < gy + gauge[1]:
                     expected = gauge[2][y - gy][x - gx]
-            wrong += canvas[2][y][x] != expected
-    check(wrong == 0, f'draw --panel: {wrong} pixels are not the background with both gauges at their places')
+            wrong += seen != expected
+    check(wrong == 0, f'draw --panel: {wrong} pixels are not the background with both gauges and '
+          'the outline at their places')
+    check(label > 20, f'the outline of Cessna.Attitude carries no label ({label} pixels)')
 
-    _, _, lit = draw(exe, scratch, 'panel_lit.png', *layout, '0x6B=45', '0x74=250', '0x67=1')
+    _, _, lit = draw(exe, scratch, 'panel_lit.png', *layout, '0x6B=45', '0x74=250', '0x71=1')
     view = subprocess.Popen(['wine', exe, 'view', *layout, '--scale', '1', '0x6B=45', '0x74=250'],
                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-    window = find_window('Window00', view)
-    if not check(window is not None, 'no window titled "Window00" appeared'):
+    window = find_window('Pilote automatique', view)
+    if not check(window is not None, f'no window titled {PANEL_TITLE!r} appeared'):
         return
+    name = subprocess.run(['xdotool', 'getwindowname', window], capture_output=True, timeout=20).stdout
+    expected_name = (PANEL_TITLE + ' - panel.bmp\n').encode('utf-8')
+    check(name == expected_name, f'the window is titled {name!r}, expected {expected_name!r}')
     shot = wait_for_picture(window, canvas, scratch, 'panel_view')
     check(differing(canvas, shot) == 0,
           f'view --panel differs from draw --panel at {differing(canvas, shot)} pixels')
-    click(window, 220 + 20, 20 + 10)   # the AP button of taviron.AP_A
+    # The BC button, at gauge pixels 281 to 318 of 319, lies at 176 to 199 of
+    # the 200 shown; taken as the gauge's own pixel, 190 would meet no button.
+    click(window, 220 + 190, 20 + 6)
     shot = wait_for_picture(window, lit, scratch, 'panel_view_lit')
     check(differing(lit, shot) == 0,
-          f'after a click on AP the window differs from draw --panel 0x67=1 at {differing(lit, shot)} pixels')
+          f'after a click on BC the window differs from draw --panel 0x71=1 at {differing(lit, shot)} pixels')
     end_with_key(window, view, 'Escape')
     _, err = view.communicate()
-    check('panel.cfg:8:' in err and 'panel.cfg:9:' in err, f'view --panel names the bad lines: {err!r}')
+    check(all(f'panel.cfg:{n}:' in err for n in (8, 9, 10)), f'view --panel names the bad lines: {err!r}')
+    left_behind = processes_left(exe)
+    check(not left_behind, 'processes left behind: ' + '; '.join(left_behind))
+
+
+def unicode_folders(exe, dist, scratch):
+    """view of a module under folders named in Japanese, Cyrillic and with
+    accents, started in that folder: the panel as draw draws it, a click, and
+    F2, which saves the picture there and names it on standard output in
+    UTF-8, byte for byte."""
+    folder = os.path.join(scratch, '\u30d1\u30cd\u30eb', '\u041a\u0430\u0431\u0438\u043d\u0430', 'Cockpit_\u00e9')
+    os.makedirs(folder, exist_ok=True)
+    shutil.copy(os.path.join(dist, 'taviron.AP_B.gau'), folder)
+    saved = os.path.join(folder, 'taviron.AP_B-001.png')
+    if os.path.exists(saved):
+        os.remove(saved)
+    module = windows_path(os.path.join(folder, 'taviron.AP_B.gau'))
+    code, err, start = draw(exe, scratch, 'start.png', module, '--scale', '2')
+    _, err_after, after = draw(exe, scratch, 'after.png', module, '0x6A=1', '--scale', '2')
+    if not check(start and after, f'draw from the folder fails: {err} {err_after}'):
+        return
+    view = subprocess.Popen(['wine', exe, 'view', module], stdout=subprocess.PIPE,
+                            stderr=subprocess.PIPE, cwd=folder)
+    window = find_window('taviron AP_B', view)
+    if not check(window is not None, 'no window titled "taviron AP_B" appeared'):
+        return
+    shot = wait_for_picture(window, start, scratch, 'unicode_start')
+    check(differing(start, shot) == 0,
+          f'the window differs from draw at {differing(start, shot)} panel pixels')
+    click(window, 2 * 20, 2 * 10)     # the HDG button
+    shot = wait_for_picture(window, after, scratch, 'unicode_after')
+    check(differing(after, shot) == 0,
+          f'after a click on HDG the window differs from draw 0x6A=1 at {differing(after, shot)} pixels')
+    subprocess.run(['xdotool', 'windowfocus', '--sync', window], timeout=20)
+    subprocess.run(['xdotool', 'key', '--window', window, 'F2'], check=True, timeout=20)
+    deadline = time.time() + 15
+    while not os.path.exists(saved) and time.time() < deadline:
+        time.sleep(0.3)
+    end_with_key(window, view, 'Escape')
+    out, err = view.communicate()
+    expected = b'saved ' + ('Z:' + saved.replace('/', '\\')).encode('utf-8') + b'\n'
+    check(out == expected, f'F2 says {out!r}, expected {expected!r} ({err!r})')
+    check(os.path.exists(saved) and pixels.read_png(saved) == after,
+          f'{saved} is not the picture shown after the click')
     left = processes_left(exe)
     check(not left, 'processes left behind: ' + '; '.join(left))
 
@@ -401,6 +478,8 @@ def main():
             blinking(exe, blinking_module, scratch)
     elif kind == 'faults':
         faults(exe, args[4], scratch)
+    elif kind == 'unicode':
+        unicode_folders(exe, dist, scratch)
     else:
         panel(exe, dist, scratch)
     print(f'view_test {kind}: {len(failures)} failed checks')

@@ -16,11 +16,11 @@ std::string quoted(const std::string &arg) {
 }
 
 HANDLE temporary_file() {
-    char dir[MAX_PATH], path[MAX_PATH];
-    GetTempPathA(sizeof dir, dir);
-    GetTempFileNameA(dir, "gt", 0, path);
+    wchar_t dir[MAX_PATH], path[MAX_PATH];
+    GetTempPathW(MAX_PATH, dir);
+    GetTempFileNameW(dir, L"gt", 0, path);
     SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
-    return CreateFileA(path, GENERIC_READ | GENERIC_WRITE,
+    return CreateFileW(path, GENERIC_READ | GENERIC_WRITE,
                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inherit,
                        CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
 }
@@ -37,6 +37,14 @@ std::string read_all(HANDLE file) {
 
 } // namespace
 
+std::wstring utf16(const std::string &utf8) {
+    const int count = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), nullptr, 0);
+    std::wstring wide(size_t(count > 0 ? count : 0), L'\0');
+    if (count > 0)
+        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), wide.data(), count);
+    return wide;
+}
+
 std::string tool_command_line(const std::string &tool, const std::vector<std::string> &args) {
     std::string line = quoted(tool);
     for (const std::string &arg : args)
@@ -47,7 +55,7 @@ std::string tool_command_line(const std::string &tool, const std::vector<std::st
 ToolResult run_tool(const std::string &tool, const std::vector<std::string> &args) {
     std::string line = tool_command_line(tool, args);
     HANDLE out = temporary_file(), err = temporary_file();
-    STARTUPINFOA start = {};
+    STARTUPINFOW start = {};
     start.cb = sizeof start;
     start.dwFlags = STARTF_USESTDHANDLES;
     start.hStdOutput = out;
@@ -55,7 +63,9 @@ ToolResult run_tool(const std::string &tool, const std::vector<std::string> &arg
     PROCESS_INFORMATION child = {};
     ToolResult result;
     const DWORD began = GetTickCount();
-    if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &start,
+    // The arguments are UTF-8; the program gets them in UTF-16, as from a console.
+    std::wstring wide_line = utf16(line);
+    if (CreateProcessW(nullptr, wide_line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &start,
                        &child)) {
         if (WaitForSingleObject(child.hProcess, tool_run_limit_ms) == WAIT_OBJECT_0) {
             GetExitCodeProcess(child.hProcess, &result.exit_code);

@@ -13,12 +13,16 @@ struct ToolResult {
 // How long one run of the program may take before it is ended and reported.
 constexpr unsigned long tool_run_limit_ms = 180000;
 
-// Runs `tool` with `args`; its output is collected from temporary files.
+// Runs `tool` with `args` (UTF-8, handed over in UTF-16 through
+// CreateProcessW); its output is collected, as bytes, from temporary files.
 ToolResult run_tool(const std::string &tool, const std::vector<std::string> &args);
 
 // The command line that runs `tool` with `args`, each quoted as the C
 // run-time's parser undoes it.
 std::string tool_command_line(const std::string &tool, const std::vector<std::string> &args);
+
+// UTF-8 to UTF-16, for the wide calls of a test that names files in any script.
+std::wstring utf16(const std::string &utf8);
 
 // The lines of a text, without their line ends.
 std::vector<std::string> lines_of(const std::string &text);

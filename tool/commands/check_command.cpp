@@ -2,8 +2,6 @@
 // process, one after another, so that a module whose code crashes is one
 // failed check and the next module is still checked: a child whose module
 // ended it is followed by a new one for the modules after it.
-#include <stdio.h>
-
 #include <algorithm>
 
 #include "check_report.h"
@@ -14,6 +12,8 @@
 #include "json_text.h"
 #include "module_guard.h"
 #include "module_session.h"
+#include "tool_output.h"
+#include "user_files.h"
 
 namespace gaugebench {
 
@@ -31,8 +31,9 @@ const char check_usage[] =
     "\n"
     "A module that breaks the format, or whose code faults, hangs or ends the\n"
     "process, gives one line naming the file, the record and what is wrong, and\n"
-    "exit code 1; the next module is still checked. A file that cannot be read\n"
-    "gives exit code 2. --json prints one JSON document for the whole run instead.\n";
+    "exit code 1; the next module is still checked. A file that is missing, a\n"
+    "folder or no Windows module at all gives exit code 2.\n"
+    "--json prints one JSON document for the whole run instead.\n";
 
 namespace {
 
@@ -77,10 +78,10 @@ Verdict failure(const std::string &path, const std::string &line, bool json) {
 }
 
 Verdict check_here(const std::string &path, bool json) {
-    if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES)
-        return {exit_usage, "", path + ": cannot read the file\n"};
-    bench::GaugeHost host;
     std::string why;
+    if (!check_module_file(path, why))
+        return {exit_usage, json ? json_unreadable(path, why) : "", why + "\n"};
+    bench::GaugeHost host;
     auto broken = [&](const std::string &error) { return failure(path, error, json); };
     note_file(path);
     if (!open_module(host, path, why))
@@ -115,18 +116,18 @@ public:
     explicit Output(bool json) : json_(json) {}
     void add(const std::string &path, const Verdict &verdict) {
         worst_ = std::max(worst_, verdict.code);
-        fputs(verdict.err.c_str(), stderr);
+        write_err(verdict.err);
         if (json_) {
             document_ += (count_++ ? ",\n  " : "\n  ") +
-                         (verdict.out.empty() ? json_failure(path, "cannot read the file") : verdict.out);
+                         (verdict.out.empty() ? json_failure(path, "the check ended without a report")
+                                              : verdict.out);
         } else {
-            fputs(verdict.out.c_str(), stdout);
-            fflush(stdout);
+            write_out(verdict.out);
         }
     }
     int end() {
         if (json_)
-            printf("%s\n]}\n", document_.c_str());
+            write_out(document_ + "\n]}\n");
         return worst_;
     }
 
@@ -150,7 +151,7 @@ size_t check_in_child(const std::vector<std::string> &modules, size_t first, boo
     std::string why;
     HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
     if (!child.start(args, err, err, true, why)) {
-        fprintf(stderr, "gaugebench: %s\n", why.c_str());
+        print_err("gaugebench: %s\n", why.c_str());
         return 0;
     }
     size_t shown = 0;
@@ -180,13 +181,13 @@ int check_command(const Arguments &args) {
         if (arg == "--json")
             json = true;
         else if (!arg.empty() && arg[0] == '-') {
-            fprintf(stderr, "gaugebench check: unknown option \"%s\"\n\n%s", arg.c_str(), check_usage);
+            print_err("gaugebench check: unknown option \"%s\"\n\n%s", arg.c_str(), check_usage);
             return exit_usage;
         } else
             modules.push_back(arg);
     }
     if (modules.empty()) {
-        fputs(check_usage, stderr);
+        write_err(check_usage);
         return exit_usage;
     }
     Output output(json);

@@ -155,7 +155,7 @@ std::string text_report(const CheckedModule &m) {
 }
 
 std::string json_report(const CheckedModule &m) {
-    return "{\"path\": " + json_string(m.path) + ", \"verdict\": \"ok\", \"error\": null" +
+    return "{\"path\": " + json_utf8(m.path) + ", \"verdict\": \"ok\", \"error\": null" +
            ", \"gauge\": " + json_object(describe_gauge(*m.host)) +
            ", \"elements\": " + json_array(describe_elements(m)) +
            ", \"mouse_areas\": " + json_array(describe_areas(place_areas(*m.host))) +
@@ -168,11 +168,23 @@ std::string text_failure(const std::string &path, const std::string &error) {
     return (error.compare(0, prefix.size(), prefix) == 0 ? error : prefix + error) + "\n";
 }
 
-std::string json_failure(const std::string &path, const std::string &error) {
+namespace {
+
+std::string json_verdict(const std::string &path, const char *verdict, const std::string &error) {
     const std::string prefix = path + ": ";
     const std::string what = error.compare(0, prefix.size(), prefix) == 0 ? error.substr(prefix.size()) : error;
-    return "{\"path\": " + json_string(path) + ", \"verdict\": \"broken\", \"error\": " +
-           json_string(what) + "}";
+    return "{\"path\": " + json_utf8(path) + ", \"verdict\": \"" + verdict + "\", \"error\": " +
+           json_utf8(what) + "}";
+}
+
+} // namespace
+
+std::string json_failure(const std::string &path, const std::string &error) {
+    return json_verdict(path, "broken", error);
+}
+
+std::string json_unreadable(const std::string &path, const std::string &error) {
+    return json_verdict(path, "unreadable", error);
 }
 
 } // namespace gaugebench

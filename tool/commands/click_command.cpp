@@ -8,6 +8,8 @@
 #include "json_text.h"
 #include "report_record.h"
 #include "module_session.h"
+#include "tool_output.h"
+#include "user_files.h"
 #include "variable_values.h"
 
 namespace gaugebench {
@@ -50,7 +52,7 @@ RecordDescription describe_click(const std::string &module, int x, int y, const 
     };
     const auto [area_json, area_words] = met(area, "no child area");
     const auto [group_json, group_words] = met(group, "no area");
-    return {{"module", json_string(module), 0, module + ": click at "},
+    return {{"module", json_utf8(module), 0, module + ": click at "},
             {"x", std::to_string(x), 0, std::to_string(x)},
             {"y", std::to_string(y), 0, ", " + std::to_string(y)},
             {"event_id", hit.event_id ? std::to_string(hit.event_id) : "null", 1,
@@ -76,19 +78,23 @@ int click_command(const Arguments &args) {
     }
     int x = 0, y = 0;
     if (plain.size() != 3) {
-        fputs(click_usage, stderr);
+        write_err(click_usage);
         return exit_usage;
     }
     for (size_t i : {size_t{1}, size_t{2}})
         if (!parse_pixel(plain[i], i == 1 ? x : y)) {
-            fprintf(stderr, "gaugebench click: %s \"%s\" is not a whole number of pixels\n%s",
+            print_err("gaugebench click: %s \"%s\" is not a whole number of pixels\n%s",
                     i == 1 ? "X" : "Y", plain[i].c_str(), click_usage);
             return exit_usage;
         }
-    bench::GaugeHost host;
     std::string why;
+    if (!check_module_file(plain[0], why)) {
+        write_err(why + "\n");
+        return exit_usage;
+    }
+    bench::GaugeHost host;
     if (!open_module(host, plain[0], why)) {
-        fprintf(stderr, "%s: %s\n", plain[0].c_str(), why.c_str());
+        print_err("%s: %s\n", plain[0].c_str(), why.c_str());
         return exit_check_failed;
     }
     const bench::Hit hit = host.click(x, y);
@@ -100,10 +106,10 @@ int click_command(const Arguments &args) {
 
     const RecordDescription click = describe_click(plain[0], x, y, hit, cursor, area, group);
     if (json)
-        printf("%s\n", json_object(click).c_str());
+        write_out(json_object(click) + "\n");
     else
         for (const std::string &line : text_lines(click))
-            printf("%s\n", line.c_str());
+            write_out(line + "\n");
     return exit_ok;
 }
 

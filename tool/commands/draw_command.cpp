@@ -12,6 +12,8 @@
 #include "panel_scene.h"
 #include "png_writer.h"
 #include "gauge_picture.h"
+#include "tool_output.h"
+#include "user_files.h"
 #include "variable_values.h"
 
 namespace gaugebench {
@@ -26,8 +28,12 @@ const char draw_usage[] =
     "and the readouts' texts. VAR is hex (0x6A) or decimal (106); VALUE is any\n"
     "number, also nan and inf. --scale N enlarges by whole pixels (default 1).\n"
     "With --panel, the first window section of the panel file that names a gauge\n"
-    "or a background is drawn: its file= bitmap with each gauge at its place,\n"
-    "scaled to its width; modules are looked for in DIR or the file's folder.\n";
+    "or a background is drawn: its file= bitmap (none: black) with each gauge at\n"
+    "its place (gaugeNN=NAME, X, Y[, WIDTH[, HEIGHT]]), at its own size, scaled to\n"
+    "WIDTH keeping its shape, or to WIDTH x HEIGHT; modules are looked for in DIR\n"
+    "or the file's folder. A gauge that cannot be shown is named with its line\n"
+    "and drawn as a labelled outline where its line gives its size; exit code 2\n"
+    "then.\n";
 
 namespace {
 
@@ -40,7 +46,7 @@ struct DrawRequest {
 };
 
 int usage_error(const std::string &why) {
-    fprintf(stderr, "gaugebench draw: %s\n%s", why.c_str(), draw_usage);
+    print_err("gaugebench draw: %s\n%s", why.c_str(), draw_usage);
     return exit_usage;
 }
 
@@ -97,11 +103,11 @@ void run_up_to_draw(bench::GaugeHost &host) {
 int write_picture(const Picture &picture, const DrawRequest &request) {
     std::string why;
     if (!save_picture(picture, request.scale, request.output, why)) {
-        fprintf(stderr, "gaugebench draw: %s\n", why.c_str());
+        write_err(why + "\n");
         return exit_usage;
     }
-    printf("%s: %d x %d pixels\n", request.output.c_str(), picture.width * request.scale,
-           picture.height * request.scale);
+    print_out("%s: %d x %d pixels\n", request.output.c_str(), picture.width * request.scale,
+              picture.height * request.scale);
     return exit_ok;
 }
 
@@ -112,19 +118,18 @@ int draw_panel(const DrawRequest &request) {
     PanelLayout layout;
     std::string why;
     if (!read_panel_layout(request.panel, request.gauges_dir, layout, why)) {
-        fprintf(stderr, "%s\n", why.c_str());
+        write_err(why + "\n");
         return exit_usage;
     }
-    std::vector<std::string> problems = layout.problems;
+    std::vector<PanelProblem> problems = layout.problems;
     const PanelWindow *chosen = nullptr;
     for (const PanelWindow &window : layout.windows)
-        if (!chosen && (!window.gauges.empty() || !window.background.empty()))
+        if (!chosen && window.shows_something())
             chosen = &window;
     if (!chosen) {
-        for (const std::string &problem : problems)
-            fprintf(stderr, "%s\n", problem.c_str());
-        fprintf(stderr, "%s: no window section names a gauge or a background\n",
-                request.panel.c_str());
+        for (const std::string &problem : in_file_order(problems))
+            write_err(problem + "\n");
+        print_err("%s: no window section names a gauge or a background\n", request.panel.c_str());
         return exit_usage;
     }
     PanelScene scene;
@@ -132,8 +137,8 @@ int draw_panel(const DrawRequest &request) {
     scene.next_frame();
     const Picture picture = scene.picture();
     scene.close();
-    for (const std::string &problem : problems)
-        fprintf(stderr, "%s\n", problem.c_str());
+    for (const std::string &problem : in_file_order(problems))
+        write_err(problem + "\n");
     const int written = write_picture(picture, request);
     return written != exit_ok ? written : problems.empty() ? exit_ok : exit_usage;
 }
@@ -147,13 +152,13 @@ int draw_command(const Arguments &args) {
         return usage_error(why);
     if (!request.panel.empty())
         return draw_panel(request);
-    if (GetFileAttributesA(request.module.c_str()) == INVALID_FILE_ATTRIBUTES) {
-        fprintf(stderr, "%s: cannot be read\n", request.module.c_str());
+    if (!check_module_file(request.module, why)) {
+        write_err(why + "\n");
         return exit_usage;
     }
     bench::GaugeHost host;
     if (!open_module(host, request.module, why)) {
-        fprintf(stderr, "%s: %s\n", request.module.c_str(), why.c_str());
+        print_err("%s: %s\n", request.module.c_str(), why.c_str());
         return exit_check_failed;
     }
     run_up_to_draw(host);
@@ -161,7 +166,7 @@ int draw_command(const Arguments &args) {
     Picture picture;
     PictureCache cache;
     if (!compose_picture(host, answers, cache, picture, why)) {
-        fprintf(stderr, "%s: %s\n", request.module.c_str(), why.c_str());
+        print_err("%s: %s\n", request.module.c_str(), why.c_str());
         return exit_check_failed;
     }
     stop_gauge(host);

@@ -5,6 +5,8 @@
 #include "commands.h"
 #include "module_session.h"
 #include "script_runner.h"
+#include "tool_output.h"
+#include "user_files.h"
 
 namespace gaugebench {
 
@@ -35,14 +37,14 @@ int run_command(const Arguments &args) {
         if (args[i] == "--simulation" && i + 1 < args.size()) {
             table = args[++i];
         } else if (!args[i].empty() && args[i][0] == '-') {
-            fprintf(stderr, "gaugebench run: unknown option \"%s\"\n\n%s", args[i].c_str(), run_usage);
+            print_err("gaugebench run: unknown option \"%s\"\n\n%s", args[i].c_str(), run_usage);
             return exit_usage;
         } else {
             plain.push_back(args[i]);
         }
     }
     if (plain.size() != 2) {
-        fputs(run_usage, stderr);
+        write_err(run_usage);
         return exit_usage;
     }
     const std::string &module = plain[0], &script = plain[1];
@@ -50,40 +52,39 @@ int run_command(const Arguments &args) {
     std::vector<ScriptStep> steps;
     Simulation simulation;
     if (!read_script(script, steps, why)) {
-        fprintf(stderr, "%s\n", why.c_str());
+        write_err(why + "\n");
         return exit_usage;
     }
     // Without a table of its own a module meets an empty simulation: its
-    // clicks are reported as events that change nothing.
+    // clicks are reported as events that change nothing. The table next to
+    // the program is named as such, not by the path the system gives it.
     const std::string table_path = table.empty() ? default_simulation_path(module) : table;
-    const bool default_missing =
-        table.empty() && GetFileAttributesA(table_path.c_str()) == INVALID_FILE_ATTRIBUTES;
-    if (default_missing) {
-        fprintf(stderr, "gaugebench run: no simulation table %s; clicks change nothing\n",
-                table_path.c_str());
-        simulation.load_empty(table_path);
-    } else if (!simulation.load(table_path, why)) {
-        fprintf(stderr, "%s\n", why.c_str());
+    const std::string table_name = table.empty() ? default_simulation_name(module) : table;
+    if (table.empty() && !file_exists(table_path)) {
+        print_err("gaugebench run: no simulation table %s; clicks change nothing\n",
+                  table_name.c_str());
+        simulation.load_empty(table_name);
+    } else if (!simulation.load(table_path, why, table_name)) {
+        write_err(why + "\n");
         return exit_usage;
     }
-    if (GetFileAttributesA(module.c_str()) == INVALID_FILE_ATTRIBUTES) {
-        fprintf(stderr, "%s: cannot read the file\n", module.c_str());
+    if (!check_module_file(module, why)) {
+        write_err(why + "\n");
         return exit_usage;
     }
     bench::GaugeHost host;
     if (!open_module(host, module, why)) {
-        fprintf(stderr, "%s: %s\n", module.c_str(), why.c_str());
+        print_err("%s: %s\n", module.c_str(), why.c_str());
         return exit_check_failed;
     }
     start_gauge(host);
     const ScriptOutcome outcome = play_script(host, simulation, script, steps);
     stop_gauge(host);
     if (!outcome.stopped.empty()) {
-        fflush(stdout);
-        fprintf(stderr, "%s\n", outcome.stopped.c_str());
+        write_err(outcome.stopped + "\n");
         return exit_usage;
     }
-    printf("%d passed, %d failed\n", outcome.passed, outcome.failed);
+    print_out("%d passed, %d failed\n", outcome.passed, outcome.failed);
     return outcome.failed ? exit_check_failed : exit_ok;
 }
 

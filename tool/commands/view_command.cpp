@@ -11,6 +11,8 @@
 #include "commands.h"
 #include "panel_layout.h"
 #include "panel_scene.h"
+#include "tool_output.h"
+#include "user_files.h"
 #include "variable_values.h"
 #include "view_window.h"
 
@@ -20,8 +22,9 @@ const char view_usage[] =
     "usage: gaugebench view MODULE.gau... [--scale N] [VAR=VALUE ...]\n"
     "       gaugebench view --panel PANEL.CFG [--gauges DIR] [--scale N] [VAR=VALUE ...]\n"
     "\n"
-    "Opens a window per module (or per window section of the panel file) that\n"
-    "runs the gauge as the host would, 18 frames a second, at --scale (default\n"
+    "Opens a window per module (or per window section of the panel file, titled\n"
+    "as its [Window Titles] section says, laid out as draw --panel lays it out)\n"
+    "that runs the gauge as the host would, 18 frames a second, at --scale (default\n"
     "2). A click on a button or mark sends its event into the stand-in\n"
     "simulation; holding a decrease or increase mark repeats it. The status line\n"
     "shows the help id and event under the mouse and the panel's variables.\n"
@@ -40,7 +43,7 @@ struct ViewRequest {
 };
 
 int usage_error(const std::string &why) {
-    fprintf(stderr, "gaugebench view: %s\n%s", why.c_str(), view_usage);
+    print_err("gaugebench view: %s\n%s", why.c_str(), view_usage);
     return exit_usage;
 }
 
@@ -111,14 +114,12 @@ void print_stats(DWORD started, unsigned frames) {
     PROCESS_MEMORY_COUNTERS memory = {};
     memory.cb = sizeof memory;
     GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof memory);
-    printf("after %lu s: %u timer ticks, %lu GDI objects, %lu USER objects, %lu KiB private, "
+    print_out("after %lu s: %u timer ticks, %lu GDI objects, %lu USER objects, %lu KiB private, "
            "%lu KiB working set\n",
-           (GetTickCount() - started) / 1000, frames,
-           gdi_object_count(),
-           GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS),
-           static_cast<unsigned long>(memory.PagefileUsage / 1024),
-           static_cast<unsigned long>(memory.WorkingSetSize / 1024));
-    fflush(stdout);
+              (GetTickCount() - started) / 1000, frames, gdi_object_count(),
+              GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS),
+              static_cast<unsigned long>(memory.PagefileUsage / 1024),
+              static_cast<unsigned long>(memory.WorkingSetSize / 1024));
 }
 
 } // namespace
@@ -129,8 +130,8 @@ int view_command(const Arguments &args) {
     if (!parse_request(args, request, why))
         return usage_error(why);
     for (const std::string &module : request.modules)
-        if (GetFileAttributesA(module.c_str()) == INVALID_FILE_ATTRIBUTES) {
-            fprintf(stderr, "%s: cannot be read\n", module.c_str());
+        if (!check_module_file(module, why)) {
+            write_err(why + "\n");
             return exit_usage;
         }
 
@@ -140,30 +141,30 @@ int view_command(const Arguments &args) {
     if (!request.panel.empty()) {
         PanelLayout layout;
         if (!read_panel_layout(request.panel, request.gauges_dir, layout, why)) {
-            fprintf(stderr, "%s\n", why.c_str());
+            write_err(why + "\n");
             return exit_usage;
         }
-        std::vector<std::string> problems = layout.problems;
+        std::vector<PanelProblem> problems = layout.problems;
         for (const PanelWindow &window : layout.windows) {
-            if (window.gauges.empty() && window.background.empty())
+            if (!window.shows_something())
                 continue;
             scenes.push_back(std::make_unique<PanelScene>());
             scenes.back()->open_window(window, request.values, problems);
             stems.push_back(window.section);
         }
-        for (const std::string &problem : problems)
-            fprintf(stderr, "%s\n", problem.c_str());
+        for (const std::string &problem : in_file_order(problems))
+            write_err(problem + "\n");
         problem_count = problems.size();
         if (scenes.empty()) {
-            fprintf(stderr, "%s: no window section names a gauge or a background\n",
-                    request.panel.c_str());
+            print_err("%s: no window section names a gauge or a background\n",
+                      request.panel.c_str());
             return exit_usage;
         }
     } else {
         for (const std::string &module : request.modules) {
             scenes.push_back(std::make_unique<PanelScene>());
             if (!scenes.back()->open_module(module, request.values, why)) {
-                fprintf(stderr, "%s: %s\n", module.c_str(), why.c_str());
+                print_err("%s: %s\n", module.c_str(), why.c_str());
                 return exit_check_failed;
             }
             stems.push_back(stem_of(module));
@@ -175,7 +176,7 @@ int view_command(const Arguments &args) {
     for (size_t i = 0; i < scenes.size(); ++i) {
         windows.push_back(std::make_unique<ViewWindow>(*scenes[i], request.scale, stems[i]));
         if (!windows.back()->create(40, y, why)) {
-            fprintf(stderr, "gaugebench view: %s\n", why.c_str());
+            print_err("gaugebench view: %s\n", why.c_str());
             for (auto &scene : scenes)
                 scene->close();
             return exit_usage;
@@ -192,11 +193,11 @@ int view_command(const Arguments &args) {
     DWORD last_stats = started;
     unsigned ticks = 0;
     MSG message;
-    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         if (message.message == WM_TIMER && message.wParam == 1)
             ++ticks;
         TranslateMessage(&message);
-        DispatchMessageA(&message);
+        DispatchMessageW(&message);
         if (request.stats_seconds &&
             GetTickCount() - last_stats >= DWORD(request.stats_seconds) * 1000) {
             last_stats = GetTickCount();

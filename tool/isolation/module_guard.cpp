@@ -7,6 +7,7 @@
 #include <string.h>
 
 #include "child_protocol.h"
+#include "tool_output.h"
 #include "wide_text.h"
 
 namespace gaugebench {
@@ -34,10 +35,7 @@ void copy_text(char *to, size_t size, const std::string &text) {
 void write_to_stderr(const char *text) {
     fflush(stdout);
     fflush(stderr);
-    DWORD written = 0;
-    HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
-    WriteFile(err, text, static_cast<DWORD>(strlen(text)), &written, nullptr);
-    WriteFile(err, "\n", 1, &written, nullptr);
+    write_err_line(text);
 }
 
 // The report's box in a thread of its own, while the thread that reports

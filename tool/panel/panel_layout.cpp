@@ -3,12 +3,14 @@
 #include <windows.h>
 
 #include <ctype.h>
-#include <stdio.h>
-#include <stdlib.h>
 #include <string.h>
 #include <strings.h>
 
+#include <algorithm>
+
+#include "user_files.h"
 #include "variable_values.h"
+#include "wide_text.h"
 
 namespace gaugebench {
 
@@ -23,19 +25,50 @@ std::string trimmed(const std::string &text) {
     return text.substr(from, to - from);
 }
 
+// The text of a line before its comment, which a "//" or a ";" starts.
+std::string before_comment(const std::string &line) {
+    return line.substr(0, std::min(line.find("//"), line.find(';')));
+}
+
+// The file's text in UTF-8: as it is if it is UTF-8 already (its byte-order
+// mark dropped), else read in the system's ANSI code page.
+std::string file_text(const std::string &bytes) {
+    if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        return bytes.substr(3);
+    if (bytes.empty() || MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes.data(),
+                                             int(bytes.size()), nullptr, 0) > 0)
+        return bytes;
+    return utf8_from_ansi(bytes);
+}
+
+std::vector<std::string> lines_of(const std::string &text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+// The folder part of a path as written, "" if it has none.
 std::string folder_of(const std::string &path) {
     const size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? "." : path.substr(0, slash);
+    return slash == std::string::npos ? "" : path.substr(0, slash == 0 ? 1 : slash);
 }
 
-bool file_exists(const std::string &path) {
-    const DWORD attributes = GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-// A position or size on a panel line.
-bool whole_number(const std::string &text, int &value) {
-    return parse_whole_number(text, -100000, 100000, value);
+// A name in a folder, joined with the separator the folder is written with.
+std::string joined(const std::string &folder, const std::string &name) {
+    if (folder.empty())
+        return name;
+    if (folder.back() == '/' || folder.back() == '\\')
+        return folder + name;
+    const bool backslashes = folder.find('\\') != std::string::npos &&
+                             folder.find('/') == std::string::npos;
+    return folder + (backslashes ? "\\" : "/") + name;
 }
 
 // A word, in any case, then one or more digits: "Window00", "gauge12".
@@ -52,7 +85,7 @@ bool is_numbered(const std::string &name, const char *word) {
 bool is_window_section(const std::string &name) { return is_numbered(name, "window"); }
 bool is_gauge_key(const std::string &key) { return is_numbered(key, "gauge"); }
 
-// "MODULE, X, Y, WIDTH[, HEIGHT]"; false with why.
+// "NAME, X, Y[, WIDTH[, HEIGHT]]"; false with why.
 bool parse_gauge(const std::string &value, PanelGauge &gauge, std::string &why) {
     std::vector<std::string> parts;
     size_t from = 0;
@@ -63,97 +96,165 @@ bool parse_gauge(const std::string &value, PanelGauge &gauge, std::string &why) 
             break;
         from = comma + 1;
     }
-    if (parts.size() < 4 || parts.size() > 5) {
-        why = "expected MODULE, X, Y, WIDTH[, HEIGHT], found " + std::to_string(parts.size()) +
-              " fields";
+    if (parts.size() < 3 || parts.size() > 5) {
+        why = "expected NAME, X, Y[, WIDTH[, HEIGHT]], found " + std::to_string(parts.size()) +
+              (parts.size() == 1 ? " field" : " fields");
         return false;
     }
-    gauge.module = parts[0];
-    if (gauge.module.size() > 4 &&
-        strcasecmp(gauge.module.c_str() + gauge.module.size() - 4, ".gau") == 0)
-        gauge.module.resize(gauge.module.size() - 4);
-    if (gauge.module.empty()) {
-        why = "no module named";
+    gauge.name = parts[0];
+    if (gauge.name.size() > 4 &&
+        strcasecmp(gauge.name.c_str() + gauge.name.size() - 4, ".gau") == 0)
+        gauge.name.resize(gauge.name.size() - 4);
+    if (gauge.name.empty()) {
+        why = "no gauge named";
         return false;
     }
-    if (!whole_number(parts[1], gauge.x) || !whole_number(parts[2], gauge.y) ||
-        !whole_number(parts[3], gauge.width) ||
-        (parts.size() == 5 && !whole_number(parts[4], gauge.height))) {
-        why = "X, Y, WIDTH and HEIGHT must be whole numbers";
-        return false;
-    }
-    if (gauge.width <= 0 || gauge.height < 0 || (parts.size() == 5 && gauge.height == 0)) {
-        why = "WIDTH and HEIGHT must be above 0";
+    const char *field_names[] = {"", "X", "Y", "WIDTH", "HEIGHT"};
+    int *fields[] = {nullptr, &gauge.x, &gauge.y, &gauge.width, &gauge.height};
+    for (size_t i = 1; i < parts.size(); ++i)
+        if (!parse_whole_number(parts[i], -100000, 100000, *fields[i])) {
+            why = gauge.name + ": " + field_names[i] + " \"" + parts[i] + "\" is not a whole number";
+            return false;
+        }
+    auto outside = [](int side) { return side < 1 || side > largest_panel_side; };
+    if (parts.size() >= 4 && (outside(gauge.width) || (parts.size() == 5 && outside(gauge.height)))) {
+        why = gauge.name + ": WIDTH and HEIGHT must be from 1 to " + std::to_string(largest_panel_side);
         return false;
     }
     return true;
+}
+
+// Finds the gauge's module file; a gauge that cannot be shown keeps an empty
+// path and adds a problem.
+// A module is loaded once in a process, so it shows once: the lines that
+// placed one so far, by its path in lower case.
+using PlacedModules = std::vector<std::pair<std::string, int>>;
+
+void find_module(PanelGauge &gauge, const std::string &module_dir, PlacedModules &placed,
+                 std::vector<PanelProblem> &problems) {
+    auto problem = [&](const std::string &why_not, const std::string &text) {
+        gauge.why_not = why_not;
+        problems.push_back({gauge.line, gauge.where + ": " + text});
+    };
+    const size_t bang = gauge.name.find('!');
+    if (bang != std::string::npos) {
+        problem("in a multi-gauge module", gauge.name + " is a gauge inside the multi-gauge module " +
+                                               gauge.name.substr(0, bang) +
+                                               ".gau, which this bench does not read");
+        return;
+    }
+    const std::string path = joined(module_dir, gauge.name + ".gau");
+    std::string key = path, why;
+    for (char &c : key)
+        c = char(tolower(static_cast<unsigned char>(c)));
+    for (const auto &[other, line] : placed)
+        if (other == key) {
+            problem("shown already", gauge.name + " is placed already on line " +
+                                         std::to_string(line) +
+                                         "; a module shows only once in a process");
+            return;
+        }
+    if (!file_exists(path)) {
+        problem("not installed", gauge.name + " is not installed: no " + gauge.name + ".gau in " +
+                                     (module_dir.empty() ? "." : module_dir));
+    } else if (!check_module_file(path, why)) {
+        problem("not a module", why);
+    } else {
+        gauge.path = path;
+        placed.push_back({key, gauge.line});
+    }
 }
 
 } // namespace
 
 bool read_panel_layout(const std::string &path, const std::string &gauges_dir, PanelLayout &out,
                        std::string &why) {
-    FILE *file = fopen(path.c_str(), "r");
-    if (!file) {
-        why = path + ": cannot be read";
+    std::string bytes;
+    if (!read_file(path, bytes, why))
         return false;
-    }
     const std::string folder = folder_of(path);
     const std::string module_dir = gauges_dir.empty() ? folder : gauges_dir;
-    PanelWindow *window = nullptr;
-    char buffer[4096];
-    for (int number = 1; fgets(buffer, sizeof buffer, file); ++number) {
-        const std::string line = trimmed(buffer);
+    std::vector<std::pair<std::string, std::string>> titles;
+    PlacedModules placed;
+    enum { other_section, titles_section, window_section } section = other_section;
+    const std::vector<std::string> lines = lines_of(file_text(bytes));
+    for (size_t index = 0; index < lines.size(); ++index) {
+        const int number = int(index) + 1;
         const std::string where = path + ":" + std::to_string(number) + ": ";
-        if (line.empty() || line[0] == ';' || line[0] == '/' || line[0] == '#')
+        const std::string whole = trimmed(lines[index]);
+        if (whole.empty() || whole[0] == '#')
+            continue;
+        const std::string line = trimmed(before_comment(whole));
+        if (line.empty())
             continue;
         if (line[0] == '[') {
             const size_t close = line.find(']');
             const std::string name = trimmed(line.substr(1, close == std::string::npos
                                                                  ? std::string::npos
                                                                  : close - 1));
-            window = nullptr;
-            if (is_window_section(name)) {
-                out.windows.push_back({name, "", {}});
-                window = &out.windows.back();
+            section = other_section;
+            if (strcasecmp(name.c_str(), "Window Titles") == 0) {
+                section = titles_section;
+            } else if (is_window_section(name)) {
+                section = window_section;
+                out.windows.push_back({name, "", "", "", 0, {}});
             }
             continue;
         }
-        if (!window)
+        if (section == other_section)
             continue;
         const size_t equals = line.find('=');
         if (equals == std::string::npos) {
-            out.problems.push_back(where + "\"" + line + "\" is not KEY=VALUE");
+            if (section == window_section)
+                out.problems.push_back({number, where + "\"" + line + "\" is not KEY=VALUE"});
             continue;
         }
         const std::string key = trimmed(line.substr(0, equals));
         const std::string value = trimmed(line.substr(equals + 1));
+        if (section == titles_section) {
+            titles.push_back({key, value});
+            continue;
+        }
+        PanelWindow &window = out.windows.back();
         if (strcasecmp(key.c_str(), "file") == 0) {
-            const std::string bitmap = folder + "\\" + value;
-            if (file_exists(bitmap))
-                window->background = bitmap;
+            window.background.clear();
+            window.background_where = where + key;
+            window.background_line = number;
+            if (value.empty())
+                continue;
+            const std::string bitmap = joined(folder, value);
+            std::string problem;
+            if (read_file(bitmap, bytes, problem))
+                window.background = bitmap;
             else
-                out.problems.push_back(where + "background bitmap " + value + " is not in " +
-                                       folder);
+                out.problems.push_back({number, where + key + ": " + problem});
         } else if (is_gauge_key(key)) {
             PanelGauge gauge;
             gauge.line = number;
+            gauge.where = where + key;
             std::string problem;
             if (!parse_gauge(value, gauge, problem)) {
-                out.problems.push_back(where + key + ": " + problem);
+                out.problems.push_back({number, gauge.where + ": " + problem});
                 continue;
             }
-            gauge.path = module_dir + "\\" + gauge.module + ".gau";
-            if (!file_exists(gauge.path)) {
-                out.problems.push_back(where + key + ": module " + gauge.module + ".gau is not in " +
-                                       module_dir);
-                continue;
-            }
-            window->gauges.push_back(gauge);
+            find_module(gauge, module_dir, placed, out.problems);
+            window.gauges.push_back(gauge);
         }
     }
-    fclose(file);
+    for (PanelWindow &window : out.windows)
+        for (const auto &[name, title] : titles)
+            if (strcasecmp(name.c_str(), window.section.c_str()) == 0)
+                window.title = title;
     return true;
+}
+
+std::vector<std::string> in_file_order(std::vector<PanelProblem> problems) {
+    std::stable_sort(problems.begin(), problems.end(),
+                     [](const PanelProblem &a, const PanelProblem &b) { return a.line < b.line; });
+    std::vector<std::string> texts;
+    for (const PanelProblem &problem : problems)
+        texts.push_back(problem.text);
+    return texts;
 }
 
 } // namespace gaugebench

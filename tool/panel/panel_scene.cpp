@@ -3,7 +3,9 @@
 
 #include <algorithm>
 
+#include "bitmap_file.h"
 #include "picture_canvas.h"
+#include "wide_text.h"
 
 namespace gaugebench {
 
@@ -14,22 +16,40 @@ std::string file_name(const std::string &path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// A .bmp file read through GDI: LoadImage gives a DIB section, drawn onto a
-// canvas of its size. Empty if the file is no bitmap.
-Picture bitmap_file(const std::string &path) {
-    HBITMAP bitmap = static_cast<HBITMAP>(
-        LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
-    if (!bitmap)
+// Where a gauge of own size `own` lies for its panel line: its own size, its
+// WIDTH with the height that keeps its shape (rounded to the nearest pixel),
+// or WIDTH x HEIGHT.
+RECT placed_box(const PanelGauge &placed, SIZE own) {
+    int width = placed.width > 0 ? placed.width : int(own.cx);
+    int height = placed.height;
+    if (placed.width <= 0)
+        height = own.cy;
+    else if (height <= 0)
+        height = int((int64_t(own.cy) * placed.width + own.cx / 2) / own.cx);
+    width = std::min(std::max(width, 1), largest_panel_side);
+    height = std::min(std::max(height, 1), largest_panel_side);
+    return {placed.x, placed.y, placed.x + width, placed.y + height};
+}
+
+// The background bitmap with the stand-ins drawn on it, on a canvas of the
+// window's size.
+Picture base_picture(const Picture &background, const std::vector<StandIn> &stand_ins, SIZE size) {
+    Canvas canvas(size.cx, size.cy);
+    if (!canvas.ok())
         return {};
-    BITMAP info = {};
-    GetObjectA(bitmap, sizeof info, &info);
-    Canvas canvas(info.bmWidth, info.bmHeight);
-    HDC source = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(source, bitmap);
-    BitBlt(canvas.dc(), 0, 0, info.bmWidth, info.bmHeight, source, 0, 0, SRCCOPY);
-    SelectObject(source, old);
-    DeleteDC(source);
-    DeleteObject(bitmap);
+    if (background.width > 0) {
+        BITMAPINFO info = {};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = background.width;
+        info.bmiHeader.biHeight = -background.height;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        SetDIBitsToDevice(canvas.dc(), 0, 0, background.width, background.height, 0, 0, 0,
+                          background.height, background.pixels.data(), &info, DIB_RGB_COLORS);
+    }
+    for (const StandIn &stand_in : stand_ins)
+        draw_stand_in(canvas.dc(), stand_in);
     return canvas.picture();
 }
 
@@ -41,40 +61,50 @@ bool PanelScene::open_module(const std::string &path, const VariableValues &star
     if (!gauge->open(path, start, why))
         return false;
     const SIZE size = gauge->size();
-    title_ = gauge->name() + " - " + file_name(path);
+    title_ = utf8_from_ansi(gauge->name()) + " - " + file_name(path);
     size_ = size;
     gauges_.push_back({std::move(gauge), {0, 0, size.cx, size.cy}});
     return true;
 }
 
 void PanelScene::open_window(const PanelWindow &window, const VariableValues &start,
-                             std::vector<std::string> &problems) {
-    title_ = window.section;
+                             std::vector<PanelProblem> &problems) {
+    title_ = window.title.empty() ? window.section : window.title;
+    Picture background;
     if (!window.background.empty()) {
-        background_ = bitmap_file(window.background);
-        if (background_.width == 0)
-            problems.push_back(window.background + ": not a bitmap that Windows can read");
-        else
-            title_ += " - " + file_name(window.background);
-    }
-    LONG right = background_.width, bottom = background_.height;
-    for (const PanelGauge &placed : window.gauges) {
-        auto gauge = std::make_unique<LiveGauge>();
         std::string why;
-        if (!gauge->open(placed.path, start, why)) {
-            problems.push_back(placed.path + ": " + why);
-            continue;
-        }
-        const SIZE own = gauge->size();
-        const int height = placed.height > 0
-                               ? placed.height
-                               : std::max(1, int((int64_t(own.cy) * placed.width + own.cx / 2) / own.cx));
-        const RECT box = {placed.x, placed.y, placed.x + placed.width, placed.y + height};
-        right = std::max(right, box.right);
-        bottom = std::max(bottom, box.bottom);
-        gauges_.push_back({std::move(gauge), box});
+        if (read_bitmap_file(window.background, background, why))
+            title_ += " - " + file_name(window.background);
+        else
+            problems.push_back({window.background_line, window.background_where + ": " + why});
     }
-    size_ = {std::max<LONG>(right, 1), std::max<LONG>(bottom, 1)};
+    LONG right = background.width, bottom = background.height;
+    for (const PanelGauge &placed : window.gauges) {
+        std::string why_not = placed.why_not;
+        if (!placed.path.empty()) {
+            auto gauge = std::make_unique<LiveGauge>();
+            std::string why;
+            if (gauge->open(placed.path, start, why)) {
+                const RECT box = placed_box(placed, gauge->size());
+                right = std::max(right, box.right);
+                bottom = std::max(bottom, box.bottom);
+                gauges_.push_back({std::move(gauge), box});
+                continue;
+            }
+            problems.push_back({placed.line, placed.where + ": " + placed.path + ": " + why});
+            why_not = "does not open";
+        }
+        if (placed.has_box()) {
+            const RECT box = placed_box(placed, {placed.width, placed.height});
+            right = std::max(right, box.right);
+            bottom = std::max(bottom, box.bottom);
+            stand_ins_.push_back({box, placed.name, why_not});
+        }
+    }
+    size_ = {std::min<LONG>(std::max<LONG>(right, 1), largest_panel_side),
+             std::min<LONG>(std::max<LONG>(bottom, 1), largest_panel_side)};
+    if (background.width > 0 || !stand_ins_.empty())
+        base_ = base_picture(background, stand_ins_, size_);
 }
 
 void PanelScene::close() {
@@ -83,7 +113,7 @@ void PanelScene::close() {
 }
 
 bool PanelScene::shows_one_gauge() const {
-    return gauges_.size() == 1 && background_.width == 0 && gauges_[0].box.left == 0 &&
+    return gauges_.size() == 1 && base_.width == 0 && gauges_[0].box.left == 0 &&
            gauges_[0].box.top == 0 && gauges_[0].box.right == size_.cx &&
            gauges_[0].box.bottom == size_.cy;
 }
@@ -99,12 +129,13 @@ bool PanelScene::next_frame() {
     composed_ = true;
     if (!changed || shows_one_gauge())
         return changed;
-    picture_.width = size_.cx;
-    picture_.height = size_.cy;
-    picture_.pixels.assign(size_t(size_.cx) * size_.cy, 0);
-    for (int y = 0; y < background_.height && y < size_.cy; ++y)
-        for (int x = 0; x < background_.width && x < size_.cx; ++x)
-            picture_.pixels[size_t(y) * size_.cx + x] = background_.at(x, y);
+    if (base_.width > 0) {
+        picture_ = base_;
+    } else {
+        picture_.width = size_.cx;
+        picture_.height = size_.cy;
+        picture_.pixels.assign(size_t(size_.cx) * size_.cy, 0);
+    }
     for (PlacedGauge &placed : gauges_) {
         const RECT &box = placed.box;
         const Picture shown = resized(placed.gauge->picture(), box.right - box.left, box.bottom - box.top);
@@ -129,6 +160,15 @@ LiveGauge *PanelScene::gauge_at(int x, int y, int &gauge_x, int &gauge_y) const 
         gauge_x = int((int64_t(2 * (x - box.left) + 1) * own.cx) / (2 * (box.right - box.left)));
         gauge_y = int((int64_t(2 * (y - box.top) + 1) * own.cy) / (2 * (box.bottom - box.top)));
         return placed->gauge.get();
+    }
+    return nullptr;
+}
+
+const StandIn *PanelScene::stand_in_at(int x, int y) const {
+    for (auto stand_in = stand_ins_.rbegin(); stand_in != stand_ins_.rend(); ++stand_in) {
+        const RECT &box = stand_in->box;
+        if (x >= box.left && y >= box.top && x < box.right && y < box.bottom)
+            return &*stand_in;
     }
     return nullptr;
 }

@@ -1,12 +1,15 @@
 // Saving a picture as PNG through GDI+, the platform's own encoder. GDI+ is
 // loaded the first time a picture is saved, so that a command that writes no
-// picture never loads it.
+// picture never loads it. The PNG is made in memory and then written as one
+// file, so that a file that cannot be written is named with the system's own
+// words for why.
 #include <windows.h>
 
 #include <gdiplus.h>
+#include <objidl.h>
 
 #include "png_writer.h"
-#include "wide_text.h"
+#include "user_files.h"
 
 namespace gaugebench {
 
@@ -16,8 +19,11 @@ namespace {
 struct GdiplusEntries {
     decltype(&Gdiplus::GdiplusStartup) startup = nullptr;
     decltype(&Gdiplus::DllExports::GdipCreateBitmapFromScan0) bitmap_from_rows = nullptr;
-    decltype(&Gdiplus::DllExports::GdipSaveImageToFile) save = nullptr;
+    decltype(&Gdiplus::DllExports::GdipSaveImageToStream) save = nullptr;
     decltype(&Gdiplus::DllExports::GdipDisposeImage) dispose = nullptr;
+    // The memory stream it saves into, from OLE.
+    decltype(&CreateStreamOnHGlobal) memory_stream = nullptr;
+    decltype(&GetHGlobalFromStream) stream_memory = nullptr;
 };
 
 template <typename Entry> bool find(HMODULE library, const char *name, Entry &entry) {
@@ -31,10 +37,13 @@ const GdiplusEntries *gdiplus() {
     static const GdiplusEntries *loaded = []() -> const GdiplusEntries * {
         static GdiplusEntries g;
         HMODULE library = LoadLibraryW(L"gdiplus.dll");
-        if (!library || !find(library, "GdiplusStartup", g.startup) ||
+        HMODULE ole = LoadLibraryW(L"ole32.dll");
+        if (!library || !ole || !find(library, "GdiplusStartup", g.startup) ||
             !find(library, "GdipCreateBitmapFromScan0", g.bitmap_from_rows) ||
-            !find(library, "GdipSaveImageToFile", g.save) ||
-            !find(library, "GdipDisposeImage", g.dispose))
+            !find(library, "GdipSaveImageToStream", g.save) ||
+            !find(library, "GdipDisposeImage", g.dispose) ||
+            !find(ole, "CreateStreamOnHGlobal", g.memory_stream) ||
+            !find(ole, "GetHGlobalFromStream", g.stream_memory))
             return nullptr;
         ULONG_PTR token = 0;
         Gdiplus::GdiplusStartupInput input;
@@ -46,6 +55,26 @@ const GdiplusEntries *gdiplus() {
 // The class id of GDI+'s PNG encoder.
 constexpr CLSID png_encoder = {0x557CF406, 0x1A04, 0x11D3,
                                {0x9A, 0x73, 0x00, 0x00, 0xF8, 0x1E, 0xF3, 0x2E}};
+
+// The PNG encoding of a GDI+ bitmap; false if GDI+ cannot make it.
+bool encode_png(const GdiplusEntries &g, Gdiplus::GpBitmap *bitmap, std::string &png) {
+    IStream *stream = nullptr;
+    if (g.memory_stream(nullptr, TRUE, &stream) != S_OK)
+        return false;
+    bool ok = g.save(bitmap, stream, &png_encoder, nullptr) == Gdiplus::Ok;
+    ULARGE_INTEGER end = {};
+    LARGE_INTEGER none = {};
+    HGLOBAL memory = nullptr;
+    ok = ok && stream->Seek(none, STREAM_SEEK_CUR, &end) == S_OK &&
+         g.stream_memory(stream, &memory) == S_OK;
+    const void *bytes = ok ? GlobalLock(memory) : nullptr;
+    if (bytes) {
+        png.assign(static_cast<const char *>(bytes), size_t(end.QuadPart));
+        GlobalUnlock(memory);
+    }
+    stream->Release();
+    return bytes != nullptr;
+}
 
 bool write_png(const Picture &picture, const std::string &path, std::string &why) {
     const GdiplusEntries *g = gdiplus();
@@ -75,13 +104,14 @@ bool write_png(const Picture &picture, const std::string &path, std::string &why
         why = "GDI+ cannot make a bitmap";
         return false;
     }
-    const Gdiplus::GpStatus saved = g->save(bitmap, widen(path).c_str(), &png_encoder, nullptr);
+    std::string png;
+    const bool encoded = encode_png(*g, bitmap, png);
     g->dispose(bitmap);
-    if (saved != Gdiplus::Ok) {
-        why = "cannot write " + path + " (GDI+ status " + std::to_string(int(saved)) + ")";
+    if (!encoded) {
+        why = "GDI+ cannot encode the picture as PNG";
         return false;
     }
-    return true;
+    return write_file(path, png.data(), png.size(), why);
 }
 
 } // namespace

@@ -2,9 +2,10 @@
 // each line checked and turned into one step.
 #include <stdlib.h>
 
-#include <fstream>
+#include <sstream>
 
 #include "script_runner.h"
+#include "user_files.h"
 #include "variable_values.h"
 
 namespace gaugebench {
@@ -117,11 +118,10 @@ bool read_step(const std::vector<std::string> &w, const std::vector<bool> &quote
 } // namespace
 
 bool read_script(const std::string &path, std::vector<ScriptStep> &steps, std::string &why) {
-    std::ifstream file(path);
-    if (!file) {
-        why = path + ": cannot read the script";
+    std::string bytes;
+    if (!read_file(path, bytes, why))
         return false;
-    }
+    std::istringstream file(bytes);
     std::string line;
     for (int number = 1; std::getline(file, line); ++number) {
         std::vector<std::string> words;

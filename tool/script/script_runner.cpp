@@ -8,6 +8,7 @@
 #include "json_text.h"
 #include "gauge_picture.h"
 #include "png_writer.h"
+#include "tool_output.h"
 
 namespace gaugebench {
 
@@ -70,13 +71,13 @@ ScriptOutcome play_script(bench::GaugeHost &host, const Simulation &simulation,
         case ScriptStep::click:
             last_event = host.click(step.x, step.y).event_id;
             if (last_event && !simulation.apply(last_event, values))
-                printf("%sevent %s is not in the simulation table %s; nothing changed\n",
-                       where.c_str(), id_text(last_event).c_str(), simulation.path().c_str());
+                print_out("%sevent %s is not in the simulation table %s; nothing changed\n",
+                          where.c_str(), id_text(last_event).c_str(), simulation.path().c_str());
             break;
         case ScriptStep::draw: {
             std::string why;
             if (!draw_step(host, values, step, why)) {
-                outcome.stopped = where + "cannot draw " + step.text + ": " + why;
+                outcome.stopped = where + why;
                 return outcome;
             }
             break;
@@ -87,7 +88,7 @@ ScriptOutcome play_script(bench::GaugeHost &host, const Simulation &simulation,
                 ++outcome.passed;
             } else {
                 ++outcome.failed;
-                printf("%s%s\n", where.c_str(), failure.c_str());
+                print_out("%s%s\n", where.c_str(), failure.c_str());
             }
         }
         }

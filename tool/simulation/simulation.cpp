@@ -7,8 +7,10 @@
 #include <stdlib.h>
 
 #include <algorithm>
-#include <fstream>
 #include <sstream>
+
+#include "user_files.h"
+#include "wide_text.h"
 
 namespace gaugebench {
 
@@ -90,14 +92,16 @@ bool parse_rule(const std::vector<std::string> &words, SimulationRule &rule, std
 
 } // namespace
 
-bool Simulation::load(const std::string &path, std::string &why) {
-    path_ = path;
+bool Simulation::load(const std::string &path, std::string &why, const std::string &shown_as) {
+    path_ = shown_as.empty() ? path : shown_as;
     rules_.clear();
-    std::ifstream file(path);
-    if (!file) {
-        why = path + ": cannot read the simulation table";
+    std::string bytes;
+    if (!read_file(path, bytes, why)) {
+        if (!shown_as.empty())
+            why = shown_as + why.substr(path.size());
         return false;
     }
+    std::istringstream file(bytes);
     std::string text;
     for (int number = 1; std::getline(file, text); ++number) {
         const size_t comment = text.find('#');
@@ -110,11 +114,11 @@ bool Simulation::load(const std::string &path, std::string &why) {
         SimulationRule rule = {};
         std::string reason;
         if (!parse_rule(words, rule, reason)) {
-            why = path + ":" + std::to_string(number) + ": " + reason;
+            why = path_ + ":" + std::to_string(number) + ": " + reason;
             return false;
         }
         if (rule_for(rule.event)) {
-            why = path + ":" + std::to_string(number) + ": event " + words[0] +
+            why = path_ + ":" + std::to_string(number) + ": event " + words[0] +
                   " has a rule already (line " + std::to_string(rule_for(rule.event)->line) + ")";
             return false;
         }
@@ -154,15 +158,28 @@ bool Simulation::apply(uint32_t event, VariableValues &values) const {
     return true;
 }
 
-std::string default_simulation_path(const std::string &module_path) {
-    char program[MAX_PATH];
-    const DWORD length = GetModuleFileNameA(nullptr, program, sizeof program);
-    std::string dir(program, length);
-    dir = dir.substr(0, dir.find_last_of("\\/") + 1);
+namespace {
+
+// "simulations\NAME.sim", NAME the module file's name without ".gau".
+std::string table_of(const std::string &module_path) {
     std::string name = module_path.substr(module_path.find_last_of("\\/:") + 1);
     if (name.size() > 4 && _stricmp(name.c_str() + name.size() - 4, ".gau") == 0)
         name.resize(name.size() - 4);
-    return dir + "simulations\\" + name + ".sim";
+    return "simulations\\" + name + ".sim";
+}
+
+} // namespace
+
+std::string default_simulation_path(const std::string &module_path) {
+    wchar_t program[MAX_PATH];
+    const DWORD length = GetModuleFileNameW(nullptr, program, MAX_PATH);
+    std::string dir = narrow(std::wstring(program, length));
+    dir = dir.substr(0, dir.find_last_of("\\/") + 1);
+    return dir + table_of(module_path);
+}
+
+std::string default_simulation_name(const std::string &module_path) {
+    return table_of(module_path) + " next to the program";
 }
 
 } // namespace gaugebench

@@ -29,10 +29,11 @@ struct SimulationRule {
 class Simulation {
 public:
     // Reads a table; false with "FILE:LINE: what is wrong" (or why the file
-    // cannot be read).
-    bool load(const std::string &path, std::string &why);
+    // cannot be read). Messages name it `shown_as`, or its path if that is empty.
+    bool load(const std::string &path, std::string &why, const std::string &shown_as = "");
     // A table with no rules, for a module that has none.
-    void load_empty(const std::string &path) { path_ = path; rules_.clear(); }
+    void load_empty(const std::string &shown_as) { path_ = shown_as; rules_.clear(); }
+    // The table as messages name it.
     const std::string &path() const { return path_; }
     const SimulationRule *rule_for(uint32_t event) const;
     // Applies the event's rule to values; false (nothing changed) if the
@@ -47,5 +48,7 @@ private:
 // The table the tool uses for a module by default: simulations/NAME.sim next
 // to the program, NAME being the module file's name without ".gau".
 std::string default_simulation_path(const std::string &module_path);
+// The same as messages name it: "simulations\NAME.sim next to the program".
+std::string default_simulation_name(const std::string &module_path);
 
 } // namespace gaugebench

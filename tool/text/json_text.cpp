@@ -6,13 +6,16 @@
 
 namespace gaugebench {
 
-std::string json_string(const std::string &text) {
+namespace {
+
+// The string literal; bytes from 0x80 up escaped too, or kept (UTF-8).
+std::string json_literal(const std::string &text, bool escape_high) {
     std::string out = "\"";
     for (unsigned char c : text) {
         if (c == '"' || c == '\\') {
             out += '\\';
             out += char(c);
-        } else if (c < 0x20 || c >= 0x7F) {
+        } else if (c < 0x20 || c == 0x7F || (escape_high && c > 0x7F)) {
             char escaped[8];
             snprintf(escaped, sizeof escaped, "\\u%04x", c);
             out += escaped;
@@ -22,6 +25,11 @@ std::string json_string(const std::string &text) {
     }
     return out + "\"";
 }
+
+} // namespace
+
+std::string json_string(const std::string &text) { return json_literal(text, true); }
+std::string json_utf8(const std::string &utf8) { return json_literal(utf8, false); }
 
 std::string json_number(double value) {
     if (!std::isfinite(value))

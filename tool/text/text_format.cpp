@@ -8,12 +8,19 @@ namespace gaugebench {
 std::string format(const char *pattern, ...) {
     va_list args;
     va_start(args, pattern);
+    std::string text = format_list(pattern, args);
+    va_end(args);
+    return text;
+}
+
+std::string format_list(const char *pattern, va_list args) {
+    va_list again;
+    va_copy(again, args);
     const int size = vsnprintf(nullptr, 0, pattern, args);
-    va_end(args);
     std::string text(size_t(size > 0 ? size : 0), '\0');
-    va_start(args, pattern);
-    vsnprintf(text.data(), text.size() + 1, pattern, args);
-    va_end(args);
+    if (size > 0)
+        vsnprintf(text.data(), text.size() + 1, pattern, again);
+    va_end(again);
     return text;
 }
 

@@ -26,4 +26,14 @@ std::string narrow(const std::wstring &utf16) {
     return out;
 }
 
+std::string utf8_from_ansi(const std::string &ansi) {
+    if (ansi.empty())
+        return {};
+    const int count = MultiByteToWideChar(CP_ACP, 0, ansi.data(), int(ansi.size()), nullptr, 0);
+    std::wstring wide(size_t(count > 0 ? count : 0), L'\0');
+    if (count > 0)
+        MultiByteToWideChar(CP_ACP, 0, ansi.data(), int(ansi.size()), wide.data(), count);
+    return narrow(wide);
+}
+
 } // namespace gaugebench

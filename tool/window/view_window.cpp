@@ -4,13 +4,17 @@
 
 #include <stdio.h>
 
+#include "tool_output.h"
+#include "user_files.h"
+#include "wide_text.h"
+
 namespace gaugebench {
 
 namespace {
 
 constexpr UINT_PTR frame_timer = 1;
 constexpr UINT_PTR repeat_timer = 2;
-const char window_class[] = "gaugebench.view";
+const wchar_t window_class[] = L"gaugebench.view";
 
 std::string hex(uint32_t value) {
     char text[16];
@@ -20,13 +24,13 @@ std::string hex(uint32_t value) {
 
 bool register_class(WNDPROC procedure) {
     static const bool registered = [procedure] {
-        WNDCLASSA info = {};
+        WNDCLASSW info = {};
         info.lpfnWndProc = procedure;
-        info.hInstance = GetModuleHandleA(nullptr);
+        info.hInstance = GetModuleHandleW(nullptr);
         info.hCursor = LoadCursorA(nullptr, IDC_ARROW);
         info.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
         info.lpszClassName = window_class;
-        return RegisterClassA(&info) != 0;
+        return RegisterClassW(&info) != 0;
     }();
     return registered;
 }
@@ -59,9 +63,9 @@ bool ViewWindow::create(int x, int y, std::string &why) {
         why = "cannot register the window class";
         return false;
     }
-    status_font_ = CreateFontA(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+    status_font_ = CreateFontW(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                                OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY,
-                               DEFAULT_PITCH, "Courier New");
+                               DEFAULT_PITCH, L"Courier New");
     status_height_ = 4 * 14 + 4;  // hover, message and two lines of values
     scene_.next_frame();
     show_picture();
@@ -69,9 +73,9 @@ bool ViewWindow::create(int x, int y, std::string &why) {
     const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_VISIBLE;
     RECT frame = {0, 0, shown_width_, shown_height_ + status_height_};
     AdjustWindowRect(&frame, style, FALSE);
-    window_ = CreateWindowExA(0, window_class, scene_.title().c_str(), style, x, y,
+    window_ = CreateWindowExW(0, window_class, widen(scene_.title()).c_str(), style, x, y,
                               frame.right - frame.left, frame.bottom - frame.top, nullptr,
-                              nullptr, GetModuleHandleA(nullptr), this);
+                              nullptr, GetModuleHandleW(nullptr), this);
     if (!window_) {
         const DWORD error = GetLastError();
         why = "no window can be opened";
@@ -86,17 +90,17 @@ bool ViewWindow::create(int x, int y, std::string &why) {
     return true;
 }
 
-// The window's own procedure from its first message on: CreateWindowExA hands
+// The window's own procedure from its first message on: CreateWindowExW hands
 // the ViewWindow over in lpCreateParams with WM_NCCREATE, the first message
 // that carries it; the few before it (WM_GETMINMAXINFO) take the defaults.
 LRESULT CALLBACK ViewWindow::procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
     if (message == WM_NCCREATE) {
-        auto *created = reinterpret_cast<ViewWindow *>(reinterpret_cast<CREATESTRUCTA *>(l)->lpCreateParams);
+        auto *created = reinterpret_cast<ViewWindow *>(reinterpret_cast<CREATESTRUCTW *>(l)->lpCreateParams);
         created->window_ = window;
-        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
     }
-    auto *self = reinterpret_cast<ViewWindow *>(GetWindowLongPtrA(window, GWLP_USERDATA));
-    return self ? self->handle_message(message, w, l) : DefWindowProcA(window, message, w, l);
+    auto *self = reinterpret_cast<ViewWindow *>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    return self ? self->handle_message(message, w, l) : DefWindowProcW(window, message, w, l);
 }
 
 LRESULT ViewWindow::handle_message(UINT message, WPARAM w, LPARAM l) {
@@ -139,7 +143,7 @@ LRESULT ViewWindow::handle_message(UINT message, WPARAM w, LPARAM l) {
         break;
     case WM_KEYDOWN:
         if (w == VK_ESCAPE) {
-            PostMessageA(window_, WM_CLOSE, 0, 0);
+            PostMessageW(window_, WM_CLOSE, 0, 0);
             return 0;
         }
         if (w == VK_F2) {
@@ -153,7 +157,7 @@ LRESULT ViewWindow::handle_message(UINT message, WPARAM w, LPARAM l) {
         PostQuitMessage(0);
         return 0;
     }
-    return DefWindowProcA(window_, message, w, l);
+    return DefWindowProcW(window_, message, w, l);
 }
 
 // The module runs a frame at every tick, as the host runs it; only a picture
@@ -209,8 +213,8 @@ void ViewWindow::paint() {
     SetTextColor(dc, RGB(255, 255, 255));
     SetBkMode(dc, TRANSPARENT);
     RECT text = {status.left + 3, status.top + 2, status.right - 3, status.bottom};
-    const std::string lines = hover_text_ + "\n" + message_text_ + "\n" + values_text_;
-    DrawTextA(dc, lines.c_str(), int(lines.size()), &text, DT_LEFT | DT_TOP | DT_WORDBREAK | DT_NOPREFIX);
+    const std::wstring lines = widen(hover_text_ + "\n" + message_text_ + "\n" + values_text_);
+    DrawTextW(dc, lines.c_str(), int(lines.size()), &text, DT_LEFT | DT_TOP | DT_WORDBREAK | DT_NOPREFIX);
     SelectObject(dc, old_font);
     EndPaint(window_, &paint);
 }
@@ -230,13 +234,18 @@ void ViewWindow::hover(int x, int y) {
     LiveGauge *gauge = nullptr;
     GaugeSpot spot;
     std::string text = "no gauge here";
+    const StandIn *stand_in = x >= 0 && y >= 0 && x < shown_width_ && y < shown_height_
+                                  ? scene_.stand_in_at(x / scale_, y / scale_)
+                                  : nullptr;
     if (spot_at(x, y, gauge, spot)) {
-        text = scene_.gauges().size() > 1 ? gauge->name() + ": " : "";
+        text = scene_.gauges().size() > 1 ? utf8_from_ansi(gauge->name()) + ": " : "";
         text += "help id " + (spot.hit.help_id ? hex(spot.hit.help_id) : std::string("none"));
         text += ", event " + (spot.hit.event_id ? hex(spot.hit.event_id) : std::string("none"));
         if (spot.hit.area >= 0)
             text += " (area " + std::to_string(spot.hit.area) + ", cursor " +
                     std::to_string(spot.cursor) + ")";
+    } else if (stand_in) {
+        text = stand_in->name + ": not shown (" + stand_in->why_not + ")";
     }
     if (text != hover_text_)
         set_status(text, message_text_);
@@ -281,9 +290,10 @@ void ViewWindow::repeat() {
 void ViewWindow::save_picture() {
     std::string name;
     for (int n = 1; n < 10000; ++n) {
-        char candidate[MAX_PATH];
-        snprintf(candidate, sizeof candidate, "%s-%03d.png", file_stem_.c_str(), n);
-        if (GetFileAttributesA(candidate) == INVALID_FILE_ATTRIBUTES) {
+        char number[16];
+        snprintf(number, sizeof number, "-%03d.png", n);
+        const std::string candidate = file_stem_ + number;
+        if (GetFileAttributesW(system_path(candidate).c_str()) == INVALID_FILE_ATTRIBUTES) {
             name = candidate;
             break;
         }
@@ -293,11 +303,12 @@ void ViewWindow::save_picture() {
         note("cannot save the picture: " + (name.empty() ? "every name is taken" : why));
         return;
     }
-    char full[MAX_PATH];
-    GetFullPathNameA(name.c_str(), sizeof full, full, nullptr);
-    note(std::string("saved ") + full);
-    printf("saved %s\n", full);
-    fflush(stdout);
+    wchar_t full[MAX_PATH];
+    const std::string saved = GetFullPathNameW(system_path(name).c_str(), MAX_PATH, full, nullptr)
+                                  ? narrow(full)
+                                  : name;
+    note("saved " + saved);
+    write_out("saved " + saved + "\n");
 }
 
 void ViewWindow::note(const std::string &message) { set_status(hover_text_, message); }

@@ -1,0 +1,155 @@
+// One wording per failure and one exit code, in every command: a missing
+// file, a folder, a file that is no Windows module, a panel file, script or
+// table that cannot be read, an output that cannot be written (with the
+// system's own words for why), each naming the path as it was given, exit
+// code 2; a Windows module that breaks the gauge format, exit code 1. Each
+// case gives exactly the expected standard output and standard error.
+// Usage: messages_test <gaugebench.exe> <module path> <broken module path> <work dir>
+#include <windows.h>
+
+#include <stdio.h>
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#include "check.h"
+#include "tool_run.h"
+
+namespace {
+
+struct MessageCase {
+    std::vector<std::string> args;  // with the names below in place of paths
+    unsigned long exit_code;
+    std::string out, err;           // exactly, with the same names
+};
+
+// The system's own words for an error, as the tool gives them: without the
+// closing stop and line end.
+std::string system_words(DWORD error) {
+    wchar_t words[512] = {};
+    FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
+                   words, 512, nullptr);
+    char utf8[1024] = {};
+    WideCharToMultiByte(CP_UTF8, 0, words, -1, utf8, sizeof utf8, nullptr, nullptr);
+    std::string said = utf8;
+    while (!said.empty() && strchr("\r\n. ", said.back()))
+        said.pop_back();
+    return said;
+}
+
+std::string replaced(std::string text, const std::string &from, const std::string &to) {
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+bool write_text(const std::string &path, const std::string &text) {
+    FILE *file = fopen(path.c_str(), "wb");
+    const bool ok = file && fwrite(text.data(), 1, text.size(), file) == text.size();
+    if (file)
+        fclose(file);
+    return check(ok, "cannot write %s", path.c_str());
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    if (argc != 5) {
+        fprintf(stderr, "usage: messages_test <gaugebench.exe> <module> <broken module> <work dir>\n");
+        return 2;
+    }
+    const std::string tool = argv[1], module = argv[2], broken = argv[3], work = argv[4];
+    CreateDirectoryA(work.c_str(), nullptr);
+    CreateDirectoryA((work + "/folder.gau").c_str(), nullptr);
+    write_text(work + "/text.gau", "not a module, only text\n");
+    write_text(work + "/session.gbs", "set 0x6A 1\n");
+    write_text(work + "/table.sim", "0x10106 toggle 0x6A\n");
+    write_text(work + "/draw_nowhere.gbs", "draw " + work + "/no/such/folder/step.png\n");
+    DeleteFileA((work + "/missing.gau").c_str());
+
+    const std::string no_file = ": cannot read the file: there is no such file\n";
+    const std::string is_folder = ": cannot read the file: it is a folder\n";
+    const std::string no_module = ": not a Windows module (no MZ and PE header)\n";
+    const std::string no_path = ": cannot write the file: " + system_words(ERROR_PATH_NOT_FOUND) + "\n";
+    const std::string denied = ": cannot write the file: " + system_words(ERROR_ACCESS_DENIED) + "\n";
+    const std::string bad_kind = "BROKEN: element 2 (child 2 of the root): unknown kind 7\n";
+    const std::string json_head = "{\"modules\": [\n  ";
+    const std::vector<MessageCase> cases = {
+        // A file that is not there, a folder, a file that is no Windows module: in every command.
+        {{"check", "MISSING"}, 2, "", "MISSING" + no_file},
+        {{"check", "FOLDER"}, 2, "", "FOLDER" + is_folder},
+        {{"check", "TEXT"}, 2, "", "TEXT" + no_module},
+        {{"check", "--json", "MISSING"}, 2,
+         json_head + "{\"path\": \"MISSING\", \"verdict\": \"unreadable\", \"error\": \"cannot read "
+                     "the file: there is no such file\"}\n]}\n",
+         "MISSING" + no_file},
+        {{"check", "--json", "TEXT"}, 2,
+         json_head + "{\"path\": \"TEXT\", \"verdict\": \"unreadable\", \"error\": \"not a Windows "
+                     "module (no MZ and PE header)\"}\n]}\n",
+         "TEXT" + no_module},
+        {{"draw", "MISSING", "-o", "WORK/out.png"}, 2, "", "MISSING" + no_file},
+        {{"draw", "FOLDER", "-o", "WORK/out.png"}, 2, "", "FOLDER" + is_folder},
+        {{"draw", "TEXT", "-o", "WORK/out.png"}, 2, "", "TEXT" + no_module},
+        {{"click", "MISSING", "1", "1"}, 2, "", "MISSING" + no_file},
+        {{"click", "FOLDER", "1", "1"}, 2, "", "FOLDER" + is_folder},
+        {{"click", "TEXT", "1", "1"}, 2, "", "TEXT" + no_module},
+        {{"run", "MISSING", "WORK/session.gbs", "--simulation", "WORK/table.sim"}, 2, "", "MISSING" + no_file},
+        {{"run", "FOLDER", "WORK/session.gbs", "--simulation", "WORK/table.sim"}, 2, "", "FOLDER" + is_folder},
+        {{"run", "TEXT", "WORK/session.gbs", "--simulation", "WORK/table.sim"}, 2, "", "TEXT" + no_module},
+        {{"view", "MISSING"}, 2, "", "MISSING" + no_file},
+        {{"view", "FOLDER"}, 2, "", "FOLDER" + is_folder},
+        {{"view", "TEXT"}, 2, "", "TEXT" + no_module},
+        // The other files a command reads.
+        {{"run", "MODULE", "WORK/missing.gbs"}, 2, "", "WORK/missing.gbs" + no_file},
+        {{"run", "MODULE", "WORK/folder.gau"}, 2, "", "WORK/folder.gau" + is_folder},
+        {{"run", "MODULE", "WORK/session.gbs", "--simulation", "WORK/missing.sim"}, 2, "",
+         "WORK/missing.sim" + no_file},
+        {{"draw", "--panel", "WORK/missing.cfg", "-o", "WORK/out.png"}, 2, "", "WORK/missing.cfg" + no_file},
+        {{"view", "--panel", "FOLDER"}, 2, "", "FOLDER" + is_folder},
+        // An output that cannot be written, with the system's words for why.
+        {{"draw", "MODULE", "-o", "WORK/no/such/folder/out.png"}, 2, "",
+         "WORK/no/such/folder/out.png" + no_path},
+        {{"draw", "MODULE", "-o", "WORK"}, 2, "", "WORK" + denied},
+        {{"run", "MODULE", "WORK/draw_nowhere.gbs", "--simulation", "WORK/table.sim"}, 2, "",
+         "WORK/draw_nowhere.gbs:1: WORK/no/such/folder/step.png" + no_path},
+        // A Windows module that breaks the gauge format.
+        {{"check", "BROKEN"}, 1, bad_kind, ""},
+        {{"check", "--json", "BROKEN"}, 1,
+         json_head + "{\"path\": \"BROKEN\", \"verdict\": \"broken\", \"error\": \"element 2 (child "
+                     "2 of the root): unknown kind 7\"}\n]}\n",
+         ""},
+        {{"draw", "BROKEN", "-o", "WORK/out.png"}, 1, "", bad_kind},
+        {{"click", "BROKEN", "1", "1"}, 1, "", bad_kind},
+        {{"run", "BROKEN", "WORK/session.gbs", "--simulation", "WORK/table.sim"}, 1, "", bad_kind},
+        {{"view", "BROKEN"}, 1, "", bad_kind},
+        // The table next to the program is named as such, not by the system's path for it.
+        {{"run", "BROKEN", "WORK/session.gbs"}, 1, "",
+         "gaugebench run: no simulation table simulations\\bench.unknown_element_kind.sim next to "
+         "the program; clicks change nothing\n" + bad_kind},
+    };
+    auto named = [&](const std::string &text) {
+        std::string out = replaced(text, "MISSING", work + "/missing.gau");
+        out = replaced(out, "FOLDER", work + "/folder.gau");
+        out = replaced(out, "TEXT", work + "/text.gau");
+        out = replaced(out, "MODULE", module);
+        out = replaced(out, "BROKEN", broken);
+        return replaced(out, "WORK", work);
+    };
+    for (const MessageCase &c : cases) {
+        std::vector<std::string> args;
+        std::string line;
+        for (const std::string &arg : c.args) {
+            args.push_back(named(arg));
+            line += " " + arg;
+        }
+        const ToolResult r = run_tool(tool, args);
+        const std::string out = named(c.out), err = named(c.err);
+        check(r.exit_code == c.exit_code && r.out == out && r.err == err,
+              "gaugebench%s: exit code %lu (expected %lu)\n  stdout \"%s\"\n  expected \"%s\"\n"
+              "  stderr \"%s\"\n  expected \"%s\"",
+              line.c_str(), r.exit_code, c.exit_code, r.out.c_str(), out.c_str(), r.err.c_str(),
+              err.c_str());
+    }
+    return check_summary("messages_test");
+}

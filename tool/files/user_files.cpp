@@ -1,0 +1,120 @@
+#include "user_files.h"
+
+#include <string.h>
+
+#include "wide_text.h"
+
+namespace gaugebench {
+
+namespace {
+
+std::string cannot_read(const std::string &path, const std::string &reason) {
+    return path + ": cannot read the file: " + reason;
+}
+
+// Why a path cannot be opened for reading, in the wordings of user_files.h;
+// empty if it names a file.
+std::string read_problem(const std::string &path) {
+    const DWORD attributes = GetFileAttributesW(system_path(path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
+            return cannot_read(path, "there is no such file");
+        return cannot_read(path, system_words(error));
+    }
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+        return cannot_read(path, "it is a folder");
+    return "";
+}
+
+HANDLE open_for_reading(const std::string &path, std::string &why) {
+    why = read_problem(path);
+    if (!why.empty())
+        return INVALID_HANDLE_VALUE;
+    HANDLE file = CreateFileW(system_path(path).c_str(), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        why = cannot_read(path, system_words(GetLastError()));
+    return file;
+}
+
+// Reads exactly size bytes at offset; false if the file is shorter.
+bool read_at(HANDLE file, DWORD offset, void *out, DWORD size) {
+    if (SetFilePointer(file, LONG(offset), nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER)
+        return false;
+    DWORD got = 0;
+    return ReadFile(file, out, size, &got, nullptr) && got == size;
+}
+
+} // namespace
+
+std::wstring system_path(const std::string &path) { return widen(path); }
+
+std::string system_words(DWORD error) {
+    wchar_t *words = nullptr;
+    const DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                            FORMAT_MESSAGE_IGNORE_INSERTS,
+                                        nullptr, error, 0, reinterpret_cast<LPWSTR>(&words), 0,
+                                        nullptr);
+    std::string said = length && words ? narrow(std::wstring(words, length)) : "";
+    if (words)
+        LocalFree(words);
+    while (!said.empty() && strchr("\r\n. ", said.back()))
+        said.pop_back();
+    return said.empty() ? "Windows error " + std::to_string(error) : said;
+}
+
+bool file_exists(const std::string &path) { return read_problem(path).empty(); }
+
+bool read_file(const std::string &path, std::string &bytes, std::string &why) {
+    HANDLE file = open_for_reading(path, why);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    bytes.clear();
+    char chunk[65536];
+    DWORD got = 0;
+    bool ok = true;
+    while ((ok = ReadFile(file, chunk, sizeof chunk, &got, nullptr)) && got > 0)
+        bytes.append(chunk, got);
+    if (!ok)
+        why = cannot_read(path, system_words(GetLastError()));
+    CloseHandle(file);
+    return ok;
+}
+
+bool check_module_file(const std::string &path, std::string &why) {
+    HANDLE file = open_for_reading(path, why);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    IMAGE_DOS_HEADER dos = {};
+    DWORD signature = 0;
+    const bool module = read_at(file, 0, &dos, sizeof dos) && dos.e_magic == IMAGE_DOS_SIGNATURE &&
+                        dos.e_lfanew > 0 && read_at(file, DWORD(dos.e_lfanew), &signature, 4) &&
+                        signature == IMAGE_NT_SIGNATURE;
+    CloseHandle(file);
+    if (!module)
+        why = path + ": not a Windows module (no MZ and PE header)";
+    return module;
+}
+
+bool write_file(const std::string &path, const void *data, size_t size, std::string &why) {
+    HANDLE file = CreateFileW(system_path(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        why = path + ": cannot write the file: " + system_words(GetLastError());
+        return false;
+    }
+    DWORD written = 0;
+    const bool ok = WriteFile(file, data, DWORD(size), &written, nullptr) && written == size;
+    const DWORD error = GetLastError();
+    const bool closed = CloseHandle(file);
+    if (!ok || !closed) {
+        why = path + ": cannot write the file: " + system_words(ok ? GetLastError() : error);
+        DeleteFileW(system_path(path).c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace gaugebench

@@ -1,0 +1,41 @@
+// The files a user names, on the command line or in a panel file: read
+// whole, checked as module files, written whole. Paths are UTF-8, as the
+// user wrote them, and reach Windows through its wide calls. Each failure
+// has one wording, whatever the command, naming the path as written:
+//   PATH: cannot read the file: there is no such file
+//   PATH: cannot read the file: it is a folder
+//   PATH: cannot read the file: <the system's own words, e.g. Access denied>
+//   PATH: not a Windows module (no MZ and PE header)
+//   PATH: cannot write the file: <the system's own words, e.g. Path not found>
+// The tool gives exit code 2 for each.
+#pragma once
+
+#include <windows.h>
+
+#include <stddef.h>
+
+#include <string>
+
+namespace gaugebench {
+
+// The path as the wide Windows calls take it.
+std::wstring system_path(const std::string &path);
+
+// The system's own words for a Windows error code ("Path not found"),
+// without the closing stop; "Windows error N" when it has none.
+std::string system_words(DWORD error);
+
+// True if the path names a file (not a folder) that exists.
+bool file_exists(const std::string &path);
+
+// The whole file; false with why (one of the wordings above).
+bool read_file(const std::string &path, std::string &bytes, std::string &why);
+
+// A file that can be read and starts as every Windows module does: an MZ
+// header whose e_lfanew leads to a PE signature. False with why.
+bool check_module_file(const std::string &path, std::string &why);
+
+// Writes the file whole, replacing what was there; false with why.
+bool write_file(const std::string &path, const void *data, size_t size, std::string &why);
+
+} // namespace gaugebench
