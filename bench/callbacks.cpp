@@ -1,6 +1,7 @@
 // Calling an element's callback as the host does: the variable's value or
-// the text buffer is put in place first. A callback that calls a forbidden
-// entry is stopped as a routine is, and gives not-a-number.
+// the text buffer is put in place first. A callback that does not return (it
+// calls a forbidden entry, faults, or lies outside the module's code) gives
+// not-a-number.
 #include <algorithm>
 #include <limits>
 
@@ -27,22 +28,21 @@ std::string GaugeHost::element_name(size_t element) const {
     return element < names_.size() ? names_[element] : "element " + std::to_string(element);
 }
 
-static std::string callback_of(const std::vector<TreeElement> &tree, const GaugeHost &host,
-                               const ElementHeader *element) {
-    const auto at = std::find_if(tree.begin(), tree.end(),
+std::string GaugeHost::callback_name(const ElementHeader *element) const {
+    const auto at = std::find_if(elements_.begin(), elements_.end(),
                                  [&](const TreeElement &e) { return e.header == element; });
-    return host.element_name(static_cast<size_t>(at - tree.begin())) + ": callback";
+    return element_name(static_cast<size_t>(at - elements_.begin())) + ": its callback";
 }
 
 double GaugeHost::lamp_index(IconElement *lamp, double value) {
     lamp->source.value = value;
     LampCall c = {lamp, std::numeric_limits<double>::quiet_NaN()};
-    run(callback_of(elements_, *this, &lamp->header),
-        [](void *p) {
-            auto &call = *static_cast<LampCall *>(p);
-            call.result = call.lamp->callback(&call.lamp->source);
-        },
-        &c);
+    call(callback_name(&lamp->header), reinterpret_cast<const void *>(lamp->callback),
+         [](void *p) {
+             auto &call = *static_cast<LampCall *>(p);
+             call.result = call.lamp->callback(&call.lamp->source);
+         },
+         &c);
     return c.result;
 }
 
@@ -50,12 +50,12 @@ double GaugeHost::format(StringElement *readout, double value) {
     char *chosen = watcher_ ? watcher_->text_buffer_for(readout) : nullptr;
     readout->text = chosen ? chosen : text_buffer(readout);
     FormatCall c = {readout, value, std::numeric_limits<double>::quiet_NaN()};
-    run(callback_of(elements_, *this, &readout->header),
-        [](void *p) {
-            auto &call = *static_cast<FormatCall *>(p);
-            call.result = call.readout->callback(call.value);
-        },
-        &c);
+    call(callback_name(&readout->header), reinterpret_cast<const void *>(readout->callback),
+         [](void *p) {
+             auto &call = *static_cast<FormatCall *>(p);
+             call.result = call.readout->callback(call.value);
+         },
+         &c);
     return c.result;
 }
 

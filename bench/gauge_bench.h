@@ -15,13 +15,24 @@
 //     image), so the records are as built when load() returns.
 // Linkage.init is not called; module_init() does that when the user asks.
 //
+// Every call into module code goes through one guarded routine of the
+// bench: the DLL entry function as the module loads and as it unloads,
+// Linkage.init and .deinit, the seven routines of the gauge header and every
+// element's callback. It checks that the address lies in a section the module
+// marks as code, runs the code inside an exception frame of the bench's own
+// and gives one CallResult, which the host's caller learns (false and error())
+// and the call monitor sees (below). An exception is the module's fault only
+// when it leaves the call unhandled: a module that raises and handles its own
+// exceptions, under frames of its own, is sound.
+//
 // Service calls reach the host that loaded the module: every entry of the
 // bench's tables finds its host by its arguments (the root element, the
 // mouse-area list or the gauge header), so modules loaded by different
 // GaugeHosts run side by side in one process. An entry that no module may
 // call (0-23, 30) stops the routine that called it: the routine is abandoned
-// where it stands, its stack as it was at the bench's call, and the bench's
-// call returns false with error() naming the routine and the entry.
+// where it stands, its stack and exception chain as they were at the bench's
+// call, and the bench's call returns false with error() naming the routine
+// and the entry.
 //
 // Hit rule used by click():
 //   - A mouse-area box is x, y, width, height; it holds the pixels x to
@@ -94,6 +105,46 @@ struct ServiceCall {
 
 class GaugeHost;
 
+// How a call into module code ended.
+enum class CallEnd {
+    returned,        // the code ran and returned
+    outside_code,    // not called: the address lies outside the module's code
+    forbidden_entry, // stopped where it called an entry that no module may call
+    faulted,         // an exception left the call unhandled
+};
+
+// The one result of a call into module code (or of the loader's work on the
+// module file, which a damaged file can make fault).
+struct CallResult {
+    CallEnd end = CallEnd::returned;
+    std::string call;        // as the reports name it: "GaugeHeader.draw at 0x10001234",
+                             // "element 1 (child 1 of the root): its callback at 0x10001154"
+    std::string report;      // the call and what happened to it; empty when it returned
+    uint32_t exception = 0;  // the exception's code, when it faulted
+    bool returned() const { return end == CallEnd::returned; }
+};
+
+// What a program that embeds the bench does around every call into module
+// code, whichever host makes it: the tool times each call and ends the run
+// on the first that does not return. None is set unless the program sets one.
+class CallMonitor {
+public:
+    // Just before the code runs.
+    virtual void entering(const GaugeHost &host, const std::string &call) = 0;
+    // After every call, also one refused before it ran.
+    virtual void ended(const GaugeHost &host, const CallResult &result) = 0;
+
+protected:
+    ~CallMonitor() = default;
+};
+
+// The process's one monitor; null for none.
+void monitor_calls(CallMonitor *monitor);
+
+// "access violation reading 0x00000000", "illegal instruction", ...: what an
+// exception record says, as the reports put it.
+std::string exception_text(const EXCEPTION_RECORD &record);
+
 // What a program that embeds the bench may watch, or steer, of a host's work
 // with its module: its tests, say. The bench itself keeps nothing of the calls.
 class HostWatcher {
@@ -129,12 +180,18 @@ public:
     bool load(const char *path);
     // What went wrong in the last load() or module call that returned false.
     const std::string &error() const { return error_; }
+    // How the last call into module code ended.
+    const CallResult &last_call() const { return last_call_; }
+    // The path load() was given.
+    const std::string &path() const { return path_; }
 
     HMODULE module() const { return module_; }
     const uint8_t *image_base() const { return image_; }
     size_t image_size() const { return image_size_; }
     // True if the size bytes at p lie inside the module's image.
     bool contains(const void *p, size_t size) const;
+    // True if code at p lies in a section the module marks as code.
+    bool in_code(const void *p) const;
 
     struct Linkage *linkage() const { return linkage_; }
     ImportEntry *import_table() const { return import_table_; }
@@ -149,7 +206,7 @@ public:
     // of the walk.
     const std::vector<Lamp> &lamps() const { return lamps_; }
     const std::vector<Readout> &readouts() const { return readouts_; }
-    // The name the errors use for an element of the walk: "element 0 (the
+    // The name every report uses for an element of the walk: "element 0 (the
     // root)", "element 3 (child 3 of the root)", "element 7 (child 1 of
     // element 2)".
     std::string element_name(size_t element) const;
@@ -174,8 +231,10 @@ public:
     // One watcher at a time, kept across loads; null for none.
     void watch(HostWatcher *watcher) { watcher_ = watcher; }
 
-    // The module's routines, called through its own records. False if the
-    // routine called an entry that no module may call (see above).
+    // The module's routines, called through its own records. False, with
+    // error() saying why, if the routine did not return: it called an entry
+    // that no module may call (see above), faulted, or lies outside the
+    // module's code.
     bool module_init();
     bool module_deinit();
     bool query();
@@ -186,9 +245,11 @@ public:
     bool draw();
     bool kill();
 
-    // Writes value into the lamp's source and calls its callback.
+    // Writes value into the lamp's source and calls its callback; not-a-number
+    // if the callback did not return (last_call() says why).
     double lamp_index(IconElement *lamp, double value);
-    // Gives the readout its text buffer and calls its formatter with value.
+    // Gives the readout its text buffer and calls its formatter with value;
+    // not-a-number if it did not return.
     double format(StringElement *readout, double value);
     // The bench's text buffer of a readout; zero-filled until written.
     char *text_buffer(const StringElement *readout);
@@ -215,10 +276,24 @@ private:
     bool terminated_text(const char *text) const;
     void unload();
 
-    // Runs module code with the stop of a forbidden entry armed; routine
-    // names it in the error.
-    bool run(const std::string &routine, void (*call)(void *), void *context);
-    bool run_gauge(const char *field, void (*call)(GaugeHeader *, uint32_t), uint32_t value);
+    // The one way into module code: refused unless `code` lies in the
+    // module's code (null: the loader's own work, nothing to check), else run
+    // under the guard. The result is kept in last_call() and shown to the
+    // monitor.
+    CallResult call(const std::string &name, const void *code, void (*body)(void *),
+                    void *context);
+    template <typename Body> CallResult call(const std::string &name, const void *code, Body &body) {
+        return call(name, code, [](void *b) { (*static_cast<Body *>(b))(); }, &body);
+    }
+    // Runs body inside the bench's exception frame with the stop of a
+    // forbidden entry armed; `called` names it in the report.
+    CallResult run(const std::string &called, void (*body)(void *), void *context);
+    // A call refused before it ran, as it is reported.
+    CallResult refuse(const std::string &called);
+    CallResult finish(CallResult result);
+    bool run_gauge(const char *field, const void *code, void (*body)(GaugeHeader *, uint32_t),
+                   uint32_t value);
+    std::string callback_name(const ElementHeader *element) const;
     void take(const ServiceCall &call);
     void abandon(const ServiceCall &call);
     void connect_if_empty();
@@ -227,7 +302,9 @@ private:
     HMODULE module_ = nullptr;
     const uint8_t *image_ = nullptr;
     size_t image_size_ = 0;
+    std::string path_;
     std::string error_;
+    CallResult last_call_;
 
     struct Linkage *linkage_ = nullptr;
     ImportEntry *import_table_ = nullptr;

@@ -9,18 +9,22 @@ namespace {
 
 uint32_t word(const void *p) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)); }
 
-void call_routine(void *routine) { reinterpret_cast<ModuleRoutine>(routine)(); }
+template <typename Routine> const void *code(Routine routine) {
+    return reinterpret_cast<const void *>(routine);
+}
 
 struct GaugeCall {
-    void (*call)(GaugeHeader *, uint32_t);
+    void (*body)(GaugeHeader *, uint32_t);
     GaugeHeader *gauge;
     uint32_t value;
 };
 
 void call_gauge(void *context) {
     const GaugeCall &c = *static_cast<GaugeCall *>(context);
-    c.call(c.gauge, c.value);
+    c.body(c.gauge, c.value);
 }
+
+void call_routine(void *routine) { reinterpret_cast<ModuleRoutine>(routine)(); }
 
 } // namespace
 
@@ -61,41 +65,55 @@ void GaugeHost::take(const ServiceCall &call) {
 }
 
 bool GaugeHost::module_init() {
+    if (!linkage_)
+        return fail("Linkage.init: no module is loaded");
     connect_if_empty();
-    return linkage_ && run("Linkage.init", call_routine, reinterpret_cast<void *>(linkage_->init));
+    return call("Linkage.init", code(linkage_->init), call_routine,
+                reinterpret_cast<void *>(linkage_->init))
+        .returned();
 }
 
 bool GaugeHost::module_deinit() {
+    if (!linkage_)
+        return fail("Linkage.deinit: no module is loaded");
     connect_if_empty();
-    return linkage_ && run("Linkage.deinit", call_routine, reinterpret_cast<void *>(linkage_->deinit));
+    return call("Linkage.deinit", code(linkage_->deinit), call_routine,
+                reinterpret_cast<void *>(linkage_->deinit))
+        .returned();
 }
 
-bool GaugeHost::run_gauge(const char *field, void (*call)(GaugeHeader *, uint32_t), uint32_t value) {
+bool GaugeHost::run_gauge(const char *field, const void *routine,
+                          void (*body)(GaugeHeader *, uint32_t), uint32_t value) {
     connect_if_empty();
-    GaugeCall context = {call, gauge_, value};
-    return run(std::string("GaugeHeader.") + field, call_gauge, &context);
+    GaugeCall context = {body, gauge_, value};
+    return call(std::string("GaugeHeader.") + field, routine, call_gauge, &context).returned();
 }
+
+// Each routine is named by its field and found through the gauge header.
+#define GAUGE_ROUTINE(field, body, value)                                                         \
+    (gauge_ ? run_gauge(#field, code(gauge_->field), body, value)                                 \
+            : fail("GaugeHeader." #field ": no module is loaded"))
 
 bool GaugeHost::query() {
-    return run_gauge("query", [](GaugeHeader *g, uint32_t) { g->query(); }, 0);
+    return GAUGE_ROUTINE(query, [](GaugeHeader *g, uint32_t) { g->query(); }, 0);
 }
 bool GaugeHost::install(uint32_t value) {
-    return run_gauge("install", [](GaugeHeader *g, uint32_t v) { g->install(v); }, value);
+    return GAUGE_ROUTINE(install, [](GaugeHeader *g, uint32_t v) { g->install(v); }, value);
 }
 bool GaugeHost::initialize() {
-    return run_gauge("initialize", [](GaugeHeader *g, uint32_t) { g->initialize(); }, 0);
+    return GAUGE_ROUTINE(initialize, [](GaugeHeader *g, uint32_t) { g->initialize(); }, 0);
 }
 bool GaugeHost::update() {
-    return run_gauge("update", [](GaugeHeader *g, uint32_t) { g->update(); }, 0);
+    return GAUGE_ROUTINE(update, [](GaugeHeader *g, uint32_t) { g->update(); }, 0);
 }
 bool GaugeHost::generate(uint32_t value) {
-    return run_gauge("generate", [](GaugeHeader *g, uint32_t v) { g->generate(v); }, value);
+    return GAUGE_ROUTINE(generate, [](GaugeHeader *g, uint32_t v) { g->generate(v); }, value);
 }
 bool GaugeHost::draw() {
-    return run_gauge("draw", [](GaugeHeader *g, uint32_t) { g->draw(); }, 0);
+    return GAUGE_ROUTINE(draw, [](GaugeHeader *g, uint32_t) { g->draw(); }, 0);
 }
 bool GaugeHost::kill() {
-    return run_gauge("kill", [](GaugeHeader *g, uint32_t) { g->kill(); }, 0);
+    return GAUGE_ROUTINE(kill, [](GaugeHeader *g, uint32_t) { g->kill(); }, 0);
 }
 
 } // namespace bench

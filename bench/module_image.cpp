@@ -1,5 +1,7 @@
 // Loading a module: its image in memory, the order of the checks, its
-// background bitmap, and letting it go again.
+// background bitmap, and letting it go again. The loader's work on the file
+// runs under the guard as module code does: a damaged file can make the
+// loader itself fault.
 #include <stdlib.h>
 #include <string.h>
 
@@ -7,6 +9,7 @@
 
 #include "bitmap_resource.h"
 #include "gauge_bench.h"
+#include "module_headers.h"
 #include "service_tables.h"
 
 namespace bench {
@@ -21,6 +24,36 @@ std::wstring utf16_path(const char *path) {
         MultiByteToWideChar(CP_UTF8, 0, path, -1, wide.data(), count);
     wide.resize(wcslen(wide.c_str()));
     return wide;
+}
+
+// The system's words in UTF-8.
+std::string utf8(const wchar_t *text) {
+    const int count = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    std::string out(size_t(count > 0 ? count : 1), '\0');
+    if (count > 0)
+        WideCharToMultiByte(CP_UTF8, 0, text, -1, out.data(), count, nullptr, nullptr);
+    out.resize(strlen(out.c_str()));
+    return out;
+}
+
+// "cannot load the module: Windows error 193 (Bad EXE format for the file)":
+// the code and, where the system has one, its own words for it.
+std::string load_error(DWORD code) {
+    std::string text = "cannot load the module: Windows error " + std::to_string(code);
+    wchar_t words[256] = {};
+    if (FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
+                       words, 256, nullptr)) {
+        std::string said = utf8(words);
+        // Some texts name the file as an insert ("Bad EXE format for %1").
+        for (size_t at = said.find("%1"); at != std::string::npos; at = said.find("%1"))
+            said.replace(at, 2, "the file");
+        while (!said.empty() && (said.back() == '\n' || said.back() == '\r' || said.back() == '.' ||
+                                 said.back() == ' '))
+            said.pop_back();
+        if (!said.empty())
+            text += " (" + said + ")";
+    }
+    return text;
 }
 
 } // namespace
@@ -48,22 +81,45 @@ bool GaugeHost::fail(const std::string &what) {
     return false;
 }
 
+// The file is mapped once without running its entry function or binding its
+// imports, so that the entry can be checked before it runs; then it is
+// loaded for real, the entry called by the loader.
 bool GaugeHost::map_image(const char *path) {
-    module_ = LoadLibraryW(utf16_path(path).c_str());
-    if (!module_)
-        return fail(std::string("cannot load ") + path + ": Windows error " +
-                    std::to_string(GetLastError()));
-    // The loader has checked the headers; they give the extent of the image.
-    image_ = reinterpret_cast<const uint8_t *>(module_);
-    const auto *dos = reinterpret_cast<const IMAGE_DOS_HEADER *>(image_);
-    const auto *nt = reinterpret_cast<const IMAGE_NT_HEADERS32 *>(image_ + dos->e_lfanew);
-    image_size_ = nt->OptionalHeader.SizeOfImage;
+    path_ = path;
+    HMODULE mapped = nullptr;
+    DWORD error = 0;
+    auto map = [&] {
+        mapped = LoadLibraryExW(utf16_path(path).c_str(), nullptr, DONT_RESOLVE_DLL_REFERENCES);
+        error = GetLastError();
+    };
+    if (!call("loading the module file", nullptr, map).returned())
+        return false;
+    if (!mapped)
+        return fail(load_error(error));
+    const void *entry = entry_function(mapped);
+    const bool entry_in_code = !entry || in_code_section(mapped, entry);
+    const std::string entry_call =
+        entry ? "the DLL entry function at " + code_address(entry) : "loading the module file";
+    FreeLibrary(mapped);
+    if (!entry_in_code)
+        return refuse(entry_call).returned();
+    HMODULE loaded = nullptr;
+    auto load = [&] {
+        loaded = LoadLibraryW(utf16_path(path).c_str());
+        error = GetLastError();
+    };
+    if (!call(entry_call, nullptr, load).returned())
+        return false;
+    if (!loaded)
+        return fail(load_error(error));
     for (const GaugeHost *other : live_hosts())
-        if (other != this && other->module_ == module_) {
-            FreeLibrary(module_);
-            module_ = nullptr;
+        if (other != this && other->module_ == loaded) {
+            FreeLibrary(loaded); // only a reference: the other host's module stays
             return fail(std::string(path) + " is loaded by another GaugeHost already");
         }
+    module_ = loaded;
+    image_ = reinterpret_cast<const uint8_t *>(module_);
+    image_size_ = bench::image_size(module_);
     return true;
 }
 
@@ -84,7 +140,12 @@ bool GaugeHost::read_gauge_size() {
                     " names no bitmap resource");
     BitmapResource bitmap;
     std::string why;
-    if (load_bitmap_resource(module_, id, bitmap, why)) {
+    bool read = false;
+    // A damaged resource directory can make the loader's lookup fault.
+    auto look_up = [&] { read = load_bitmap_resource(module_, id, bitmap, why); };
+    if (!call("reading the module's bitmap resources", nullptr, look_up).returned())
+        return false;
+    if (read) {
         gauge_size_ = {bitmap.width, bitmap.height};
         return true;
     }
@@ -110,11 +171,19 @@ bool GaugeHost::read_gauge_size() {
 }
 
 void GaugeHost::unload() {
-    if (module_)
-        FreeLibrary(module_);
+    if (module_) {
+        // The loader calls the entry function again as the module goes.
+        HMODULE module = module_;
+        const void *entry = entry_function(module);
+        auto release = [module] { FreeLibrary(module); };
+        call(entry ? "the DLL entry function at " + code_address(entry) + ", as the module unloads"
+                   : "unloading the module",
+             nullptr, release);
+    }
     module_ = nullptr;
     image_ = nullptr;
     image_size_ = 0;
+    path_.clear();
     linkage_ = nullptr;
     import_table_ = nullptr;
     services_entry_ = nullptr;

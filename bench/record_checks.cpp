@@ -62,8 +62,13 @@ bool GaugeHost::terminated_text(const char *text) const {
 }
 
 bool GaugeHost::check_exports() {
-    linkage_ = reinterpret_cast<struct Linkage *>(GetProcAddress(module_, "Linkage"));
-    import_table_ = reinterpret_cast<ImportEntry *>(GetProcAddress(module_, "ImportTable"));
+    // The loader's lookup reads the file's export directory as it stands.
+    auto look_up = [this] {
+        linkage_ = reinterpret_cast<struct Linkage *>(GetProcAddress(module_, "Linkage"));
+        import_table_ = reinterpret_cast<ImportEntry *>(GetProcAddress(module_, "ImportTable"));
+    };
+    if (!call("looking up the module's exports", nullptr, look_up).returned())
+        return false;
     if (!linkage_)
         return fail("the module exports no Linkage");
     if (!import_table_)

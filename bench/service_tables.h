@@ -13,6 +13,9 @@ PanelServices *service_table(int table);
 std::vector<GaugeHost *> &live_hosts();
 std::vector<GaugeHost *> &running_hosts();
 
+// The monitor set with monitor_calls(); null for none.
+CallMonitor *call_monitor();
+
 // Gives a call to the host whose module it came from: the host whose root
 // element, mouse-area list or gauge header is among its arguments, else the
 // host running module code now. A call of an entry that no module may call

@@ -1,5 +1,6 @@
 # add_gauge_module(<target> MODULE_NAME <file stem> [SCENE <painter scene>]
-#                  RC <rc> SOURCES <src>... [DEFINITIONS <macro>...])
+#                  RC <rc> SOURCES <src>... [DEFINITIONS <macro>...]
+#                  [IDENTITY <dir>])
 #
 # One gauge module: the frame compiled unchanged with one panel's sources, its
 # pictures and version block as resources, no C run-time, and only wsprintfA
@@ -10,12 +11,13 @@
 #
 # Each source is compiled once for all the modules of its directory that list
 # it: the frame's routines that know no panel once for every module, the
-# frame's records (linkage.cpp, which reads the directory's panel_identity.h)
-# once per directory. A macro of DEFINITIONS reaches the resource script and
-# the sources that name it; a source that names none of them is shared with the
-# directory's other modules. The objects are linked in the order of a module
-# built from its own sources (records, routines, SOURCES), so a module's bytes
-# do not depend on what it shares.
+# frame's records (linkage.cpp, which reads the directory's panel_identity.h,
+# or the one in the folder IDENTITY) once per directory and identity. A macro
+# of DEFINITIONS reaches the resource script and the sources that name it; a
+# source that names none of them is shared with the directory's other
+# modules. The objects are linked in the order of a module built from its own
+# sources (records, routines, SOURCES), so a module's bytes do not depend on
+# what it shares.
 set(FRAME_DIR "${CMAKE_CURRENT_LIST_DIR}/../frame")
 
 # What every module's code is compiled with: the host's era, and nothing of a
@@ -57,23 +59,32 @@ endif()
 set(CMAKE_CXX_CREATE_SHARED_MODULE
   "${CMAKE_CURRENT_LIST_DIR}/link_gauge_module.sh ${GAUGE_LLD} <CMAKE_CXX_COMPILER> <TARGET> <LINK_FLAGS> <OBJECTS> <LINK_LIBRARIES>")
 
-# gauge_module_objects(<out var> <source> [OPTIONS <option>...] [DEFINITIONS <macro>...]):
+# gauge_module_objects(<out var> <source> [OPTIONS <option>...] [DEFINITIONS <macro>...]
+#                      [IDENTITY <dir>]):
 # the object library that compiles <source> for the modules of the current
-# directory, with these options added and these macros defined; made on first
-# use.
+# directory, with these options added, these macros defined and the headers of
+# IDENTITY found first; made on first use.
 function(gauge_module_objects out source)
-  cmake_parse_arguments(PARSE_ARGV 2 GO "" "" "OPTIONS;DEFINITIONS")
+  cmake_parse_arguments(PARSE_ARGV 2 GO "" "IDENTITY" "OPTIONS;DEFINITIONS")
   get_filename_component(path "${source}" ABSOLUTE)
   file(RELATIVE_PATH dir_name "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
   file(RELATIVE_PATH file_name "${CMAKE_CURRENT_SOURCE_DIR}" "${path}")
   if(file_name MATCHES "^\\.\\.")
     file(RELATIVE_PATH file_name "${PROJECT_SOURCE_DIR}" "${path}")
   endif()
-  string(MAKE_C_IDENTIFIER "objects_${file_name}_for_${dir_name};${GO_OPTIONS};${GO_DEFINITIONS}" target)
+  set(identity_name)
+  if(GO_IDENTITY)
+    file(RELATIVE_PATH identity_name "${CMAKE_CURRENT_SOURCE_DIR}" "${GO_IDENTITY}")
+  endif()
+  string(MAKE_C_IDENTIFIER "objects_${file_name}_for_${dir_name};${identity_name};${GO_OPTIONS};${GO_DEFINITIONS}"
+    target)
   string(REGEX REPLACE "_+$" "" target "${target}")
   if(NOT TARGET ${target})
     add_library(${target} OBJECT "${path}")
     target_include_directories(${target} PRIVATE "${FRAME_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
+    if(GO_IDENTITY)
+      target_include_directories(${target} BEFORE PRIVATE "${GO_IDENTITY}")
+    endif()
     target_compile_options(${target} PRIVATE ${GAUGE_CODE_OPTIONS} ${GO_OPTIONS})
     target_compile_definitions(${target} PRIVATE WIN32_LEAN_AND_MEAN ${GO_DEFINITIONS})
   endif()
@@ -81,7 +92,7 @@ function(gauge_module_objects out source)
 endfunction()
 
 function(add_gauge_module target)
-  cmake_parse_arguments(PARSE_ARGV 1 GM "" "MODULE_NAME;SCENE;RC" "SOURCES;DEFINITIONS")
+  cmake_parse_arguments(PARSE_ARGV 1 GM "" "MODULE_NAME;SCENE;RC;IDENTITY" "SOURCES;DEFINITIONS")
   set(art_dir "${CMAKE_CURRENT_BINARY_DIR}/art")
   if(GM_SCENE)
     generate_panel_art(${GM_SCENE} "${art_dir}")
@@ -91,8 +102,14 @@ function(add_gauge_module target)
   set(def_file "${CMAKE_CURRENT_BINARY_DIR}/${target}.def")
   configure_file("${FRAME_DIR}/module.def.in" "${def_file}" @ONLY)
 
-  # The directory's records, built for size like the life cycle.
-  gauge_module_objects(records "${FRAME_DIR}/linkage.cpp" OPTIONS ${GAUGE_SIZE_OPTIONS})
+  # The records, with the directory's identity or the one named, built for
+  # size like the life cycle.
+  set(identity)
+  if(GM_IDENTITY)
+    get_filename_component(identity "${GM_IDENTITY}" ABSOLUTE)
+  endif()
+  gauge_module_objects(records "${FRAME_DIR}/linkage.cpp" OPTIONS ${GAUGE_SIZE_OPTIONS}
+    IDENTITY ${identity})
   set(objects "$<TARGET_OBJECTS:${records}>" "$<TARGET_OBJECTS:gauge_frame_routines>")
   foreach(source IN LISTS GM_SOURCES)
     set(named)

@@ -1,8 +1,8 @@
 // gaugebench: check, draw, click and script a gauge module outside the host.
 //
 // main() reads the command and the global switches, prints usage, and starts
-// the command: "check" starts a child copy of this program per module itself;
-// every other command that runs module code runs whole in one child copy
+// the command: "check" starts its child copies of this program itself; every
+// other command that runs module code runs whole in one child copy
 // (child_process.h), unless --in-process keeps it here for debugging.
 #include <fcntl.h>
 #include <io.h>
@@ -13,7 +13,9 @@
 
 #include "child_process.h"
 #include "commands.h"
+#include "module_guard.h"
 #include "tool_output.h"
+#include "variable_values.h"
 #include "wide_text.h"
 
 namespace gaugebench {
@@ -50,9 +52,12 @@ const char tool_usage[] =
     "\n"
     "  gaugebench COMMAND --help      the command's own usage\n"
     "\n"
-    "Each module's code runs in a child process, so that a module that crashes or\n"
-    "hangs is reported instead of ending the tool; --in-process (anywhere on the\n"
-    "line) runs it in the tool's own process, for debugging.\n"
+    "Each module's code runs in a child process, so that a module that crashes,\n"
+    "hangs or ends its process is reported instead of ending the tool. Anywhere on\n"
+    "the line:\n"
+    "  --time-limit S   how long one call into the module may take (default 5 s)\n"
+    "  --in-process     run the module in the tool's own process, for a debugger\n"
+    "                   (no time limit there)\n"
     "\n"
     "exit codes: 0 success, 1 a module or a script failed a check,\n"
     "            2 bad usage or a file that cannot be read\n";
@@ -75,30 +80,59 @@ std::string module_argument(const Arguments &args) {
 int run_in_child(const Command &command, const Arguments &args) {
     Arguments child_args = {command.name};
     child_args.insert(child_args.end(), args.begin(), args.end());
-    ChildOutcome outcome;
+    ChildRun child;
     std::string why;
-    if (!run_child(child_args, false, command.child_limit_ms, outcome, why)) {
+    if (!child.start(child_args, GetStdHandle(STD_OUTPUT_HANDLE), GetStdHandle(STD_ERROR_HANDLE),
+                     false, why)) {
         print_err("gaugebench: %s\n", why.c_str());
         return exit_usage;
     }
-    const std::string report = unreported_end(module_argument(args), outcome, command.child_limit_ms);
-    if (!report.empty())
-        write_err(report + "\n");
-    return exit_code_of(outcome);
+    const ChildOutcome outcome = child.wait(command.child_limit_ms, module_argument(args));
+    if (outcome.end == ChildEnd::finished)
+        return outcome.exit_code;
+    write_err(outcome.line + "\n");
+    // The window that showed the module is gone with the child; the box is
+    // shown here, where no module code runs.
+    if (reports_in_message_box())
+        show_report_box(outcome.line);
+    return exit_check_failed;
+}
+
+// Takes a switch and its value from anywhere on the line; false with why if
+// the value is missing or bad.
+bool take_time_limit(Arguments &args, std::string &why) {
+    auto at = std::find(args.begin(), args.end(), "--time-limit");
+    if (at == args.end())
+        return true;
+    int seconds = 0;
+    if (at + 1 == args.end() || !parse_whole_number(*(at + 1), 1, 3600, seconds)) {
+        why = "--time-limit takes a whole number of seconds from 1 to 3600";
+        return false;
+    }
+    set_call_time_limit(seconds);
+    args.erase(at, at + 2);
+    return true;
 }
 
 int tool_main(Arguments args) {
-    // --in-process may stand anywhere; the child runs in its own process by definition.
+    if (!args.empty() && args[0] == child_sub_command) {
+        // The child: the record the tool shares with it comes first.
+        if (args.size() < 2 || !attach_child_record(args[1])) {
+            write_err("gaugebench: --module-child is the tool's own; it names no record here\n");
+            return exit_usage;
+        }
+        args.erase(args.begin(), args.begin() + 2);
+    }
+    // --in-process and --time-limit may stand anywhere.
     auto in_process_switch = std::find(args.begin(), args.end(), "--in-process");
     if (in_process_switch != args.end()) {
         set_module_code_runs_here(true);
         args.erase(in_process_switch);
     }
-    const bool child = !args.empty() && args[0] == child_sub_command;
-    if (child) {
-        set_child(true);
-        set_module_code_runs_here(true);
-        args.erase(args.begin());
+    std::string why;
+    if (!take_time_limit(args, why)) {
+        print_err("gaugebench: %s\n\n%s", why.c_str(), tool_usage);
+        return exit_usage;
     }
     if (args.empty()) {
         write_err(tool_usage);
@@ -118,6 +152,9 @@ int tool_main(Arguments args) {
         write_out(command->usage);
         return exit_ok;
     }
+    // A window has no console to show a report in.
+    if (command->run == view_command)
+        show_reports_in_message_box(true);
     if (command->in_child && !module_code_runs_here())
         return run_in_child(*command, rest);
     return command->run(rest);
@@ -140,5 +177,6 @@ int wmain(int argc, wchar_t **argv) {
     const int code = gaugebench::tool_main(args);
     fflush(stdout);
     fflush(stderr);
-    return static_cast<int>(gaugebench::process_exit_code(code));
+    gaugebench::finish_child(code);
+    return code;
 }

@@ -4,6 +4,8 @@
 // records as built. The well-formed module's mouse areas also pin the hit
 // rule where areas overlap or reach past their group.
 // Usage: bench_checks_test <directory of the test modules>
+#include <ctype.h>
+
 #include <iterator>
 #include <string>
 
@@ -20,10 +22,20 @@ std::string module_path(const char *dir, const char *module) {
     return std::string(dir) + "/bench." + module + ".gau";
 }
 
+// A '?' in a case's error stands for one hex digit of an address that only
+// the loaded module knows.
 struct RefusedCase {
     const char *module;
     const char *error;
 };
+
+bool matches(const std::string &error, const char *pattern) {
+    size_t i = 0;
+    for (; pattern[i] && i < error.size(); ++i)
+        if (pattern[i] == '?' ? !isxdigit(static_cast<unsigned char>(error[i])) : pattern[i] != error[i])
+            return false;
+    return !pattern[i] && i == error.size();
+}
 
 constexpr RefusedCase refused[] = {
     {"unknown_element_kind", "element 2 (child 2 of the root): unknown kind 7"},
@@ -83,7 +95,7 @@ constexpr RefusedCase refused[] = {
     {"list_outside",
      "mouse-area list: install_mouse_areas was given a list outside the module"},
     {"forbidden_in_install",
-     "GaugeHeader.install called PanelServices entry 5, which no module may call"},
+     "GaugeHeader.install at 0x???????? called PanelServices entry 5, which no module may call"},
     {"gauges_unterminated", "Linkage.gauges has no null terminator inside the module"},
     {"import_unterminated", "ImportTable has no end entry inside the module"},
     {"name_unterminated", "GaugeHeader.name has no NUL inside the module"},
@@ -97,7 +109,7 @@ void check_refused(const char *dir) {
         const std::string path = module_path(dir, c.module);
         GaugeHost host;
         const bool loaded = host.load(path.c_str());
-        check(!loaded && host.error() == c.error, "%s: %s with \"%s\", expected \"%s\"", c.module,
+        check(!loaded && matches(host.error(), c.error), "%s: %s with \"%s\", expected \"%s\"", c.module,
               loaded ? "loaded" : "refused", host.error().c_str(), c.error);
         check(GetModuleHandleA(path.c_str()) == nullptr && !host.gauge(),
               "%s: the refused module is let go", c.module);
@@ -287,8 +299,10 @@ void check_forbidden_entries_stop(const char *dir) {
         const char *error;
     };
     const StopCase stops[] = {
-        {&GaugeHost::update, "GaugeHeader.update called PanelServices entry 0, which no module may call"},
-        {&GaugeHost::draw, "GaugeHeader.draw called PanelServices entry 30, which no module may call"},
+        {&GaugeHost::update,
+         "GaugeHeader.update at 0x???????? called PanelServices entry 0, which no module may call"},
+        {&GaugeHost::draw,
+         "GaugeHeader.draw at 0x???????? called PanelServices entry 30, which no module may call"},
     };
     for (const StopCase &c : stops) {
         const uintptr_t before = stack_pointer();
@@ -296,7 +310,7 @@ void check_forbidden_entries_stop(const char *dir) {
         for (int i = 0; i < 1000; ++i)
             stopped = !(host.*c.routine)() && stopped;
         const uintptr_t after = stack_pointer();
-        check(stopped && host.error() == c.error, "stopped 1000 times with \"%s\", expected \"%s\"",
+        check(stopped && matches(host.error(), c.error), "stopped 1000 times with \"%s\", expected \"%s\"",
               host.error().c_str(), c.error);
         check(before == after, "%s: stack pointer 0x%08x before, 0x%08x after", c.error,
               static_cast<unsigned>(before), static_cast<unsigned>(after));
@@ -357,9 +371,9 @@ void check_forbidden_entry_outside_routine(const char *dir) {
 void check_cannot_load(const char *dir) {
     const std::string path = module_path(dir, "absent");
     GaugeHost host;
-    const std::string expected = "cannot load " + path + ": Windows error 126";
-    check(!host.load(path.c_str()) && host.error() == expected, "absent module: \"%s\"",
-          host.error().c_str());
+    const std::string expected = "cannot load the module: Windows error 126";
+    check(!host.load(path.c_str()) && host.error().rfind(expected, 0) == 0,
+          "absent module: \"%s\"", host.error().c_str());
 }
 
 } // namespace

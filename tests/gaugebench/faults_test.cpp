@@ -1,8 +1,9 @@
 // "gaugebench check" over broken and faulty test modules in one call, a
 // finished module last: each broken one gives exactly one line that names the
 // file, the record and the fault; the finished one is still checked; exit 1.
-// The same faults are caught with --in-process, and under "run"; a module
-// with an import the system lacks is reported too.
+// The same faults are caught with --in-process, and under "run" with a
+// time limit of its own; a module with an import the system lacks is
+// reported too.
 // Usage: faults_test <gaugebench.exe> <faulty modules dir> <broken modules dir> <module path>
 #include <stdio.h>
 
@@ -23,14 +24,14 @@ struct FaultCase {
 };
 
 constexpr FaultCase faults[] = {
-    {"fault.lamp_faults.gau", "element 1 (a lamp): its callback at 0x",
+    {"fault.lamp_faults.gau", "element 1 (child 1 of the root): its callback at 0x",
      " faulted: access violation reading 0x00000000"},
-    {"fault.readout_loops.gau", "element 2 (a readout): its callback at 0x",
+    {"fault.readout_loops.gau", "element 2 (child 2 of the root): its callback at 0x",
      " did not return within 5 s"},
-    {"fault.callback_in_data.gau", "element 1 (a lamp): its callback at 0x",
+    {"fault.callback_in_data.gau", "element 1 (child 1 of the root): its callback at 0x",
      " lies outside the module's code"},
     {"fault.install_in_data.gau", "GaugeHeader.install at 0x", " lies outside the module's code"},
-    {"fault.stack_wrecked.gau", "element 1 (a lamp): its callback at 0x", " ended the process"},
+    {"fault.stack_wrecked.gau", "element 1 (child 1 of the root): its callback at 0x", " ended the process"},
     {"bench.unknown_element_kind.gau", "element 2 (child 2 of the root): unknown kind 7", ""},
     {"bench.missing_background.gau",
      "bitmap resource 100 of element 0 (the root) is missing from the module", ""},
@@ -84,16 +85,19 @@ int main(int argc, char **argv) {
     check(here.exit_code == 1 && holds(here.err, lamp.record) && holds(here.err, lamp.fault),
           "--in-process: exit code %lu, stderr: %s", here.exit_code, here.err.c_str());
 
-    // A script's expect calls the looping formatter: the run is reported and ends.
+    // A script's expect calls the looping formatter: the run is reported and
+    // ends at the time limit it was given (the check above kept the default).
     const FaultCase &loop = faults[1];
     const std::string script = faulty + "/../loop.gbs";
     if (FILE *f = fopen(script.c_str(), "w")) {
         fputs("expect text 0x11 \"000\"\n", f);
         fclose(f);
     }
-    const ToolResult run = run_tool(tool, {"run", path_of(loop, faulty, broken), script});
-    check(run.exit_code == 1 && holds(run.err, loop.record) && holds(run.err, loop.fault),
-          "run: exit code %lu, stderr: %s", run.exit_code, run.err.c_str());
+    const ToolResult run =
+        run_tool(tool, {"run", "--time-limit", "1", path_of(loop, faulty, broken), script});
+    check(run.exit_code == 1 && holds(run.err, loop.record) &&
+              holds(run.err, " did not return within 1 s"),
+          "run --time-limit 1: exit code %lu, stderr: %s", run.exit_code, run.err.c_str());
 
     // A module that imports a function the system lacks: Windows refuses to
     // load it (error 127); wine loads it and binds the import to a stub that

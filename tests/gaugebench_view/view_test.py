@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """gaugebench view met as a person meets it, under Xvfb: the window found by
 its title, its screenshots compared pixel for pixel with what gaugebench draw
-makes of the same state, synthetic clicks and keys, the exit code, and no
-process left behind.
+makes of the same state, synthetic clicks, held buttons and keys, the exit
+code, a module's fault and the box that reports it, and no process left
+behind.
 
   view_test.py single EXE DIST SCRATCH [SCREENSHOT.png] [--blinking MODULE.gau]
   view_test.py panel EXE DIST SCRATCH
   view_test.py unicode EXE DIST SCRATCH
+  view_test.py faults EXE DIST SCRATCH FAULTY_MODULES_DIR
 --blinking adds the bench's test module whose lamp blinks by its callback alone.
 Run it under xvfb-run with WINEPREFIX set."""
 import os
@@ -142,6 +144,65 @@ def without_display(exe, module):
           f'view with no display does not say why: {run.stderr!r}')
 
 
+def readout_pictures(exe, scratch, module, variable, values):
+    """What draw makes at scale 2 with the variable at each value, from one
+    scripted run: value -> picture."""
+    script = os.path.join(scratch, 'readouts.gbs')
+    with open(script, 'w') as out:
+        for value in values:
+            out.write(f'set {variable} {value}\ndraw {windows_path(os.path.join(scratch, f"readout_{value}.png"))} --scale 2\n')
+    code, _, err = gaugebench(exe, 'run', module, windows_path(script))
+    check(code == 0, f'the readout pictures: run exits {code}: {err}')
+    return {value: pixels.read_png(os.path.join(scratch, f'readout_{value}.png')) for value in values
+            if os.path.exists(os.path.join(scratch, f'readout_{value}.png'))}
+
+
+def shown_value(window, pictures, scratch, box):
+    """The value whose picture the window shows in the box (x, y, width, height), or None."""
+    shot = screenshot(window, os.path.join(scratch, 'held.xwd'))
+    for value, picture in pictures.items():
+        if differing(picture, shot, *box) == 0:
+            return value
+    return None
+
+
+def steps_held(seconds):
+    """The events a mark sends while held so long: one at once, one after
+    400 ms, then one every 100 ms."""
+    return 1 if seconds < 0.4 else 2 + int((seconds - 0.4) / 0.1)
+
+
+def hold(window, x, y, seconds):
+    """Holds the left button on the window's pixel for about `seconds`; how
+    long it was held, as far as this side can tell."""
+    subprocess.run(['xdotool', 'mousemove', '--window', window, str(x), str(y)], check=True, timeout=20)
+    down = time.time()
+    subprocess.run(['xdotool', 'mousedown', '1'], check=True, timeout=20)
+    time.sleep(max(0.0, seconds - (time.time() - down)))
+    up = time.time()
+    subprocess.run(['xdotool', 'mouseup', '1'], check=True, timeout=20)
+    return up - down
+
+
+def check_hold(exe, module, window, scratch, heading):
+    """The heading's plus mark held: a short hold steps once, a longer one
+    again after 400 ms and then every 100 ms; the steps end with the hold."""
+    box = (2 * 56, 2 * 2, 100, 38)  # the heading readout, at scale 2
+    pictures = readout_pictures(exe, scratch, module, '0x6B', range(heading, heading + 30))
+    for wanted in (0.2, 1.25):
+        held = hold(window, 2 * 105, 2 * 33, wanted)
+        time.sleep(0.5)
+        seen = shown_value(window, pictures, scratch, box)
+        steps = None if seen is None else seen - heading
+        low, high = (1, 1) if held < 0.35 else (steps_held(held) - 2, steps_held(held) + 1)
+        check(steps is not None and low <= steps <= high,
+              f'held {held:.2f} s: the heading stepped {steps} times, expected {low} to {high}')
+        time.sleep(0.5)
+        after = shown_value(window, pictures, scratch, box)
+        check(after == seen, f'held {held:.2f} s: the heading went on from {seen} to {after} after the release')
+        heading = seen if seen is not None else heading
+
+
 def single(exe, dist, scratch, keep_screenshot=None):
     module = windows_path(os.path.join(dist, 'taviron.AP_B.gau'))
     without_display(exe, module)
@@ -172,6 +233,7 @@ def single(exe, dist, scratch, keep_screenshot=None):
           f'after the clicks the window differs from draw at {differing(after, shot)} pixels')
     if keep_screenshot:
         pixels.write_png(keep_screenshot, shot)
+    check_hold(exe, module, window, scratch, 1)
     end_with_key(window, view, 'alt+F4')
     left = processes_left(exe)
     check(not left, 'processes left behind: ' + '; '.join(left))
@@ -350,6 +412,57 @@ def unicode_folders(exe, dist, scratch):
     check(not left, 'processes left behind: ' + '; '.join(left))
 
 
+def close_report_box(view, seconds=30):
+    """Waits for the message box that reports a fault and closes it with
+    Return; False if none showed."""
+    deadline = time.time() + seconds
+    while time.time() < deadline and view.poll() is None:
+        found = subprocess.run(['xdotool', 'search', '--onlyvisible', '--name', '^gaugebench$'],
+                               capture_output=True, text=True)
+        if found.stdout.split():
+            box = found.stdout.split()[0]
+            subprocess.run(['xdotool', 'windowfocus', '--sync', box], timeout=20)
+            subprocess.run(['xdotool', 'key', '--window', box, 'Return'], timeout=20)
+            return True
+        time.sleep(0.3)
+    return False
+
+
+def faults(exe, fixtures, scratch):
+    """A module that breaks a rule or faults in the middle of a live view:
+    the report on standard error and in a box, and once the box is closed,
+    exit code 1 within seconds and nothing left running."""
+    cases = [
+        # module, shows its window first, what the report says
+        ('fault.forbidden_in_draw.gau', False,
+         ': GaugeHeader.draw at 0x', ' called PanelServices entry 30, which no module may call'),
+        ('fault.forbidden_in_late_update.gau', True,
+         ': GaugeHeader.update at 0x', ' called PanelServices entry 30, which no module may call'),
+        ('fault.late_fault.gau', True,
+         ': element 1 (child 1 of the root): its callback at 0x', ' faulted: access violation reading 0x00000000'),
+    ]
+    for name, window_first, call, happened in cases:
+        module = windows_path(os.path.join(fixtures, name))
+        view = subprocess.Popen(['wine', exe, 'view', module], stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE, text=True)
+        if window_first:
+            check(find_window(name, view) is not None, f'{name}: no window appeared before the fault')
+        boxed = close_report_box(view)
+        check(boxed, f'{name}: no box reported the fault')
+        try:
+            code = view.wait(timeout=15)
+        except subprocess.TimeoutExpired:
+            view.kill()
+            code = None
+        _, err = view.communicate()
+        check(code == 1, f'{name}: view exits {code} once the box is closed, expected 1 within 15 s')
+        check(module + call in err and happened in err, f'{name}: the report is not on standard error: {err!r}')
+        left = processes_left(exe)
+        check(not left, f'{name}: processes left behind: ' + '; '.join(left))
+        for line in left:
+            subprocess.run(['kill', '-9', line.split()[0]])
+
+
 def main():
     args = sys.argv[1:]
     blinking_module = None
@@ -363,6 +476,8 @@ def main():
         single(exe, dist, scratch, args[4] if len(args) > 4 else None)
         if blinking_module:
             blinking(exe, blinking_module, scratch)
+    elif kind == 'faults':
+        faults(exe, args[4], scratch)
     elif kind == 'unicode':
         unicode_folders(exe, dist, scratch)
     else:

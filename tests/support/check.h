@@ -31,10 +31,18 @@ inline bool report(bool ok, const char *file, int line, const char *format, ...)
 // check(condition, "case %d: saw %d", ...) counts one check.
 #define check(condition, ...) ::check_detail::report((condition), __FILE__, __LINE__, __VA_ARGS__)
 
-// Ends a test program: prints the tally and returns its exit code.
+// Ends a test program: prints the tally and returns its exit code. A
+// program that made no check at all fails: its table of cases came out
+// empty, or it ended before its first case.
 inline int check_summary(const char *program) {
     int failed = check_detail::failed();
-    printf("%s: %d checks, %d failed\n", program, check_detail::passed() + failed, failed);
+    const int made = check_detail::passed() + failed;
+    printf("%s: %d checks, %d failed\n", program, made, failed);
+    if (made == 0)
+        fprintf(stderr, "%s: no check was made\n", program);
     fflush(stdout);
+    fflush(stderr);
+    if (made == 0)
+        return 1;
     return failed == 0 ? 0 : (failed < 100 ? failed : 100);
 }

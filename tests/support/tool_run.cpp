@@ -45,6 +45,13 @@ std::wstring utf16(const std::string &utf8) {
     return wide;
 }
 
+std::string tool_command_line(const std::string &tool, const std::vector<std::string> &args) {
+    std::string line = quoted(tool);
+    for (const std::string &arg : args)
+        line += " " + quoted(arg);
+    return line;
+}
+
 namespace {
 
 // One run of the program, from its start until its output is read.
@@ -56,9 +63,7 @@ struct Run {
 };
 
 void start(Run &run, const std::string &tool, const std::vector<std::string> &args) {
-    std::string line = quoted(tool);
-    for (const std::string &arg : args)
-        line += " " + quoted(arg);
+    const std::string line = tool_command_line(tool, args);
     run.tool = tool;
     run.out = temporary_file();
     run.err = temporary_file();

@@ -23,6 +23,10 @@ std::vector<ToolResult> run_tools_together(const std::string &tool,
                                            const std::vector<std::vector<std::string>> &arg_lists,
                                            size_t at_once);
 
+// The command line that runs `tool` with `args`, each quoted as the C
+// run-time's parser undoes it.
+std::string tool_command_line(const std::string &tool, const std::vector<std::string> &args);
+
 // UTF-8 to UTF-16, for the wide calls of a test that names files in any script.
 std::wstring utf16(const std::string &utf8);
 

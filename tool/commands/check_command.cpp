@@ -1,8 +1,7 @@
-// "gaugebench check MODULE.gau...": each module in a child process of its own
-// (the hidden --single form checks one module there), so that a module whose
-// code crashes is one failed check and the next module is still checked.
-#include <stdio.h>
-
+// "gaugebench check MODULE.gau...": the modules are checked in a child
+// process, one after another, so that a module whose code crashes is one
+// failed check and the next module is still checked: a child whose module
+// ended it is followed by a new one for the modules after it.
 #include <algorithm>
 
 #include "check_report.h"
@@ -11,6 +10,7 @@
 #include "callback_answers.h"
 #include "element_kinds.h"
 #include "json_text.h"
+#include "module_guard.h"
 #include "module_session.h"
 #include "tool_output.h"
 #include "user_files.h"
@@ -21,21 +21,23 @@ const char check_usage[] =
     "usage: gaugebench check [--json] MODULE.gau...\n"
     "\n"
     "Loads each module as the host would, runs the bench's format checks and a\n"
-    "dry install, calls every callback once (lamps with 0 and 1, readouts with\n"
-    "0) and prints a report: the gauge's name, width and size; the element tree\n"
-    "(kind, position, picture, variables; a readout's rectangle, colours, font,\n"
-    "char_count); the mouse-area tree with absolute boxes, cursors, help ids,\n"
-    "flags and events; the bitmap resources (id, size, depth).\n"
+    "dry install, runs the life cycle once (init, query, install, initialize,\n"
+    "update, generate, draw, kill, deinit), calls every callback once (lamps with\n"
+    "0 and 1, readouts with 0) and prints a report: the gauge's name, width and\n"
+    "size; the element tree (kind, position, picture, variables; a readout's\n"
+    "rectangle, colours, font, char_count); the mouse-area tree with absolute\n"
+    "boxes, cursors, help ids, flags and events; the bitmap resources (id, size,\n"
+    "depth).\n"
     "\n"
-    "A module that breaks the format, or whose code faults or hangs, gives one\n"
-    "line naming the file, the record and what is wrong, and exit code 1; the\n"
-    "next module is still checked. A file that is missing, a folder or no Windows\n"
-    "module at all gives exit code 2.\n"
+    "A module that breaks the format, or whose code faults, hangs or ends the\n"
+    "process, gives one line naming the file, the record and what is wrong, and\n"
+    "exit code 1; the next module is still checked. A file that is missing, a\n"
+    "folder or no Windows module at all gives exit code 2.\n"
     "--json prints one JSON document for the whole run instead.\n";
 
 namespace {
 
-constexpr char single_switch[] = "--single";
+// How long a child may take over one module.
 constexpr DWORD module_limit_ms = 60000;
 
 struct Verdict {
@@ -54,7 +56,7 @@ bool read_bitmaps(const bench::GaugeHost &host, CheckedModule &m, std::string &w
         bench::BitmapResource bitmap;
         std::string reason;
         if (!bench::load_bitmap_resource(host.module(), header->resource_id, bitmap, reason)) {
-            why = element_name(host, e) + ": bitmap resource " + std::to_string(header->resource_id) +
+            why = host.element_name(e) + ": bitmap resource " + std::to_string(header->resource_id) +
                   ": " + reason;
             return false;
         }
@@ -71,16 +73,30 @@ bool read_bitmaps(const bench::GaugeHost &host, CheckedModule &m, std::string &w
     return true;
 }
 
+Verdict failure(const std::string &path, const std::string &line, bool json) {
+    return {exit_check_failed, json ? json_failure(path, line) : text_failure(path, line), ""};
+}
+
 Verdict check_here(const std::string &path, bool json) {
     std::string why;
     if (!check_module_file(path, why))
         return {exit_usage, json ? json_unreadable(path, why) : "", why + "\n"};
     bench::GaugeHost host;
-    auto broken = [&](const std::string &error) {
-        return Verdict{exit_check_failed, json ? json_failure(path, error) : text_failure(path, error), ""};
-    };
+    auto broken = [&](const std::string &error) { return failure(path, error, json); };
+    note_file(path);
     if (!open_module(host, path, why))
         return broken(why);
+    // The whole life cycle once, every callback called while the gauge is
+    // installed; a call that does not return ends the check of this module
+    // with its report.
+    host.connect();
+    host.module_init();
+    host.query();
+    host.install(0);
+    host.initialize();
+    host.update();
+    host.generate(0);
+    host.draw();
     CheckedModule m{path, &host, {}, {}};
     m.answers.resize(host.elements().size());
     // Every element's callback, as its kind calls it for the check, in the
@@ -88,64 +104,82 @@ Verdict check_here(const std::string &path, bool json) {
     for (size_t e = 0; e < host.elements().size(); ++e)
         if (const ElementKind *kind = element_kind(host.elements()[e].header->kind))
             kind->check(host, e, m.answers[e]);
+    stop_gauge(host);
     if (!read_bitmaps(host, m, why))
         return broken(why);
     return {exit_ok, json ? json_report(m) : text_report(m) + "\n", ""};
 }
 
-std::vector<std::string> split_lines(const std::string &text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(line);
-        start = end + 1;
+// Prints each module's verdict as it comes, the JSON document at the end.
+class Output {
+public:
+    explicit Output(bool json) : json_(json) {}
+    void add(const std::string &path, const Verdict &verdict) {
+        worst_ = std::max(worst_, verdict.code);
+        write_err(verdict.err);
+        if (json_) {
+            document_ += (count_++ ? ",\n  " : "\n  ") +
+                         (verdict.out.empty() ? json_failure(path, "the check ended without a report")
+                                              : verdict.out);
+        } else {
+            write_out(verdict.out);
+        }
     }
-    return lines;
-}
+    int end() {
+        if (json_)
+            write_out(document_ + "\n]}\n");
+        return worst_;
+    }
 
-Verdict check_in_child(const std::string &path, bool json) {
-    Arguments args = {"check", single_switch};
+private:
+    bool json_;
+    int worst_ = exit_ok;
+    size_t count_ = 0;
+    std::string document_ = "{\"modules\": [";
+};
+
+// The modules from `first` on in one child, until it ends; what the child
+// prints (the modules' own output) goes to standard error. Returns the
+// number of modules it gave a verdict, or 0 if it cannot be started.
+size_t check_in_child(const std::vector<std::string> &modules, size_t first, bool json,
+                      Output &output) {
+    Arguments args = {"check"};
     if (json)
         args.push_back("--json");
-    args.push_back(path);
-    ChildOutcome outcome;
+    args.insert(args.end(), modules.begin() + long(first), modules.end());
+    ChildRun child;
     std::string why;
-    if (!run_child(args, true, module_limit_ms, outcome, why))
-        return {exit_usage, "", "gaugebench: " + why + "\n"};
-    std::string unreported = unreported_end(path, outcome, module_limit_ms);
-    const int code = exit_code_of(outcome);
-    if (code != exit_check_failed || !outcome.out.empty())
-        return {code, outcome.out, outcome.err};
-    // The guard's report (or the tool's own, when the code ended the process
-    // itself) becomes the module's verdict; other lines (wine's) stay on stderr.
-    std::string line = unreported, others;
-    for (const std::string &l : split_lines(outcome.err)) {
-        if (line.empty() && l.rfind(path + ": ", 0) == 0)
-            line = l;
-        else if (!l.empty())
-            others += l + "\n";
+    HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
+    if (!child.start(args, err, err, true, why)) {
+        print_err("gaugebench: %s\n", why.c_str());
+        return 0;
     }
-    if (line.empty())
-        line = path + ": the check ended without a report";
-    return {code, json ? json_failure(path, line) : text_failure(path, line), others};
+    size_t shown = 0;
+    auto show_new = [&] {
+        const std::vector<ModuleReport> reports = child.reports();
+        for (; shown < reports.size() && first + shown < modules.size(); ++shown)
+            output.add(modules[first + shown],
+                       {reports[shown].code, reports[shown].out, reports[shown].err});
+    };
+    const ChildOutcome outcome = child.wait(module_limit_ms, modules[first], show_new);
+    show_new();
+    if (outcome.end == ChildEnd::finished || first + shown >= modules.size())
+        return shown;
+    // The module in progress ended the child: its verdict is the child's
+    // report, or the tool's own when the child made none.
+    const std::string &path = modules[first + shown];
+    output.add(path, failure(path, outcome.line, json));
+    return shown + 1;
 }
 
 } // namespace
 
 int check_command(const Arguments &args) {
-    bool json = false, single = false;
+    bool json = false;
     std::vector<std::string> modules;
     for (const std::string &arg : args) {
         if (arg == "--json")
             json = true;
-        else if (arg == single_switch)
-            single = true;
         else if (!arg.empty() && arg[0] == '-') {
             print_err("gaugebench check: unknown option \"%s\"\n\n%s", arg.c_str(), check_usage);
             return exit_usage;
@@ -156,30 +190,29 @@ int check_command(const Arguments &args) {
         write_err(check_usage);
         return exit_usage;
     }
-    if (single) {
-        const Verdict verdict = check_here(modules[0], json);
-        write_out(verdict.out);
-        write_err(verdict.err);
-        return verdict.code;
-    }
-    int worst = exit_ok;
-    std::string document = "{\"modules\": [";
-    for (size_t i = 0; i < modules.size(); ++i) {
-        const Verdict verdict = module_code_runs_here() ? check_here(modules[i], json)
-                                             : check_in_child(modules[i], json);
-        worst = std::max(worst, verdict.code);
-        write_err(verdict.err);
-        if (json) {
-            document += (i ? ",\n  " : "\n  ") +
-                        (verdict.out.empty() ? json_failure(modules[i], "the check ended without a report")
-                                             : verdict.out);
-        } else {
-            write_out(verdict.out);
+    Output output(json);
+    if (is_child()) {
+        // The child: each report whole into the report file for the tool.
+        int worst = exit_ok;
+        for (const std::string &module : modules) {
+            const Verdict verdict = check_here(module, json);
+            worst = std::max(worst, verdict.code);
+            write_child_report(verdict.code, verdict.out, verdict.err);
         }
+        return worst;
     }
-    if (json)
-        write_out(document + "\n]}\n");
-    return worst;
+    if (module_code_runs_here()) {
+        for (const std::string &module : modules)
+            output.add(module, check_here(module, json));
+        return output.end();
+    }
+    for (size_t next = 0; next < modules.size();) {
+        const size_t done = check_in_child(modules, next, json, output);
+        if (done == 0)
+            return exit_usage;
+        next += done;
+    }
+    return output.end();
 }
 
 } // namespace gaugebench

@@ -7,7 +7,6 @@
 #include "commands.h"
 #include "callback_answers.h"
 #include "gauge_bench.h"
-#include "module_guard.h"
 #include "module_session.h"
 #include "panel_layout.h"
 #include "panel_scene.h"
@@ -98,10 +97,6 @@ bool parse_request(const Arguments &args, DrawRequest &request, std::string &why
 // The host's calls up to its first drawn frame: start_gauge's, then draw.
 void run_up_to_draw(bench::GaugeHost &host) {
     start_gauge(host);
-    const void *draw = reinterpret_cast<const void *>(host.gauge()->draw);
-    const std::string what = "GaugeHeader.draw at " + code_address(draw);
-    require_module_code(host.module(), draw, what);
-    ModuleCall guard(what);
     host.draw();
 }
 

@@ -9,7 +9,6 @@
 #include <memory>
 
 #include "commands.h"
-#include "module_guard.h"
 #include "panel_layout.h"
 #include "panel_scene.h"
 #include "tool_output.h"
@@ -135,7 +134,6 @@ int view_command(const Arguments &args) {
             write_err(why + "\n");
             return exit_usage;
         }
-    show_reports_in_message_box(true);
 
     std::vector<std::unique_ptr<PanelScene>> scenes;
     std::vector<std::string> stems;

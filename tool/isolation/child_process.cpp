@@ -1,21 +1,19 @@
-// Starting the child copy of the program, with Windows' quoting rules for its
-// command line, and reading what it wrote from two inherited temporary files.
+// Starting the child copy of the program (Windows' quoting rules for its
+// command line, the handle list, the job) and reading its verdict.
 #include "child_process.h"
 
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
+
+#include "module_guard.h"
 #include "wide_text.h"
 
 namespace gaugebench {
 
 namespace {
-
-bool ended_by_itself(const ChildOutcome &outcome) {
-    return !outcome.timed_out && outcome.exit_code >= child_exit_base &&
-           outcome.exit_code <= child_exit_base + 2;
-}
 
 // The command-line quoting that the C run-time's argument parser undoes.
 std::string quoted(const std::string &arg) {
@@ -39,6 +37,31 @@ std::string quoted(const std::string &arg) {
     return out + "\"";
 }
 
+// The job every child runs in. It is never closed: the system closes the
+// tool's only handle to it when the tool ends, however it ends, and the job
+// then ends every process still in it.
+HANDLE tool_job() {
+    static HANDLE job = [] {
+        HANDLE made = CreateJobObjectW(nullptr, nullptr);
+        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
+        limits.BasicLimitInformation.LimitFlags =
+            JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE | JOB_OBJECT_LIMIT_DIE_ON_UNHANDLED_EXCEPTION;
+        if (made)
+            SetInformationJobObject(made, JobObjectExtendedLimitInformation, &limits, sizeof limits);
+        return made;
+    }();
+    return job;
+}
+
+HANDLE inheritable_copy(HANDLE handle) {
+    HANDLE copy = nullptr;
+    if (!handle || handle == INVALID_HANDLE_VALUE ||
+        !DuplicateHandle(GetCurrentProcess(), handle, GetCurrentProcess(), &copy, 0, TRUE,
+                         DUPLICATE_SAME_ACCESS))
+        return nullptr;
+    return copy;
+}
+
 HANDLE temporary_file() {
     wchar_t dir[MAX_PATH], path[MAX_PATH];
     if (!GetTempPathW(MAX_PATH, dir) || !GetTempFileNameW(dir, L"gb", 0, path))
@@ -50,113 +73,213 @@ HANDLE temporary_file() {
                        nullptr);
 }
 
-std::string read_all(HANDLE file) {
-    std::string text;
-    SetFilePointer(file, 0, nullptr, FILE_BEGIN);
-    char chunk[4096];
-    DWORD got = 0;
-    while (ReadFile(file, chunk, sizeof chunk, &got, nullptr) && got > 0)
-        text.append(chunk, got);
+// The report line for a child that ended without one.
+std::string unreported_line(const ChildRecord &record, ChildEnd end, DWORD process_code,
+                            DWORD overall_ms, const std::string &fallback_file) {
+    const std::string file = record.file[0] ? record.file : fallback_file;
+    const std::string call = record.in_call ? record.call : "the module's code";
+    char text[2048];
+    if (end == ChildEnd::overran)
+        snprintf(text, sizeof text, "%s: %s did not return within %lu s", file.c_str(),
+                 call.c_str(), static_cast<unsigned long>(record.time_limit_ms / 1000));
+    else if (end == ChildEnd::overall)
+        snprintf(text, sizeof text, "%s: %s did not let the tool finish within %lu s",
+                 file.c_str(), call.c_str(), static_cast<unsigned long>(overall_ms / 1000));
+    else if (process_code >= 0x80000000u)
+        snprintf(text, sizeof text, "%s: %s ended the process: exception 0x%08lX", file.c_str(),
+                 call.c_str(), static_cast<unsigned long>(process_code));
+    else
+        snprintf(text, sizeof text, "%s: %s ended the process with exit code %lu (0x%lX)",
+                 file.c_str(), call.c_str(), static_cast<unsigned long>(process_code),
+                 static_cast<unsigned long>(process_code));
     return text;
 }
 
 } // namespace
 
-bool run_child(const Arguments &args, bool capture, DWORD limit_ms, ChildOutcome &outcome,
-               std::string &why) {
+ChildRun::~ChildRun() {
+    if (process_) {
+        TerminateProcess(process_, 1); // only if it still runs: wait() saw it end
+        CloseHandle(process_);
+    }
+    if (record_)
+        UnmapViewOfFile(record_);
+    if (mapping_)
+        CloseHandle(mapping_);
+    if (report_file_ != INVALID_HANDLE_VALUE)
+        CloseHandle(report_file_);
+}
+
+bool ChildRun::start(const Arguments &args, HANDLE out, HANDLE err, bool reports,
+                     std::string &why) {
     wchar_t program[MAX_PATH];
     if (!GetModuleFileNameW(nullptr, program, MAX_PATH)) {
         why = "cannot find the tool's own program file";
         return false;
     }
-    std::string line = quoted(narrow(program)) + " " + child_sub_command;
-    for (const std::string &arg : args)
-        line += " " + quoted(arg);
-
-    STARTUPINFOW start = {};
-    start.cb = sizeof start;
-    start.dwFlags = STARTF_USESTDHANDLES;
-    start.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    HANDLE out = INVALID_HANDLE_VALUE, err = INVALID_HANDLE_VALUE;
-    if (capture) {
-        out = temporary_file();
-        err = temporary_file();
-        if (out == INVALID_HANDLE_VALUE || err == INVALID_HANDLE_VALUE) {
-            why = "cannot create a temporary file for the child's output";
+    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+    mapping_ = CreateFileMappingW(INVALID_HANDLE_VALUE, &inherit, PAGE_READWRITE, 0,
+                                  sizeof(ChildRecord), nullptr);
+    record_ = mapping_ ? static_cast<ChildRecord *>(
+                             MapViewOfFile(mapping_, FILE_MAP_WRITE, 0, 0, sizeof(ChildRecord)))
+                       : nullptr;
+    if (!record_) {
+        why = "cannot make the page shared with the child: Windows error " +
+              std::to_string(GetLastError());
+        return false;
+    }
+    memset(record_, 0, sizeof *record_);
+    record_->time_limit_ms = DWORD(call_time_limit()) * 1000;
+    if (reports) {
+        report_file_ = temporary_file();
+        if (report_file_ == INVALID_HANDLE_VALUE) {
+            why = "cannot make a temporary file for the child's reports";
             return false;
         }
-        start.hStdOutput = out;
-        start.hStdError = err;
-    } else {
-        fflush(stdout);
-        fflush(stderr);
-        start.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
-        start.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+        record_->report_file = static_cast<DWORD>(reinterpret_cast<uintptr_t>(report_file_));
     }
-    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
-    HANDLE mapping = CreateFileMappingA(INVALID_HANDLE_VALUE, &inherit, PAGE_READWRITE, 0,
-                                        sizeof(CallNote), nullptr);
-    auto *note = mapping ? static_cast<CallNote *>(MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0,
-                                                                 sizeof(CallNote)))
-                         : nullptr;
-    char handle_text[32];
+
+    char handle_text[16];
     snprintf(handle_text, sizeof handle_text, "%lx",
-             static_cast<unsigned long>(reinterpret_cast<uintptr_t>(mapping)));
-    SetEnvironmentVariableA(call_note_variable, note ? handle_text : nullptr);
-    PROCESS_INFORMATION child = {};
+             static_cast<unsigned long>(reinterpret_cast<uintptr_t>(mapping_)));
+    std::string line = quoted(narrow(program)) + " " + child_sub_command + " " + handle_text;
+    for (const std::string &arg : args)
+        line += " " + quoted(arg);
     std::wstring wide_line = widen(line);
-    const BOOL started = CreateProcessW(program, wide_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                        nullptr, &start, &child);
+
+    // The child inherits these and nothing else of the tool's.
+    HANDLE in_copy = inheritable_copy(GetStdHandle(STD_INPUT_HANDLE));
+    HANDLE out_copy = inheritable_copy(out);
+    HANDLE err_copy = out == err ? out_copy : inheritable_copy(err);
+    std::vector<HANDLE> streams;
+    for (HANDLE h : {in_copy, out_copy, err_copy})
+        if (h && std::find(streams.begin(), streams.end(), h) == streams.end())
+            streams.push_back(h);
+    std::vector<HANDLE> inherited = streams;
+    inherited.push_back(mapping_);
+    if (reports)
+        inherited.push_back(report_file_);
+    SIZE_T size = 0;
+    InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
+    std::vector<char> list_bytes(size);
+    auto *list = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(list_bytes.data());
+    bool listed = InitializeProcThreadAttributeList(list, 1, 0, &size) &&
+                  UpdateProcThreadAttribute(list, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST,
+                                            inherited.data(), inherited.size() * sizeof(HANDLE),
+                                            nullptr, nullptr);
+    STARTUPINFOEXW start = {};
+    start.StartupInfo.cb = sizeof start;
+    start.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+    start.StartupInfo.hStdInput = in_copy;
+    start.StartupInfo.hStdOutput = out_copy;
+    start.StartupInfo.hStdError = err_copy;
+    start.lpAttributeList = listed ? list : nullptr;
+    PROCESS_INFORMATION child = {};
+    fflush(stdout);
+    fflush(stderr);
+    const BOOL started =
+        listed && CreateProcessW(program, wide_line.data(), nullptr, nullptr, TRUE,
+                                 CREATE_SUSPENDED | EXTENDED_STARTUPINFO_PRESENT, nullptr,
+                                 nullptr, &start.StartupInfo, &child);
+    const DWORD error = GetLastError();
+    if (listed)
+        DeleteProcThreadAttributeList(list);
+    for (HANDLE h : streams)
+        CloseHandle(h);
     if (!started) {
-        why = "cannot start the child process: Windows error " + std::to_string(GetLastError());
+        why = "cannot start the child process: Windows error " + std::to_string(error);
+        return false;
+    }
+    // In the job before it runs a single instruction of its own.
+    AssignProcessToJobObject(tool_job(), child.hProcess);
+    ResumeThread(child.hThread);
+    CloseHandle(child.hThread);
+    process_ = child.hProcess;
+    return true;
+}
+
+ChildOutcome ChildRun::wait(DWORD overall_ms, const std::string &file,
+                            const std::function<void()> &progress) {
+    ChildOutcome outcome;
+    const ChildRecord &record = *record_;
+    DWORD last_progress = GetTickCount(), ended_at = 0;
+    LONG seen_length = 0;
+    for (;;) {
+        const bool gone = WaitForSingleObject(process_, 50) == WAIT_OBJECT_0;
+        const DWORD now = GetTickCount();
+        if (record.report_length != seen_length) {
+            seen_length = record.report_length;
+            last_progress = now;
+            if (progress)
+                progress();
+        }
+        if (gone)
+            break;
+        const LONG state = record.state;
+        if (state == child_reported || state == child_finished) {
+            // It ends itself now; one that lingers is ended, its verdict kept.
+            if (!ended_at)
+                ended_at = now;
+            if (now - ended_at > child_grace_ms)
+                TerminateProcess(process_, 1);
+            continue;
+        }
+        if (record.in_call && now - record.call_started > record.time_limit_ms + child_grace_ms) {
+            TerminateProcess(process_, 1);
+            WaitForSingleObject(process_, INFINITE);
+            outcome.end = ChildEnd::overran;
+            break;
+        }
+        if (overall_ms && now - last_progress > overall_ms) {
+            TerminateProcess(process_, 1);
+            WaitForSingleObject(process_, INFINITE);
+            outcome.end = ChildEnd::overall;
+            break;
+        }
+    }
+    GetExitCodeProcess(process_, &outcome.process_code);
+    CloseHandle(process_);
+    process_ = nullptr;
+    if (record.state == child_finished) {
+        outcome.end = ChildEnd::finished;
+        outcome.exit_code = record.exit_code;
+    } else if (record.state == child_reported) {
+        outcome.end = ChildEnd::reported;
+        outcome.line.assign(record.report, strnlen(record.report, sizeof record.report));
     } else {
-        CloseHandle(child.hThread);
-        if (WaitForSingleObject(child.hProcess, limit_ms ? limit_ms : INFINITE) == WAIT_TIMEOUT) {
-            TerminateProcess(child.hProcess, 1);
-            WaitForSingleObject(child.hProcess, INFINITE);
-            outcome.timed_out = true;
-        }
-        GetExitCodeProcess(child.hProcess, &outcome.exit_code);
-        CloseHandle(child.hProcess);
-        if (note && note->in_call)
-            outcome.last_call.assign(note->what, strnlen(note->what, sizeof note->what));
-        if (capture) {
-            outcome.out = read_all(out);
-            outcome.err = read_all(err);
-        }
+        if (outcome.end == ChildEnd::finished)
+            outcome.end = ChildEnd::ended;
+        outcome.line = unreported_line(record, outcome.end, outcome.process_code, overall_ms, file);
     }
-    if (capture) {
-        CloseHandle(out);
-        CloseHandle(err);
-    }
-    SetEnvironmentVariableA(call_note_variable, nullptr);
-    if (note)
-        UnmapViewOfFile(note);
-    if (mapping)
-        CloseHandle(mapping);
-    return started;
+    return outcome;
 }
 
-std::string unreported_end(const std::string &file, const ChildOutcome &outcome, DWORD limit_ms) {
-    char text[768];
-    const std::string call = outcome.last_call.empty() ? "the module's code" : outcome.last_call;
-    if (outcome.timed_out)
-        snprintf(text, sizeof text, "%s: %s did not let the tool finish within %lu s",
-                 file.c_str(), call.c_str(), static_cast<unsigned long>(limit_ms / 1000));
-    else if (ended_by_itself(outcome))
-        return "";
-    else if (outcome.exit_code >= 0x80000000u)
-        snprintf(text, sizeof text, "%s: %s ended the process: exception 0x%08lX",
-                 file.c_str(), call.c_str(), static_cast<unsigned long>(outcome.exit_code));
-    else
-        snprintf(text, sizeof text, "%s: %s ended the process without a report (exit code %lu)",
-                 file.c_str(), call.c_str(), static_cast<unsigned long>(outcome.exit_code));
-    return text;
-}
-
-int exit_code_of(const ChildOutcome &outcome) {
-    return ended_by_itself(outcome) ? static_cast<int>(outcome.exit_code - child_exit_base)
-                                    : exit_check_failed;
+std::vector<ModuleReport> ChildRun::reports() const {
+    std::vector<ModuleReport> found;
+    if (report_file_ == INVALID_HANDLE_VALUE)
+        return found;
+    const LONG length = record_->report_length;
+    std::string bytes(size_t(length), '\0');
+    OVERLAPPED at = {};
+    DWORD got = 0;
+    if (length == 0 || !ReadFile(report_file_, bytes.data(), DWORD(length), &got, &at))
+        return found;
+    bytes.resize(got);
+    for (size_t pos = 0; pos < bytes.size();) {
+        const size_t line_end = bytes.find('\n', pos);
+        if (line_end == std::string::npos)
+            break;
+        ModuleReport report;
+        unsigned long out_size = 0, err_size = 0;
+        if (sscanf(bytes.c_str() + pos, "%d %lu %lu", &report.code, &out_size, &err_size) != 3 ||
+            line_end + 1 + out_size + err_size > bytes.size())
+            break;
+        report.out = bytes.substr(line_end + 1, out_size);
+        report.err = bytes.substr(line_end + 1 + out_size, err_size);
+        found.push_back(report);
+        pos = line_end + 1 + out_size + err_size;
+    }
+    return found;
 }
 
 } // namespace gaugebench

@@ -1,39 +1,71 @@
-// Running a module's code in a second copy of this program, so that code that
-// crashes or corrupts memory ends that copy and not the tool. The copy is
-// started with a hidden sub-command in front of the command's own arguments;
-// it guards every call into the module (module_guard.h) and reports a fault
-// itself; a child that ends without one is reported by the tool
-// (child_protocol.h).
+// Running module code in a second copy of this program, so that code that
+// crashes, corrupts memory or ends its process ends that copy and not the
+// tool. The tool's side of the protocol in child_protocol.h: starting the
+// child in the tool's job with only the handles it needs, watching its
+// record while it runs, and the verdict the record gives.
 #pragma once
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "child_protocol.h"
 #include "command_line.h"
 
 namespace gaugebench {
 
-struct ChildOutcome {
-    DWORD exit_code = 0;
-    bool timed_out = false;  // ended by the tool after the overall limit
-    std::string out, err;    // what it wrote, when captured
-    std::string last_call;   // the call in progress when it ended; empty if none
+// How a child's run ended.
+enum class ChildEnd {
+    finished, // the command ran to its end: exit_code is its exit code
+    reported, // the child reported a call that faulted or overran: line
+    overran,  // the tool ended it: a call ran past the time limit and the grace
+    overall,  // the tool ended it: the command ran past its overall limit
+    ended,    // the process ended in the middle of the command, without a report
 };
 
-// Runs this program as "--module-child ARGS..." and waits for it, at most
-// limit_ms (0 = no limit). With capture, its standard output and error are
-// collected; otherwise it writes to the tool's own. False with why if it
-// could not be started.
-bool run_child(const Arguments &args, bool capture, DWORD limit_ms, ChildOutcome &outcome,
-               std::string &why);
+struct ChildOutcome {
+    ChildEnd end = ChildEnd::finished;
+    int exit_code = 0;       // with finished
+    DWORD process_code = 0;  // what the process ended with, for the report only
+    std::string line;        // for every end but finished: the report line, file named
+};
 
-// The report line for a child that ended without one, naming the module
-// file; empty when it ended by itself.
-std::string unreported_end(const std::string &file, const ChildOutcome &outcome, DWORD limit_ms);
+// One module's report from check, as the child wrote it (child_protocol.h).
+struct ModuleReport {
+    int code = 0;
+    std::string out, err;
+};
 
-// The exit code the tool gives for a child's outcome.
-int exit_code_of(const ChildOutcome &outcome);
+class ChildRun {
+public:
+    ChildRun() = default;
+    ~ChildRun();
+    ChildRun(const ChildRun &) = delete;
+    ChildRun &operator=(const ChildRun &) = delete;
+
+    // Starts "--module-child RECORD ARGS..." with its standard output and
+    // error on out and err (it inherits them); with reports, a report file
+    // for check. False with why if it cannot be started.
+    bool start(const Arguments &args, HANDLE out, HANDLE err, bool reports, std::string &why);
+
+    // Waits until the child has ended, or ends it: when a call runs past the
+    // time limit and the grace, or when no report has come for overall_ms
+    // since the start or the last report (0: no such limit). progress is
+    // called whenever more reports are there. `file` names the module in a
+    // line the tool makes itself when the record names none.
+    ChildOutcome wait(DWORD overall_ms, const std::string &file,
+                      const std::function<void()> &progress = nullptr);
+
+    // The reports the child has written whole, in order.
+    std::vector<ModuleReport> reports() const;
+
+private:
+    HANDLE process_ = nullptr;
+    HANDLE mapping_ = nullptr;
+    HANDLE report_file_ = INVALID_HANDLE_VALUE;
+    ChildRecord *record_ = nullptr;
+};
 
 } // namespace gaugebench

@@ -1,7 +1,8 @@
-// The child's side of the protocol: its flags and its view of the shared note.
+// The child's side of the protocol: the shared record and the report file.
 #include "child_protocol.h"
 
-#include <stdint.h>
+#include "module_guard.h"
+
 #include <stdlib.h>
 
 namespace gaugebench {
@@ -9,25 +10,57 @@ namespace gaugebench {
 namespace {
 
 bool module_code_here_flag = false;
-bool child_flag = false;
+ChildRecord *record = nullptr;
 
 } // namespace
 
 void set_module_code_runs_here(bool on) { module_code_here_flag = on; }
 bool module_code_runs_here() { return module_code_here_flag; }
-void set_child(bool on) { child_flag = on; }
-bool is_child() { return child_flag; }
-unsigned process_exit_code(int code) { return child_flag ? child_exit_base + code : code; }
+bool is_child() { return record != nullptr; }
+ChildRecord *child_record() { return record; }
 
-CallNote *call_note() {
-    static CallNote *note = [] {
-        char text[32];
-        if (!child_flag || !GetEnvironmentVariableA(call_note_variable, text, sizeof text))
-            return static_cast<CallNote *>(nullptr);
-        HANDLE mapping = reinterpret_cast<HANDLE>(strtoul(text, nullptr, 16));
-        return static_cast<CallNote *>(MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, sizeof(CallNote)));
-    }();
-    return note;
+bool attach_child_record(const std::string &record_handle) {
+    char *end = nullptr;
+    const unsigned long value = strtoul(record_handle.c_str(), &end, 16);
+    if (record_handle.empty() || *end != 0)
+        return false;
+    HANDLE mapping = reinterpret_cast<HANDLE>(static_cast<uintptr_t>(value));
+    record = static_cast<ChildRecord *>(
+        MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, sizeof(ChildRecord)));
+    if (!record)
+        return false;
+    CloseHandle(mapping); // the view keeps the page
+    set_call_time_limit(static_cast<int>(record->time_limit_ms / 1000));
+    record->state = child_running;
+    module_code_here_flag = true;
+    return true;
+}
+
+void write_child_report(int code, const std::string &out, const std::string &err) {
+    if (!record || !record->report_file)
+        return;
+    const std::string head = std::to_string(code) + " " + std::to_string(out.size()) + " " +
+                             std::to_string(err.size()) + "\n";
+    const std::string whole = head + out + err;
+    // Written at its own offset: the tool reads the same file object at others.
+    OVERLAPPED at = {};
+    at.Offset = static_cast<DWORD>(record->report_length);
+    DWORD written = 0;
+    HANDLE file = reinterpret_cast<HANDLE>(static_cast<uintptr_t>(record->report_file));
+    if (!WriteFile(file, whole.data(), static_cast<DWORD>(whole.size()), &written, &at) ||
+        written != whole.size())
+        return;
+    MemoryBarrier();
+    record->report_length = record->report_length + static_cast<LONG>(written);
+    InterlockedIncrement(&record->modules_done);
+}
+
+void finish_child(int exit_code) {
+    if (!record)
+        return;
+    record->exit_code = exit_code;
+    MemoryBarrier();
+    InterlockedExchange(&record->state, child_finished);
 }
 
 } // namespace gaugebench

@@ -1,43 +1,98 @@
-// What the tool and the child copy of it that runs a module's code agree on:
-// the hidden sub-command that makes a copy the child, the exit codes a child
-// ends with by itself, and the page they share, in which the child's guard
-// keeps the call into the module in progress.
+// The protocol between the tool and the child copy of it that runs module
+// code.
+//
+// The tool starts the child as
+//   gaugebench.exe --module-child RECORD COMMAND ARGS...
+// where RECORD is the handle (in hex) of a page that both share: one
+// ChildRecord, zeroed and given its time limit and report file by the tool
+// before the child starts. The child inherits that page, the report file and
+// its standard streams, and no other handle of the tool; it runs in a job
+// object of the tool's that ends it, and anything it starts, when the tool
+// ends (the job closes with the tool's last handle to it, also when the tool
+// is killed).
+//
+// The child's verdict is the record, and nothing else: what it printed and
+// the code its process ended with cannot stand in for it, since a module can
+// print anything and end the process with any code. The child writes:
+//   - state child_running once it has read the record;
+//   - around every call into module code, in_call, call_started, file and
+//     call, so that a child that ends in the middle of a call is reported with
+//     that call;
+//   - for a call that faulted or did not return within the time limit, the
+//     report line in report, then state child_reported, and ends itself;
+//   - at the end of the command, its exit code, then state child_finished.
+// A record left in child_running when the process has ended means that the
+// process ended in the middle of the command: the module's code ended it
+// (ExitProcess, TerminateProcess, a wrecked stack), and the tool reports the
+// call in progress with the process's exit code.
+//
+// The child's own watchdog ends a call that overruns the time limit. Should
+// it be unable to (a module that stops every other thread of its process,
+// say), the tool ends the child itself once the call in progress has run for
+// the time limit and child_grace_ms more.
+//
+// check writes one report per module into the report file, each as a line
+// "CODE OUT_BYTES ERR_BYTES" followed by those bytes of standard output and
+// error; then it adds one to modules_done and sets report_length to the
+// file's length. The tool reads only that many bytes, so a report is taken
+// whole or not at all; a child that ends before the last module has its
+// verdicts for the modules done and the tool starts a new child for the rest.
 #pragma once
 
 #include <windows.h>
 
+#include <string>
+
 namespace gaugebench {
 
-// The hidden sub-command: "gaugebench.exe --module-child COMMAND ARGS...".
+// The hidden sub-command.
 inline constexpr char child_sub_command[] = "--module-child";
 
-// What a child adds to its exit code when it ends by itself, so that any
-// other end (a crash, which wine may even give exit code 0) is known to have
-// come without a report.
-inline constexpr unsigned child_exit_base = 0x100;
+// How long the tool lets a call overrun the time limit before it ends the
+// child itself.
+inline constexpr DWORD child_grace_ms = 2000;
+
+enum ChildState : LONG {
+    child_starting = 0, // the tool has started it; it has not read the record yet
+    child_running = 1,
+    child_reported = 2, // report holds the line that ends the command
+    child_finished = 3, // exit_code holds the command's exit code
+};
+
+struct ChildRecord {
+    // Set by the tool before the child starts.
+    DWORD time_limit_ms;          // how long one call into module code may take
+    DWORD report_file;            // the report file's handle in the child; 0 for none
+    // Written by the child.
+    volatile LONG state;          // a ChildState
+    volatile LONG in_call;        // 1 while a call into module code runs
+    volatile DWORD call_started;  // GetTickCount() as that call began
+    volatile LONG exit_code;      // with child_finished
+    volatile LONG modules_done;   // check: reports written whole into the report file
+    volatile LONG report_length;  // check: the bytes of the report file they fill
+    char file[1024];              // the module file of the call, UTF-8
+    char call[512];               // the call, as the reports name it
+    char report[2048];            // with child_reported: the line, the file named first
+};
 
 // True in the child copy.
-void set_child(bool on);
 bool is_child();
-// The process exit code for a tool exit code: with child_exit_base in the child.
-unsigned process_exit_code(int code);
 
 // True when module code runs in this process: in the child, or in the tool
 // itself when told so (--in-process, for debugging).
 void set_module_code_runs_here(bool on);
 bool module_code_runs_here();
 
-// The page the tool shares with its child: the guard keeps in it the call
-// into the module in progress, so that a child that dies without a report can
-// still be reported with the record that led to the code.
-struct CallNote {
-    volatile LONG in_call;  // 1 while a call into the module runs
-    char what[508];         // that call, as the reports name it
-};
-// The child's view of the note; null when there is no parent.
-CallNote *call_note();
+// The child's side. attach_child_record takes RECORD from the command line
+// and maps the page; false if it names none. child_record() is null in any
+// process that is not a child.
+bool attach_child_record(const std::string &record_handle);
+ChildRecord *child_record();
 
-// The environment variable that hands the child the note's mapping handle.
-inline constexpr char call_note_variable[] = "GAUGEBENCH_CALL_NOTE";
+// check's report of one module, written whole into the report file.
+void write_child_report(int code, const std::string &out, const std::string &err);
+
+// The command's end: its exit code into the record, then child_finished.
+void finish_child(int exit_code);
 
 } // namespace gaugebench

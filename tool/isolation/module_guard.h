@@ -1,13 +1,17 @@
-// Running a module's code without letting it take the tool down.
+// What the process does about the calls into module code that the bench
+// runs for it: it notes the call in progress, times it, and ends the run with
+// one report line when a call does not return.
 //
-// The tool runs each module in a child process of its own (see
-// child_process.h), and inside that process every call into the module's code
-// is made while a ModuleCall names it. If the code faults, or does not return
-// within the time limit, the guard prints one line on standard error that names
-// the module file, the record that led to the code and what happened, e.g.
-//   dist/x.gau: element 3 (a lamp): its callback at 0x10001234 faulted: access violation reading 0x00000000
+// The bench judges each call and hands the tool its result (gauge_bench.h);
+// the tool's session layer passes the calls on here. A report line names the
+// module file, the call and what happened, e.g.
+//   dist/x.gau: element 1 (child 1 of the root): its callback at 0x10001234 faulted: access violation reading 0x00000000
 //   dist/x.gau: GaugeHeader.install at 0x10001000 did not return within 5 s
-// and ends the process with exit code 1. No crash dialog is shown.
+// In the child the line goes into the shared record (child_protocol.h) and
+// the child ends; in the tool's own process (--in-process) it goes to
+// standard error, and the process ends with exit code 1. No crash dialog is
+// shown. The watchdog that ends an overlong call runs only in the child: in
+// the tool's own process a debugger may hold a call at a breakpoint.
 #pragma once
 
 #include <windows.h>
@@ -16,36 +20,37 @@
 
 namespace gaugebench {
 
-// How long one call into a module may take.
-constexpr int module_call_time_limit_ms = 5000;
+// The time limit of one call into module code, whole seconds (default 5).
+void set_call_time_limit(int seconds);
+int call_time_limit();
 
-// Installs the fault handler and the watchdog once per process; `file` is the
-// module file named in every report from now on.
-void guard_module_calls(const std::string &file);
+// Once per process, before the first call: no crash dialog; in the child,
+// the watchdog.
+void start_guard();
 
-// While it lives, a fault or an overlong call is reported as being in `what`,
-// a record and the code it led to ("element 3 (a lamp): its callback at 0x...").
-class ModuleCall {
-public:
-    explicit ModuleCall(std::string what);
-    ~ModuleCall();
-    ModuleCall(const ModuleCall &) = delete;
-    ModuleCall &operator=(const ModuleCall &) = delete;
-};
+// The call into module code now running, and the module file it belongs to;
+// then its end.
+void note_call(const std::string &file, const std::string &call);
+void note_call_end();
+// The module file now being worked on, before any call into it.
+void note_file(const std::string &file);
 
-// "0x10001234" for a code address, as the reports write it.
-std::string code_address(const void *code);
+// "FILE: CALL" for the call in progress, or "FILE: " + `otherwise` when none
+// runs (FILE the last module file noted); for a fault that no call's guard
+// caught.
+std::string call_in_progress(const std::string &otherwise);
 
-// Reports "FILE: what" as a fault is reported and ends the process with 1.
-[[noreturn]] void report_and_end(const std::string &what);
+// Reports the line and ends the process (see above).
+[[noreturn]] void end_with_report(const std::string &line);
 
-// Ends the process with a report unless `code` lies in an executable section
-// of `module`: "FILE: what lies outside the module's code".
-void require_module_code(HMODULE module, const void *code, const std::string &what);
-
-// A window that has no console to show a report in turns this on: every
-// report then also appears in a message box, which the user closes before the
-// process ends. Off by default.
+// A window that has no console to show a report in turns this on: in the
+// tool's own process every report then also appears in a message box, shown
+// where no module code runs, which the user closes before the process ends.
 void show_reports_in_message_box(bool on);
+bool reports_in_message_box();
+
+// Shows the line in a message box titled "gaugebench" and waits for the
+// user to close it.
+void show_report_box(const std::string &line);
 
 } // namespace gaugebench

@@ -1,11 +1,8 @@
-// Calling every element's callback as the host does before a frame, each
-// call guarded and named after its element.
+// Calling every element's callback as the host does before a frame; the
+// bench guards and names each call.
 #include "callback_answers.h"
 
 #include <string.h>
-
-#include "module_guard.h"
-#include "module_session.h"
 
 namespace gaugebench {
 
@@ -15,28 +12,17 @@ template <typename Element> Element *element_record(bench::GaugeHost &host, size
     return reinterpret_cast<Element *>(host.elements().at(element).header);
 }
 
-std::string callback_call(const bench::GaugeHost &host, size_t element, const void *callback) {
-    const std::string what = element_name(host, element) + ": its callback at " + code_address(callback);
-    require_module_code(host.module(), callback, what);
-    return what;
-}
-
 } // namespace
 
 double call_lamp(bench::GaugeHost &host, size_t element, double value) {
-    IconElement *lamp = element_record<IconElement>(host, element);
-    ModuleCall guard(callback_call(host, element, reinterpret_cast<const void *>(lamp->callback)));
-    return host.lamp_index(lamp, value);
+    return host.lamp_index(element_record<IconElement>(host, element), value);
 }
 
 std::string call_readout(bench::GaugeHost &host, size_t element, double value) {
     StringElement *readout = element_record<StringElement>(host, element);
     char *buffer = host.text_buffer(readout);
     memset(buffer, 0, bench::GaugeHost::text_buffer_size);
-    {
-        ModuleCall guard(callback_call(host, element, reinterpret_cast<const void *>(readout->callback)));
-        host.format(readout, value);
-    }
+    host.format(readout, value);
     return std::string(buffer, strnlen(buffer, bench::GaugeHost::text_buffer_size));
 }
 

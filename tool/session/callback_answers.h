@@ -20,11 +20,11 @@ struct CallbackAnswers {
 };
 
 // Writes each source's value from `values` (0 for a variable not given) and
-// calls each element's callback under a ModuleCall that names the element,
-// as its kind says. The host must be loaded and installed.
+// calls each element's callback as its kind says. The host must be loaded
+// and installed.
 CallbackAnswers run_callbacks(bench::GaugeHost &host, const VariableValues &values);
 
-// One guarded call of a lamp's callback with its source at `value`, and of a
+// One call of a lamp's callback with its source at `value`, and of a
 // readout's formatter with `value`; element is the lamp's or readout's number
 // in the element tree.
 double call_lamp(bench::GaugeHost &host, size_t element, double value);

@@ -82,7 +82,7 @@ bool lamp_draw(const GaugeCanvas &canvas, const ElementAnswer &answer, std::stri
     const ElementHeader &header = *answer.record;
     return canvas.bitmaps.draw(canvas.dc, canvas.module, header.resource_id + int(answer.index),
                                header.position.x, header.position.y,
-                               "element " + std::to_string(answer.element) + " (a lamp)", why);
+                               canvas.host.element_name(answer.element), why);
 }
 
 std::string lamp_seen(const ElementAnswer &answer) { return answer.shown ? "on" : "off"; }
@@ -143,7 +143,7 @@ bool readout_draw(const GaugeCanvas &canvas, const ElementAnswer &answer, std::s
     const StringElement &readout = as<StringElement>(*answer.record);
     if (draw_readout_text(canvas.dc, canvas.fonts, readout, answer.text))
         return true;
-    why = "element " + std::to_string(answer.element) + " (a readout): its font cannot be made";
+    why = canvas.host.element_name(answer.element) + ": its font cannot be made";
     return false;
 }
 

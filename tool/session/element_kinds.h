@@ -34,9 +34,11 @@ struct ElementAnswer {
 };
 
 // Where an element is drawn: the picture's surface, the module whose bitmaps
-// it shows, and the bitmaps and fonts kept from one picture to the next.
+// it shows (and whose host names its elements), and the bitmaps and fonts
+// kept from one picture to the next.
 struct GaugeCanvas {
     HDC dc;
+    const bench::GaugeHost &host;
     HMODULE module;
     BitmapCache &bitmaps;
     ReadoutFonts &fonts;

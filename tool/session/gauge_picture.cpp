@@ -36,11 +36,11 @@ bool compose_picture(const bench::GaugeHost &host, const CallbackAnswers &answer
     canvas.clear();
     const ElementHeader &root = host.root()->header;
     if (!cache.bitmaps.draw(canvas.dc(), host.module(), root.resource_id, root.position.x,
-                            root.position.y, "element 0 (the root)", why))
+                            root.position.y, host.element_name(0), why))
         return false;
     // Over the root's bitmap, each element as its kind draws it: every
     // picture first, then every text.
-    const GaugeCanvas target = {canvas.dc(), host.module(), cache.bitmaps, cache.fonts};
+    const GaugeCanvas target = {canvas.dc(), host, host.module(), cache.bitmaps, cache.fonts};
     for (int pass = 0; pass < 2; ++pass)
         for (const ElementAnswer &answer : answers.elements)
             if (answer.kind->draw_pass == pass && !answer.kind->draw(target, answer, why))

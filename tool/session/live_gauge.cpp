@@ -12,15 +12,6 @@ namespace gaugebench {
 
 namespace {
 
-using Step = bool (bench::GaugeHost::*)();
-
-void guarded(bench::GaugeHost &host, const char *field, const void *code, Step step) {
-    const std::string what = std::string(field) + " at " + code_address(code);
-    require_module_code(host.module(), code, what);
-    ModuleCall guard(what);
-    (host.*step)();
-}
-
 std::string number_text(double value) {
     char text[40];
     snprintf(text, sizeof text, "%.10g", value);
@@ -53,25 +44,14 @@ void LiveGauge::close() {
     if (!open_)
         return;
     cache_.release();
-    guard_module_calls(path_);
     stop_gauge(*host_);
     open_ = false;
 }
 
 bool LiveGauge::next_frame() {
-    guard_module_calls(path_);
-    const GaugeHeader *gauge = host_->gauge();
-    guarded(*host_, "GaugeHeader.update", reinterpret_cast<const void *>(gauge->update),
-            &bench::GaugeHost::update);
-    const std::string generate =
-        "GaugeHeader.generate at " + code_address(reinterpret_cast<const void *>(gauge->generate));
-    require_module_code(host_->module(), reinterpret_cast<const void *>(gauge->generate), generate);
-    {
-        ModuleCall guard(generate);
-        host_->generate(0);
-    }
-    guarded(*host_, "GaugeHeader.draw", reinterpret_cast<const void *>(gauge->draw),
-            &bench::GaugeHost::draw);
+    host_->update();
+    host_->generate(0);
+    host_->draw();
     const CallbackAnswers answers = run_callbacks(*host_, values_);
     // Made of the same as the last picture, the picture is the same.
     std::string inputs = picture_inputs(*host_, answers);
@@ -81,7 +61,7 @@ bool LiveGauge::next_frame() {
     std::string why;
     bool changed = false;
     if (!compose_picture(*host_, answers, cache_, picture_, why, &changed))
-        report_and_end(why);
+        end_with_report(path_ + ": " + why);
     return changed;
 }
 

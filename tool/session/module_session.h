@@ -1,6 +1,8 @@
-// A module opened as the host opens it, with every call into its code guarded:
-// its DLL entry function, the bench's checks and dry install, and the life
-// cycle up to draw. Each routine is first checked to lie in the module's code.
+// A module opened as the host opens it: loaded by the bench, which runs its
+// DLL entry function, its format checks and the dry install, and the life
+// cycle up to draw. Every call into the module's code goes through the
+// bench's guarded path; the first one that does not return ends the run with
+// its report (call_guard.h).
 #pragma once
 
 #include <string>
@@ -9,18 +11,14 @@
 
 namespace gaugebench {
 
-// Names `path` in every guard report, loads the module and runs the bench's
-// format checks. False with why (the bench's error naming the record) if the
-// module breaks the format; a fault in its code ends the process with a report.
+// Guards the calls, loads the module and runs the bench's format checks.
+// False with why (the bench's error naming the record) if the module breaks
+// the format.
 bool open_module(bench::GaugeHost &host, const std::string &path, std::string &why);
 
 // The life cycle as the host runs it before the first frame: module_init,
 // install, initialize, update, generate; and, to close, kill and module_deinit.
 void start_gauge(bench::GaugeHost &host);
 void stop_gauge(bench::GaugeHost &host);
-
-// "element 3 (a lamp)", "element 5 (a readout)": how reports name an element
-// of the root's children (the root is element 0).
-std::string element_name(const bench::GaugeHost &host, size_t element);
 
 } // namespace gaugebench

@@ -22,10 +22,10 @@ std::string hex(uint32_t value) {
     return text;
 }
 
-bool register_class() {
-    static const bool registered = [] {
+bool register_class(WNDPROC procedure) {
+    static const bool registered = [procedure] {
         WNDCLASSW info = {};
-        info.lpfnWndProc = DefWindowProcW;
+        info.lpfnWndProc = procedure;
         info.hInstance = GetModuleHandleW(nullptr);
         info.hCursor = LoadCursorA(nullptr, IDC_ARROW);
         info.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
@@ -59,7 +59,7 @@ ViewWindow::~ViewWindow() {
 }
 
 bool ViewWindow::create(int x, int y, std::string &why) {
-    if (!register_class()) {
+    if (!register_class(procedure)) {
         why = "cannot register the window class";
         return false;
     }
@@ -75,7 +75,7 @@ bool ViewWindow::create(int x, int y, std::string &why) {
     AdjustWindowRect(&frame, style, FALSE);
     window_ = CreateWindowExW(0, window_class, widen(scene_.title()).c_str(), style, x, y,
                               frame.right - frame.left, frame.bottom - frame.top, nullptr,
-                              nullptr, GetModuleHandleW(nullptr), nullptr);
+                              nullptr, GetModuleHandleW(nullptr), this);
     if (!window_) {
         const DWORD error = GetLastError();
         why = "no window can be opened";
@@ -84,15 +84,21 @@ bool ViewWindow::create(int x, int y, std::string &why) {
         why += "; on Linux, DISPLAY must name a running X server";
         return false;
     }
-    SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure));
     hover_text_ = "point at the panel; click its buttons and marks; F2 saves a picture; Esc ends";
     SetTimer(window_, frame_timer, frame_interval_ms, nullptr);
     UpdateWindow(window_);
     return true;
 }
 
+// The window's own procedure from its first message on: CreateWindowExW hands
+// the ViewWindow over in lpCreateParams with WM_NCCREATE, the first message
+// that carries it; the few before it (WM_GETMINMAXINFO) take the defaults.
 LRESULT CALLBACK ViewWindow::procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
+    if (message == WM_NCCREATE) {
+        auto *created = reinterpret_cast<ViewWindow *>(reinterpret_cast<CREATESTRUCTW *>(l)->lpCreateParams);
+        created->window_ = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
+    }
     auto *self = reinterpret_cast<ViewWindow *>(GetWindowLongPtrW(window, GWLP_USERDATA));
     return self ? self->handle_message(message, w, l) : DefWindowProcW(window, message, w, l);
 }
@@ -115,9 +121,13 @@ LRESULT ViewWindow::handle_message(UINT message, WPARAM w, LPARAM l) {
         press(short(LOWORD(l)), short(HIWORD(l)));
         return 0;
     case WM_LBUTTONUP:
-        holding_ = false;
-        KillTimer(window_, repeat_timer);
+        end_hold();
         ReleaseCapture();
+        return 0;
+    case WM_CAPTURECHANGED:
+        // The capture went elsewhere (another window, a menu): the button's
+        // release may never reach this window.
+        end_hold();
         return 0;
     case WM_SETCURSOR:
         if (LOWORD(l) == HTCLIENT) {
@@ -249,13 +259,18 @@ void ViewWindow::press(int x, int y) {
     set_status(hover_text_, gauge->send(spot.hit.event_id));
     tick();
     if (spot.mouse_flags & repeat_mouse_flag) {
+        SetCapture(window_); // first: a capture that moves ends any hold before this one
         holding_ = true;
         held_gauge_ = gauge;
         held_area_ = spot.hit.area;
         held_event_ = spot.hit.event_id;
-        SetCapture(window_);
         SetTimer(window_, repeat_timer, repeat_delay_ms, nullptr);
     }
+}
+
+void ViewWindow::end_hold() {
+    holding_ = false;
+    KillTimer(window_, repeat_timer);
 }
 
 // While the button stays down on the same area, its event goes again.

@@ -40,6 +40,7 @@ private:
     void hover(int x, int y);
     void press(int x, int y);
     void repeat();
+    void end_hold();
     void save_picture();
     bool spot_at(int x, int y, LiveGauge *&gauge, GaugeSpot &spot) const;
     void set_status(const std::string &hover, const std::string &message);

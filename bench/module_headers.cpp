@@ -1,0 +1,52 @@
+// The loader has checked the headers before it mapped them: the NT headers
+// lie where the DOS header says, and the section table follows them.
+#include "module_headers.h"
+
+#include <stdint.h>
+#include <stdio.h>
+
+namespace bench {
+
+namespace {
+
+const IMAGE_NT_HEADERS32 *nt_headers(HMODULE module) {
+    const auto *base = reinterpret_cast<const uint8_t *>(module);
+    return reinterpret_cast<const IMAGE_NT_HEADERS32 *>(
+        base + reinterpret_cast<const IMAGE_DOS_HEADER *>(base)->e_lfanew);
+}
+
+} // namespace
+
+size_t image_size(HMODULE module) { return nt_headers(module)->OptionalHeader.SizeOfImage; }
+
+const void *entry_function(HMODULE module) {
+    const DWORD entry = nt_headers(module)->OptionalHeader.AddressOfEntryPoint;
+    return entry ? reinterpret_cast<const uint8_t *>(module) + entry : nullptr;
+}
+
+bool in_code_section(HMODULE module, const void *code) {
+    const uintptr_t start = reinterpret_cast<uintptr_t>(module);
+    const uintptr_t at = reinterpret_cast<uintptr_t>(code);
+    if (!module || at < start || at - start >= image_size(module))
+        return false;
+    const uint32_t rva = static_cast<uint32_t>(at - start);
+    const IMAGE_NT_HEADERS32 *nt = nt_headers(module);
+    const IMAGE_SECTION_HEADER *section = IMAGE_FIRST_SECTION(nt);
+    for (unsigned i = 0; i < nt->FileHeader.NumberOfSections; ++i, ++section) {
+        const uint32_t size = section->Misc.VirtualSize ? section->Misc.VirtualSize
+                                                        : section->SizeOfRawData;
+        if (rva < section->VirtualAddress || rva - section->VirtualAddress >= size)
+            continue;
+        return section->Characteristics & (IMAGE_SCN_CNT_CODE | IMAGE_SCN_MEM_EXECUTE);
+    }
+    return false;
+}
+
+std::string code_address(const void *code) {
+    char text[16];
+    snprintf(text, sizeof text, "0x%08lX",
+             static_cast<unsigned long>(reinterpret_cast<uintptr_t>(code)));
+    return text;
+}
+
+} // namespace bench
