@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr size_t clicks_at_once = 4;
+constexpr size_t clicks_at_once = 2;
 
 std::string field(const std::string &json, const std::string &name) {
     const std::string key = "\"" + name + "\": ";

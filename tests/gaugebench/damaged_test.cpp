@@ -26,7 +26,7 @@ namespace {
 
 constexpr int copies_per_module = 150;
 constexpr size_t batch = 50;
-constexpr size_t batches_at_once = 6;
+constexpr size_t batches_at_once = 3;
 constexpr double batch_limit_s = 300;
 
 struct Section {
