@@ -76,7 +76,8 @@ int main(int argc, char **argv) {
         const std::string said = line.substr(path.size() + 2);
         check(said.rfind(c.record, 0) == 0 && holds(said, c.fault), "%s: \"%s\"", c.file, said.c_str());
     }
-    check(holds(all.out, good + ": ok\n"), "the finished module after the broken ones is checked");
+    check(holds(all.out, good + ": ok\n"), "the finished module after the broken ones is checked:\n%s%s",
+          all.out.c_str(), all.err.c_str());
     check(all.err.empty(), "nothing on standard error: %s", all.err.c_str());
 
     // In the tool's own process the guard reports as well, on standard error.

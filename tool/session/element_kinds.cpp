@@ -150,13 +150,13 @@ bool readout_draw(const GaugeCanvas &canvas, const ElementAnswer &answer, std::s
 std::string readout_seen(const ElementAnswer &answer) { return json_string(answer.text); }
 
 const ElementKind kinds[] = {
-    {element_static_image, sizeof(StaticImageElement), "static image", "a static image", true, 0,
+    {element_static_image, sizeof(StaticImageElement), "static image", true, 0,
      nullptr, no_variables, no_answer, nothing_to_describe, nothing_to_check, nothing_to_draw,
      nothing_seen},
-    {element_icon, sizeof(IconElement), "lamp", "a lamp", true, 0, "lamp", lamp_variables,
+    {element_icon, sizeof(IconElement), "lamp", true, 0, "lamp", lamp_variables,
      lamp_answer, lamp_describe, lamp_check, lamp_draw, lamp_seen},
     // A readout shows no picture, whatever its resource_id says.
-    {element_string, sizeof(StringElement), "readout", "a readout", false, 1, "text",
+    {element_string, sizeof(StringElement), "readout", false, 1, "text",
      readout_variables, readout_answer, readout_describe, readout_check, readout_draw,
      readout_seen},
 };

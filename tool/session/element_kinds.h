@@ -48,7 +48,6 @@ struct ElementKind {
     uint32_t kind;          // element_static_image, element_icon, element_string
     size_t record_size;     // its record's size, all of which the bench checked lies in the module
     const char *word;       // "lamp": the reports' word for it
-    const char *named;      // "a lamp": an element's name says it so
     bool shows_bitmap;      // its resource_id names a bitmap (the check reads it)
     int draw_pass;          // the host draws pictures (0) before texts (1)
     const char *expect;     // the script's expect word for it ("lamp", "text"); null for none
