@@ -261,7 +261,13 @@ def blinking(exe, module, scratch):
         shot = pixels.crop(screenshot(window, os.path.join(scratch, 'blinking.xwd')), 0, 0,
                            unlit[0], unlit[1])
         state = 'lit' if shot == lit else 'unlit' if shot == unlit else None
-        other += state is None
+        if state is None and states:
+            # A capture can meet the window halfway through a repaint, and
+            # before its first picture it is black: a wrong picture is one
+            # that shows after the first right one and again at the next capture.
+            again = pixels.crop(screenshot(window, os.path.join(scratch, 'blinking.xwd')), 0, 0,
+                                unlit[0], unlit[1])
+            other += again == shot
         if state and (not states or states[-1] != state):
             states.append(state)
     check(len(states) >= 4, f'the lamp that blinks by its callback alone shows {states} in 15 s, '
