@@ -3,6 +3,7 @@
 #pragma once
 
 #include "module_frame.h"
+#include "panel_table.h"
 
 namespace records {
 
@@ -45,7 +46,7 @@ constexpr StringElement readout(Point position, Extent size, uint32_t char_count
                        .gauge = &gauge_header,
                        .children = nullptr,
                        .failures = failure_list,
-                       .image_flags = 6,
+                       .image_flags = panel::readout_image_flags,
                        .special_flags = special_flags},
             .sources = {{.id = variable_id}, {.id = 0}, {.id = 0}},
             .callback = formatter,
@@ -80,5 +81,33 @@ constexpr uint32_t adjust_flags = 0x20200000;
 constexpr int32_t button_cursor = 5;
 constexpr int32_t decrease_cursor = 2;
 constexpr int32_t increase_cursor = 1;
+
+// The records of a panel table's rows.
+
+constexpr Box box_of(panel::Area area) { return {area.x, area.y, area.width, area.height}; }
+
+constexpr IconElement lamp(const panel::ModeButton &button) {
+    return lamp(button.lamp_picture, {button.at.x, button.at.y}, button.lamp_flags, button.lamp_variable);
+}
+
+constexpr StringElement readout(const panel::Readout &row, ReadoutCallback formatter) {
+    return readout({row.at.x, row.at.y}, {row.size.width, row.size.height}, row.char_count, row.variable,
+                   row.special_flags, formatter);
+}
+
+// A button's area: the parent with its help id, the press over all of it.
+constexpr MouseArea button_area(const panel::ModeButton &button) { return parent(box_of(button.area), button.help_id); }
+constexpr MouseArea button_press(const panel::ModeButton &button) {
+    return child(Box{0, 0, button.area.width, button.area.height}, button_cursor, button_flags, button.event);
+}
+
+// An adjust group: the parent, its decrease and its increase control.
+constexpr MouseArea adjust_area(const panel::AdjustGroup &group) { return parent(box_of(group.area), group.help_id); }
+constexpr MouseArea decrease(const panel::AdjustGroup &group) {
+    return child(box_of(group.decrease), decrease_cursor, adjust_flags, group.decrease_event);
+}
+constexpr MouseArea increase(const panel::AdjustGroup &group) {
+    return child(box_of(group.increase), increase_cursor, adjust_flags, group.increase_event);
+}
 
 } // namespace records

@@ -1,7 +1,7 @@
 // What the heading and course gauge tells the host about itself.
 #pragma once
 
-#include <stdint.h>
+#include "heading_table.h"
 
 inline constexpr char panel_gauge_name[] = "taviron AP_B by Ostel";
-inline constexpr uint32_t panel_gauge_width = 192; // the background's width
+inline constexpr uint32_t panel_gauge_width = heading_table::background.width;
