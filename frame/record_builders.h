@@ -75,7 +75,9 @@ constexpr MouseArea child(Box box, int32_t cursor, uint32_t mouse_flags, uint32_
 constexpr MouseArea end_of_parent() { return {.kind = mouse_end_of_parent, .cursor = -1}; }
 constexpr MouseArea end_of_list() { return {.kind = mouse_end_of_list, .cursor = -1}; }
 
-// The flags and cursors of the two kinds of control.
+// The flags and cursors of the two kinds of control. Mouse flags are the
+// host's; of them gaugebench's view reads bit 21 (0x00200000, the adjust
+// controls'): a held press repeats its event.
 constexpr uint32_t button_flags = 0x20000000;
 constexpr uint32_t adjust_flags = 0x20200000;
 constexpr int32_t button_cursor = 5;

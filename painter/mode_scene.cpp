@@ -1,9 +1,11 @@
 // The mode, altitude and speed panel, painted in the order of its picture
-// table.
+// table; its buttons, lamps and readout boxes come from the panel's table.
 #include "button.h"
 #include "connector.h"
 #include "marks.h"
+#include "mode_table.h"
 #include "panel_art.h"
+#include "panel_rows.h"
 #include "readout_box.h"
 #include "ribbed_bar.h"
 
@@ -30,24 +32,26 @@ constexpr Run mch_connector[] = {
 };
 } // namespace
 
+using namespace mode_table;
+
 PanelArt mode_panel_art() {
-    Canvas art = make_canvas(319, 79);
-    paint_button(art, 5, 3, {{'A', 8}, {'P', 18}});
-    paint_button(art, 51, 3, {{'A', 4}, {'L', 14}, {'T', 21}});
-    paint_button(art, 97, 3, {{'N', 3}, {'A', 11}, {'V', 20}});
-    paint_button(art, 144, 3, {{'A', 3}, {'P', 13}, {'R', 22}});
-    paint_button(art, 190, 3, {{'S', 4}, {'P', 13}, {'D', 22}});
-    paint_button(art, 237, 3, {{'M', 3}, {'C', 14}, {'H', 23}}, bright_edge);
-    paint_button(art, 284, 3, {{'B', 9}, {'C', 18}}, bright_edge);
+    Canvas art = make_canvas(background.width, background.height);
+    paint_button(art, ap.at.x, ap.at.y, {{'A', 8}, {'P', 18}});
+    paint_button(art, alt.at.x, alt.at.y, {{'A', 4}, {'L', 14}, {'T', 21}});
+    paint_button(art, nav.at.x, nav.at.y, {{'N', 3}, {'A', 11}, {'V', 20}});
+    paint_button(art, apr.at.x, apr.at.y, {{'A', 3}, {'P', 13}, {'R', 22}});
+    paint_button(art, spd.at.x, spd.at.y, {{'S', 4}, {'P', 13}, {'D', 22}});
+    paint_button(art, mch.at.x, mch.at.y, {{'M', 3}, {'C', 14}, {'H', 23}}, bright_edge);
+    paint_button(art, bc.at.x, bc.at.y, {{'B', 9}, {'C', 18}}, bright_edge);
 
     paint_connector(art, alt_connector);
     paint_connector(art, spd_connector);
     paint_connector(art, mch_connector);
 
-    paint_readout_box(art, 0, 40, 65); // left ALT
-    paint_readout_box(art, 71, 40, 65); // right ALT
-    paint_readout_box(art, 167, 40, 50); // SPD
-    paint_readout_box(art, 242, 40, 50); // MCH
+    paint_box(art, alt_left);
+    paint_box(art, alt_right);
+    paint_box(art, speed);
+    paint_box(art, mach);
 
     paint_ribbed_bar(art, 13, 67);
     paint_ribbed_bar(art, 85, 67);
@@ -65,8 +69,7 @@ PanelArt mode_panel_art() {
     paint_plus_mark(art, 289, 69);
 
     return {std::move(art), 2897,
-            {{200, 5, 3}, {300, 51, 3}, {400, 97, 3}, {500, 144, 3}, {600, 190, 3}, {700, 237, 3},
-             {800, 284, 3}}};
+            {lamp_of(ap), lamp_of(alt), lamp_of(nav), lamp_of(apr), lamp_of(spd), lamp_of(mch), lamp_of(bc)}};
 }
 
 } // namespace painter
