@@ -34,7 +34,7 @@
 // call, and the bench's call returns false with error() naming the routine
 // and the entry.
 //
-// Hit rule used by click():
+// Hit rule used by hit_test():
 //   - A mouse-area box is x, y, width, height; it holds the pixels x to
 //     x + width - 1 and y to y + height - 1. A child's box is relative to the
 //     top-left corner of its enclosing parent, the root area's to the gauge.
@@ -254,7 +254,9 @@ public:
     // The bench's text buffer of a readout; zero-filled until written.
     char *text_buffer(const StringElement *readout);
 
-    Hit click(int x, int y) const;
+    // What a click at (x, y) would meet, by the hit rule above; calls no
+    // module code and sends nothing.
+    Hit hit_test(int x, int y) const;
 
 private:
     friend void serve(const ServiceCall &call);

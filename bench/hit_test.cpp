@@ -20,7 +20,7 @@ struct OpenParent {
 
 } // namespace
 
-Hit GaugeHost::click(int x, int y) const {
+Hit GaugeHost::hit_test(int x, int y) const {
     Hit hit;
     std::vector<OpenParent> open;
     size_t hit_depth = 0; // depth of the parent in hit.group; 0 = none yet

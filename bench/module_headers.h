@@ -20,7 +20,8 @@ const void *entry_function(HMODULE module);
 // or executable.
 bool in_code_section(HMODULE module, const void *code);
 
-// "0x10001234": how the reports write an address in module code.
+// "0x1000ABCD": how the reports write an address in the module, of its code
+// or of its records.
 std::string code_address(const void *code);
 
 } // namespace bench

@@ -3,22 +3,16 @@
 // every list must end inside it. The element tree is walked breadth first, so
 // the root is element 0 and its children are elements 1 to n; children of
 // children, which the format allows, are walked too and numbered after them.
-#include <stdio.h>
 #include <string.h>
 
 #include <algorithm>
 
 #include "gauge_bench.h"
+#include "module_headers.h"
 
 namespace bench {
 
 namespace {
-
-std::string hex(const void *p) {
-    char text[16];
-    snprintf(text, sizeof text, "0x%08x", static_cast<unsigned>(reinterpret_cast<uintptr_t>(p)));
-    return text;
-}
 
 template <typename T> T read(const void *p) {
     T value;
@@ -107,7 +101,7 @@ bool GaugeHost::check_exports() {
 
 bool GaugeHost::check_gauge() {
     if (!contains(gauge_, sizeof *gauge_))
-        return fail("GaugeHeader at " + hex(gauge_) + " (Linkage.gauges[0]) lies outside the module");
+        return fail("GaugeHeader at " + code_address(gauge_) + " (Linkage.gauges[0]) lies outside the module");
     if (!contains(gauge_->name, 1))
         return fail("GaugeHeader.name points outside the module");
     if (!terminated_text(gauge_->name))
@@ -134,7 +128,7 @@ bool GaugeHost::check_elements() {
     std::vector<TreeElement> tree = {{root, std::nullopt, 0}};
     std::vector<std::string> names = {"element 0 (the root)"};
     if (!contains(root, sizeof *root))
-        return fail(names[0] + " at " + hex(root) + " lies outside the module");
+        return fail(names[0] + " at " + code_address(root) + " lies outside the module");
     if (root->kind != element_static_image)
         return fail(names[0] + ": kind " + std::to_string(root->kind) +
                     ", but the root must be a static image (kind 0)");
@@ -186,7 +180,7 @@ void GaugeHost::collect_views() {
 
 bool GaugeHost::check_element(ElementHeader *element, const std::string &name) {
     if (!contains(element, sizeof *element))
-        return fail(name + " at " + hex(element) + " lies outside the module");
+        return fail(name + " at " + code_address(element) + " lies outside the module");
     const size_t size = record_size(element->kind);
     if (size == 0)
         return fail(name + ": unknown kind " + std::to_string(element->kind));

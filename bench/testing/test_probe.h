@@ -14,8 +14,6 @@
 namespace bench::testing {
 
 // The bench has two service tables, so a test can move a module to another.
-inline constexpr int table_count = 2;
-
 class Probe {
 public:
     // Table 0 or 1, shared by every GaugeHost; null for any other number.

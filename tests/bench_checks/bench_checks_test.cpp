@@ -186,7 +186,7 @@ void check_well_formed(const char *dir) {
     }
 
     for (const ClickCase &c : clicks) {
-        const bench::Hit hit = host.click(c.x, c.y);
+        const bench::Hit hit = host.hit_test(c.x, c.y);
         check(hit.group == c.group && hit.area == c.area && hit.event_id == c.event_id &&
                   hit.help_id == c.help_id,
               "click at %d, %d (%s): group %d, area %d, event 0x%x, help 0x%x", c.x, c.y, c.what,
@@ -275,7 +275,7 @@ void check_empty_mouse_list(const char *dir) {
         return;
     check(host.mouse_areas().size() == 1, "empty_mouse_list: %u records",
           static_cast<unsigned>(host.mouse_areas().size()));
-    const bench::Hit hit = host.click(0, 0);
+    const bench::Hit hit = host.hit_test(0, 0);
     check(hit.group == -1 && hit.area == -1, "empty_mouse_list: a click finds group %d, area %d",
           hit.group, hit.area);
 }

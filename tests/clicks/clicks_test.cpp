@@ -6,7 +6,7 @@ int main(int argc, char **argv) {
     ModuleUnderTest test;
     load_module_under_test(test, argc, argv);
     for (const ClickCase &c : test.expected->clicks) {
-        const bench::Hit hit = test.host.click(c.x, c.y);
+        const bench::Hit hit = test.host.hit_test(c.x, c.y);
         check(hit.group == c.group && hit.event_id == c.event_id,
               "click at %d, %d (%s): group %d, event 0x%x; expected group %d, event 0x%x", c.x, c.y,
               c.what, hit.group, hit.event_id, c.group, c.event_id);

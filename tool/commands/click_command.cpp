@@ -97,7 +97,7 @@ int click_command(const Arguments &args) {
         print_err("%s: %s\n", plain[0].c_str(), why.c_str());
         return exit_check_failed;
     }
-    const bench::Hit hit = host.click(x, y);
+    const bench::Hit hit = host.hit_test(x, y);
     const std::vector<PlacedArea> areas = place_areas(host);
     const PlacedArea *area = hit.area >= 0 ? &areas[hit.area] : nullptr;
     const PlacedArea *group = hit.group >= 0 ? &areas[hit.group] : nullptr;

@@ -69,7 +69,7 @@ ScriptOutcome play_script(bench::GaugeHost &host, const Simulation &simulation,
             values[step.variable] = step.value;
             break;
         case ScriptStep::click:
-            last_event = host.click(step.x, step.y).event_id;
+            last_event = host.hit_test(step.x, step.y).event_id;
             if (last_event && !simulation.apply(last_event, values))
                 print_out("%sevent %s is not in the simulation table %s; nothing changed\n",
                           where.c_str(), id_text(last_event).c_str(), simulation.path().c_str());

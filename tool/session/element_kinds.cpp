@@ -17,9 +17,6 @@ namespace gaugebench {
 namespace {
 
 std::string colour(uint32_t value) { return format("0x%08X", value); }
-std::string address(const void *p) {
-    return format("0x%08lX", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(p)));
-}
 // A callback's result in the text report: nan and the infinities as %g writes them.
 std::string number(double value) {
     return std::isfinite(value) ? json_number(value) : format("%g", value);

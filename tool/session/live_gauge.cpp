@@ -7,6 +7,7 @@
 #include "callback_answers.h"
 #include "module_guard.h"
 #include "module_session.h"
+#include "text_format.h"
 
 namespace gaugebench {
 
@@ -67,7 +68,7 @@ bool LiveGauge::next_frame() {
 
 GaugeSpot LiveGauge::spot(int x, int y) const {
     GaugeSpot spot;
-    spot.hit = host_->click(x, y);
+    spot.hit = host_->hit_test(x, y);
     if (spot.hit.area >= 0) {
         const MouseArea *area = host_->mouse_areas()[size_t(spot.hit.area)];
         spot.cursor = area->cursor;
@@ -77,13 +78,12 @@ GaugeSpot LiveGauge::spot(int x, int y) const {
 }
 
 std::string LiveGauge::send(uint32_t event) {
-    char id[16];
-    snprintf(id, sizeof id, "0x%X", unsigned(event));
+    const std::string id = hex(event);
     if (!has_simulation_)
-        return std::string("event ") + id + ": no simulation table for this module";
+        return "event " + id + ": no simulation table for this module";
     if (!simulation_.apply(event, values_))
-        return std::string("event ") + id + ": the simulation table has no rule for it";
-    return std::string("event ") + id + " sent";
+        return "event " + id + ": the simulation table has no rule for it";
+    return "event " + id + " sent";
 }
 
 std::string LiveGauge::name() const {
@@ -94,9 +94,7 @@ std::string LiveGauge::name() const {
 std::string LiveGauge::values_text() const {
     std::string text;
     for (const auto &[id, value] : values_) {
-        char head[16];
-        snprintf(head, sizeof head, "0x%X=", unsigned(id));
-        text += (text.empty() ? "" : "  ") + std::string(head) + number_text(value);
+        text += (text.empty() ? "" : "  ") + hex(id) + "=" + number_text(value);
     }
     return text;
 }

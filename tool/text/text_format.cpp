@@ -26,4 +26,8 @@ std::string format_list(const char *pattern, va_list args) {
 
 std::string hex(uint32_t value) { return format("0x%X", value); }
 
+std::string address(const void *p) {
+    return format("0x%08lX", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(p)));
+}
+
 } // namespace gaugebench

@@ -11,7 +11,9 @@ namespace gaugebench {
 std::string format(const char *pattern, ...) __attribute__((format(gnu_printf, 1, 2)));
 std::string format_list(const char *pattern, va_list args);
 
-// "0x1A": a flag word as the reports write it.
+// "0x1A": an id or a flag word as the reports write it.
 std::string hex(uint32_t value);
+// "0x1000ABCD": an address, always eight digits, as the reports write it.
+std::string address(const void *p);
 
 } // namespace gaugebench

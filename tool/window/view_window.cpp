@@ -4,6 +4,7 @@
 
 #include <stdio.h>
 
+#include "text_format.h"
 #include "tool_output.h"
 #include "user_files.h"
 #include "wide_text.h"
@@ -15,12 +16,6 @@ namespace {
 constexpr UINT_PTR frame_timer = 1;
 constexpr UINT_PTR repeat_timer = 2;
 const wchar_t window_class[] = L"gaugebench.view";
-
-std::string hex(uint32_t value) {
-    char text[16];
-    snprintf(text, sizeof text, "0x%X", unsigned(value));
-    return text;
-}
 
 bool register_class(WNDPROC procedure) {
     static const bool registered = [procedure] {
