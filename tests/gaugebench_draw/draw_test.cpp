@@ -280,6 +280,7 @@ private:
             {"a variable that is no number", {"draw", path_, "0x6Q=1", "-o", out}},
             {"a value that is no number", {"draw", path_, "0x6A=one", "-o", out}},
             {"scale 0", {"draw", path_, "--scale", "0", "-o", out}},
+            {"scale 17, past the largest of draw, view and scripts", {"draw", path_, "--scale", "17", "-o", out}},
             {"an unknown option", {"draw", path_, "--colour", "-o", out}},
             {"a module file that is not there", {"draw", path_ + ".missing", "-o", out}},
         };

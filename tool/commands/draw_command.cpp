@@ -10,6 +10,7 @@
 #include "module_session.h"
 #include "panel_layout.h"
 #include "panel_scene.h"
+#include "picture.h"
 #include "png_writer.h"
 #include "gauge_picture.h"
 #include "tool_output.h"
@@ -66,8 +67,8 @@ bool parse_request(const Arguments &args, DrawRequest &request, std::string &why
                 request.panel = value;
             else if (arg == "--gauges")
                 request.gauges_dir = value;
-            else if (!parse_whole_number(value, 1, 64, request.scale)) {
-                why = "--scale takes a whole number from 1 to 64, not \"" + value + "\"";
+            else if (!parse_whole_number(value, 1, largest_scale, request.scale)) {
+                why = scale_range_text() + ", not \"" + value + "\"";
                 return false;
             }
         } else if (arg.size() > 1 && arg[0] == '-' && arg.find('=') == std::string::npos) {

@@ -11,6 +11,7 @@
 #include "commands.h"
 #include "panel_layout.h"
 #include "panel_scene.h"
+#include "picture.h"
 #include "tool_output.h"
 #include "user_files.h"
 #include "variable_values.h"
@@ -60,8 +61,8 @@ bool parse_request(const Arguments &args, ViewRequest &request, std::string &why
                 request.panel = value;
             else if (arg == "--gauges")
                 request.gauges_dir = value;
-            else if (arg == "--scale" && !parse_whole_number(value, 1, 16, request.scale))
-                why = "--scale takes a whole number from 1 to 16, not \"" + value + "\"";
+            else if (arg == "--scale" && !parse_whole_number(value, 1, largest_scale, request.scale))
+                why = scale_range_text() + ", not \"" + value + "\"";
             else if (arg == "--stats" && !parse_whole_number(value, 1, 3600, request.stats_seconds))
                 why = "--stats takes a number of seconds from 1 to 3600";
             if (!why.empty())

@@ -17,6 +17,14 @@ struct Picture {
     uint32_t at(int x, int y) const { return pixels[size_t(y) * width + x]; }
 };
 
+// The enlargements that draw, view and a script's draw take: 1 to this. A
+// gauge is a few hundred pixels wide; 16 times that fills any screen.
+inline constexpr int largest_scale = 16;
+// What a --scale outside them is told.
+inline std::string scale_range_text() {
+    return "--scale takes a whole number from 1 to " + std::to_string(largest_scale);
+}
+
 // Each pixel as a scale x scale block.
 Picture enlarged(const Picture &picture, int scale);
 // The same into `out`, rows of picture.width * scale pixels from the top;

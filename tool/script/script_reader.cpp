@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "picture.h"
 #include "script_runner.h"
 #include "user_files.h"
 #include "variable_values.h"
@@ -75,8 +76,8 @@ bool read_step(const std::vector<std::string> &w, const std::vector<bool> &quote
         step.kind = ScriptStep::draw;
         if (w.size() == 2 || (w.size() == 4 && w[2] == "--scale")) {
             step.text = w[1];
-            if (w.size() == 4 && !parse_whole_number(w[3], 1, 16, step.scale))
-                return bad(why, "--scale takes a whole number from 1 to 16");
+            if (w.size() == 4 && !parse_whole_number(w[3], 1, largest_scale, step.scale))
+                return bad(why, scale_range_text());
             return true;
         }
         return bad(why, "draw takes FILE.png [--scale N]");
