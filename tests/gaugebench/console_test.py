@@ -4,7 +4,7 @@ gets a wine console and writes through WriteConsoleW. What the terminal
 shows, its control sequences undone, is byte for byte what the program
 writes into a pipe, paths in Japanese included, with the same exit code.
 
-  console_test.py PREFIX GAUGEBENCH.EXE MODULE WORK_DIR"""
+  in_wine_prefix.sh PREFIX console_test.py GAUGEBENCH.EXE MODULE WORK_DIR"""
 import os
 import re
 import shlex
@@ -25,9 +25,8 @@ def shown(raw):
 
 
 def main():
-    prefix, exe, module, work = sys.argv[1:5]
-    env = dict(os.environ, WINEPREFIX=prefix, WINEDEBUG='-all', LC_ALL='C.UTF-8',
-               WINEDLLOVERRIDES='mscoree,mshtml=')
+    exe, module, work = sys.argv[1:4]
+    env = dict(os.environ, LC_ALL='C.UTF-8')  # the prefix's: in_wine_prefix.sh
     os.makedirs(os.path.join(work, FOLDER), exist_ok=True)
     shutil.copy(module, os.path.join(work, FOLDER))
     cases = [  # the arguments, and the one stream that has something to say

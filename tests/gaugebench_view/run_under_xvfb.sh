@@ -19,9 +19,9 @@ first_display=$((100 + $(printf '%s' "$prefix" | cksum | cut -d' ' -f1) % 400))
 exec xvfb-run -a -n "$first_display" -s "-screen 0 1280x1024x24" sh -c '
     prefix=$1; support=$2; test=$3; shift 3
     # A UTF-8 locale, so that wine hands paths and titles in any script over unchanged.
-    export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C.UTF-8
+    export LC_ALL=C.UTF-8
     "$support/wine_prefix.sh" start "$prefix"
-    python3 "$test" "$@"
+    "$support/in_wine_prefix.sh" "$prefix" python3 "$test" "$@"
     code=$?
     "$support/wine_prefix.sh" stop "$prefix"
     exit $code' sh "$prefix" "$here/../support" "$here/view_test.py" "$@"

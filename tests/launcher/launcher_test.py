@@ -89,8 +89,8 @@ def main():
     if not check(subprocess.run([copy, 'copy', test_prefix, prefix]).returncode == 0,
                  f'cannot copy {test_prefix}'):
         return 1
-    # Made as the launcher makes its own prefix, but for the crash dialog
-    # setting, which these calls do not meet: the launcher takes it as made.
+    # Made as the launcher makes its own prefix (one recipe,
+    # scripts/wine_prefix_recipe.sh): the launcher takes it as made.
     open(os.path.join(prefix, '.gaugebench-ready'), 'w').close()
     env = dict(os.environ, GAUGEBENCH_WINEPREFIX=prefix)
     env.pop('DISPLAY', None)

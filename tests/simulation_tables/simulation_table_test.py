@@ -7,7 +7,7 @@ Three altered copies of the first table (a rule for an event no area sends,
 a rule on a variable nothing reads, an area's event left without a rule)
 must each be refused with the line that names it.
 
-  simulation_table_test.py PREFIX GAUGEBENCH.EXE MODULE.gau=TABLE.sim..."""
+  in_wine_prefix.sh PREFIX simulation_table_test.py GAUGEBENCH.EXE MODULE.gau=TABLE.sim..."""
 import json
 import os
 import subprocess
@@ -57,8 +57,8 @@ def problems(name, text, events, variables):
 
 
 def main():
-    prefix, exe, *pairs = sys.argv[1:]
-    env = dict(os.environ, WINEPREFIX=prefix, WINEDEBUG='-all', WINEDLLOVERRIDES='mscoree,mshtml=')
+    exe, *pairs = sys.argv[1:]
+    env = os.environ  # the prefix's: in_wine_prefix.sh
     failures = 0
     first = None
     for pair in pairs:

@@ -3,5 +3,4 @@
 # Usage: run_in_wine.sh <prefix> <program> [args...]
 prefix=$1
 shift
-export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-exec wine "$@"
+exec "$(dirname "$0")/in_wine_prefix.sh" "$prefix" wine "$@"

@@ -10,15 +10,10 @@
 set -e
 action=$1
 prefix=$2
-export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+wine_recipe_dir="$(dirname "$0")/../../scripts"
+. "$wine_recipe_dir/wine_prefix_recipe.sh"
+wine_environment "$prefix"
 made="$prefix/.made-for-tests"
-
-# Wine has no Courier New; the readouts' face maps to Liberation Mono. No
-# standard streams: see start.
-map_courier_new() {
-    wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Courier New' /t REG_SZ \
-        /d 'Liberation Mono' /f </dev/null >/dev/null 2>&1 9>&-
-}
 
 # Boots the prefix unless a boot finished before; one at a time (the lock's
 # descriptor is closed for wine's processes, or its server would hold it).
@@ -28,8 +23,7 @@ prepare() {
         flock 9
         if [ ! -f "$made" ]; then
             echo "Creating the wine prefix $prefix"
-            wineboot -i </dev/null >/dev/null 2>&1 9>&-
-            map_courier_new
+            make_wine_prefix
             # The server that set the prefix up ends once it is idle, and
             # leaves the registry on disk, complete for a copy.
             wineserver -w </dev/null >/dev/null 2>&1 9>&- || true
@@ -49,9 +43,9 @@ start)
     wineserver -p </dev/null >/dev/null 2>&1 || true
     # The session's first program starts wine's own processes, which keep its
     # standard streams as long as the server runs, and whoever reads a test's
-    # output would wait for them. This one has none, and maps the font again
-    # in a prefix made before the mapping was part of its making.
-    map_courier_new
+    # output would wait for them. This one has none, and writes the settings
+    # again into a prefix made before they were all part of its making.
+    wine_prefix_settings
     ;;
 stop)
     wineserver -k 2>/dev/null || true
