@@ -282,6 +282,8 @@ private:
             {"scale 0", {"draw", path_, "--scale", "0", "-o", out}},
             {"scale 17, past the largest of draw, view and scripts", {"draw", path_, "--scale", "17", "-o", out}},
             {"an unknown option", {"draw", path_, "--colour", "-o", out}},
+            {"two module files", {"draw", path_, path_, "-o", out}},
+            {"--gauges without --panel", {"draw", path_, "--gauges", scratch_, "-o", out}},
             {"a module file that is not there", {"draw", path_ + ".missing", "-o", out}},
         };
         for (const auto &c : cases) {

@@ -7,10 +7,10 @@
 #include "commands.h"
 #include "callback_answers.h"
 #include "gauge_bench.h"
+#include "gauge_request.h"
 #include "module_session.h"
 #include "panel_layout.h"
 #include "panel_scene.h"
-#include "picture.h"
 #include "png_writer.h"
 #include "gauge_picture.h"
 #include "tool_output.h"
@@ -38,11 +38,8 @@ const char draw_usage[] =
 
 namespace {
 
-struct DrawRequest {
-    std::string module;
-    std::string panel, gauges_dir;
-    VariableValues values;
-    int scale = 1;
+struct DrawRequest : GaugeRequest {
+    std::string module; // the one module file, unless a panel is drawn
     std::string output;
 };
 
@@ -53,45 +50,20 @@ int usage_error(const std::string &why) {
 
 // False with why for a bad command line.
 bool parse_request(const Arguments &args, DrawRequest &request, std::string &why) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string &arg = args[i];
-        if (arg == "--scale" || arg == "-o" || arg == "--panel" || arg == "--gauges") {
-            if (i + 1 >= args.size()) {
-                why = arg + " needs a value";
-                return false;
-            }
-            const std::string &value = args[++i];
-            if (arg == "-o")
-                request.output = value;
-            else if (arg == "--panel")
-                request.panel = value;
-            else if (arg == "--gauges")
-                request.gauges_dir = value;
-            else if (!parse_whole_number(value, 1, largest_scale, request.scale)) {
-                why = scale_range_text() + ", not \"" + value + "\"";
-                return false;
-            }
-        } else if (arg.size() > 1 && arg[0] == '-' && arg.find('=') == std::string::npos) {
-            why = "unknown option " + arg;
-            return false;
-        } else if (request.module.empty() && arg.find('=') == std::string::npos) {
-            request.module = arg;
-        } else {
-            uint32_t id = 0;
-            double value = 0;
-            if (!parse_assignment(arg, id, value, why))
-                return false;
-            request.values[id] = value;
-        }
-    }
-    if (request.module.empty() == request.panel.empty())
-        why = request.panel.empty() ? "no module file given" : "give either a module or --panel";
-    else if (!request.gauges_dir.empty() && request.panel.empty())
-        why = "--gauges goes with --panel";
+    const CommandOption own[] = {{"-o", [&](const std::string &value, std::string &) {
+                                      request.output = value;
+                                      return true;
+                                  }}};
+    if (!read_gauge_request(args, own, "a module", request, why))
+        return false;
+    if (request.modules.size() > 1)
+        why = "one module file at a time, not also " + request.modules[1];
     else if (request.output.empty())
         why = "no output file given (-o OUT.png)";
-    else
+    else {
+        request.module = request.modules.empty() ? "" : request.modules[0];
         return true;
+    }
     return false;
 }
 

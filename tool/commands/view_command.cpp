@@ -9,9 +9,9 @@
 #include <memory>
 
 #include "commands.h"
+#include "gauge_request.h"
 #include "panel_layout.h"
 #include "panel_scene.h"
-#include "picture.h"
 #include "tool_output.h"
 #include "user_files.h"
 #include "variable_values.h"
@@ -35,11 +35,7 @@ const char view_usage[] =
 
 namespace {
 
-struct ViewRequest {
-    std::vector<std::string> modules;
-    std::string panel, gauges_dir;
-    VariableValues values;
-    int scale = 2;
+struct ViewRequest : GaugeRequest {
     int stats_seconds = 0;
 };
 
@@ -49,46 +45,14 @@ int usage_error(const std::string &why) {
 }
 
 bool parse_request(const Arguments &args, ViewRequest &request, std::string &why) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string &arg = args[i];
-        if (arg == "--scale" || arg == "--panel" || arg == "--gauges" || arg == "--stats") {
-            if (i + 1 >= args.size()) {
-                why = arg + " needs a value";
-                return false;
-            }
-            const std::string &value = args[++i];
-            if (arg == "--panel")
-                request.panel = value;
-            else if (arg == "--gauges")
-                request.gauges_dir = value;
-            else if (arg == "--scale" && !parse_whole_number(value, 1, largest_scale, request.scale))
-                why = scale_range_text() + ", not \"" + value + "\"";
-            else if (arg == "--stats" && !parse_whole_number(value, 1, 3600, request.stats_seconds))
-                why = "--stats takes a number of seconds from 1 to 3600";
-            if (!why.empty())
-                return false;
-        } else if (arg.size() > 1 && arg[0] == '-' && arg.find('=') == std::string::npos) {
-            why = "unknown option " + arg;
-            return false;
-        } else if (arg.find('=') != std::string::npos) {
-            uint32_t id = 0;
-            double value = 0;
-            if (!parse_assignment(arg, id, value, why))
-                return false;
-            request.values[id] = value;
-        } else {
-            request.modules.push_back(arg);
-        }
-    }
-    if (request.panel.empty() == request.modules.empty()) {
-        why = request.panel.empty() ? "no module file given" : "give either modules or --panel";
-        return false;
-    }
-    if (!request.gauges_dir.empty() && request.panel.empty()) {
-        why = "--gauges goes with --panel";
-        return false;
-    }
-    return true;
+    const CommandOption own[] = {{"--stats", [&](const std::string &value, std::string &why_not) {
+                                      if (parse_whole_number(value, 1, 3600, request.stats_seconds))
+                                          return true;
+                                      why_not = "--stats takes a number of seconds from 1 to 3600";
+                                      return false;
+                                  }}};
+    request.scale = 2;
+    return read_gauge_request(args, own, "modules", request, why);
 }
 
 std::string stem_of(const std::string &path) {
