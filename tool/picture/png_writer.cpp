@@ -5,8 +5,10 @@
 // words for why.
 #include <windows.h>
 
-#include <gdiplus.h>
+// GDI+'s headers take the COM property types from <objidl.h>, which a lean
+// <windows.h> leaves out.
 #include <objidl.h>
+#include <gdiplus.h>
 
 #include "png_writer.h"
 #include "user_files.h"
