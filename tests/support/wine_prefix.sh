@@ -63,8 +63,19 @@ copy)
         echo "wine_prefix.sh copy: $prefix is not a made prefix" >&2
         exit 1
     fi
+    # The made prefix's temporary files belong to the tests that run in it,
+    # which make and remove them as the copy is made: one that is gone by the
+    # time cp reaches it is no failure, and the copy starts with none.
     rm -rf "$copy"
-    cp -al "$prefix" "$copy"
+    if ! cp -al "$prefix" "$copy" 2>"$copy.errors"; then
+        if grep -qv "^cp: cannot stat '$prefix/drive_c/users/[^/]*/Temp/" "$copy.errors"; then
+            cat "$copy.errors" >&2
+            rm -f "$copy.errors"
+            exit 1
+        fi
+    fi
+    rm -f "$copy.errors"
+    find "$copy"/drive_c/users/*/Temp -mindepth 1 -delete 2>/dev/null || true
     rm -f "$copy/wineserver"
     find "$copy" -type f ! \( -iname '*.dll' -o -iname '*.exe' -o -iname '*.drv' -o -iname '*.sys' \
         -o -iname '*.nls' -o -iname '*.vxd' -o -iname '*.ocx' -o -iname '*.cpl' -o -iname '*.acm' \
