@@ -214,6 +214,11 @@ void check_measuring_flags(const std::string &tool, const std::string &dir,
     for (uint32_t pixel : png.pixels)
         text_pixels += pixel == fore;
     check(text_pixels > 0, "measuring flags: no pixel of the readout's text is drawn");
+    // The report writes a flag word as the tool writes every id: 0x, upper-case digits.
+    const ToolResult report = run_tool(tool, {"check", fixture(dir, "measuring_flags")});
+    check(report.exit_code == 0 && report.out.find(", text flags 0x18C25\n") != std::string::npos,
+          "measuring flags: check exits %lu, no \"text flags 0x18C25\" in:\n%s", report.exit_code,
+          report.out.c_str());
 }
 
 } // namespace
