@@ -367,12 +367,13 @@ void check_line_forms(const std::string &tool, const std::string &dist, const st
 }
 
 // No file= at all, the module in the panel file's own folder: the gauge on
-// black, the window as large as its extent, nothing to report.
+// black, the window as large as its extent, nothing to report. The file has
+// Windows line ends and none after its last line, as editors leave it.
 void check_no_bitmap(const std::string &tool, const std::string &dist, const std::string &work) {
     const std::string folder = work + "/own_folder";
     CreateDirectoryA(folder.c_str(), nullptr);
     CopyFileA((dist + "/taviron.AP_B.gau").c_str(), (folder + "/taviron.AP_B.gau").c_str(), FALSE);
-    write_file(folder + "/panel.cfg", "[Window00]\ngauge00=taviron.AP_B, 4, 3\n");
+    write_file(folder + "/panel.cfg", "[Window00]\r\ngauge00=taviron.AP_B, 4, 3");
     const ToolResult r = run_tool(tool, {"draw", "--panel", folder + "/panel.cfg", "-o", folder + "/panel.png"});
     const ToolResult d = run_tool(tool, {"draw", folder + "/taviron.AP_B.gau", "-o", folder + "/alone.png"});
     PngPixels panel, alone;

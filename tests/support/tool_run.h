@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "text_lines.h"
+
 struct ToolResult {
     unsigned long exit_code = 0;  // 0xFFFFFFFF if it could not start or did not end in time
     std::string out, err;
@@ -30,8 +32,8 @@ std::string tool_command_line(const std::string &tool, const std::vector<std::st
 // UTF-8 to UTF-16, for the wide calls of a test that names files in any script.
 std::wstring utf16(const std::string &utf8);
 
-// The lines of a text, without their line ends.
-std::vector<std::string> lines_of(const std::string &text);
+// The lines of a text, without their line ends: the tool's own reading.
+using gaugebench::lines_of;
 
 // True if `text` holds `part`.
 inline bool holds(const std::string &text, const std::string &part) {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "text_lines.h"
 #include "user_files.h"
 #include "variable_values.h"
 #include "wide_text.h"
@@ -39,19 +40,6 @@ std::string file_text(const std::string &bytes) {
                                              int(bytes.size()), nullptr, 0) > 0)
         return bytes;
     return utf8_from_ansi(bytes);
-}
-
-std::vector<std::string> lines_of(const std::string &text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
 }
 
 // The folder part of a path as written, "" if it has none.
