@@ -68,7 +68,7 @@ copy)
     # time cp reaches it is no failure, and the copy starts with none.
     rm -rf "$copy"
     if ! cp -al "$prefix" "$copy" 2>"$copy.errors"; then
-        if grep -qv "^cp: cannot stat '$prefix/drive_c/users/[^/]*/Temp/" "$copy.errors"; then
+        if grep -qv "'$prefix/drive_c/users/[^/]*/Temp/[^']*': No such file or directory\$" "$copy.errors"; then
             cat "$copy.errors" >&2
             rm -f "$copy.errors"
             exit 1
