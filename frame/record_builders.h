@@ -98,13 +98,17 @@ constexpr StringElement readout(const panel::Readout &row, ReadoutCallback forma
 }
 
 // A button's area: the parent with its help id, the press over all of it.
-constexpr MouseArea button_area(const panel::ModeButton &button) { return parent(box_of(button.area), button.help_id); }
+constexpr MouseArea button_area(const panel::ModeButton &button) {
+    return parent(box_of(button.area), button.help_id);
+}
 constexpr MouseArea button_press(const panel::ModeButton &button) {
     return child(Box{0, 0, button.area.width, button.area.height}, button_cursor, button_flags, button.event);
 }
 
 // An adjust group: the parent, its decrease and its increase control.
-constexpr MouseArea adjust_area(const panel::AdjustGroup &group) { return parent(box_of(group.area), group.help_id); }
+constexpr MouseArea adjust_area(const panel::AdjustGroup &group) {
+    return parent(box_of(group.area), group.help_id);
+}
 constexpr MouseArea decrease(const panel::AdjustGroup &group) {
     return child(box_of(group.decrease), decrease_cursor, adjust_flags, group.decrease_event);
 }
