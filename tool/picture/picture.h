@@ -21,9 +21,7 @@ struct Picture {
 // gauge is a few hundred pixels wide; 16 times that fills any screen.
 inline constexpr int largest_scale = 16;
 // What a --scale outside them is told.
-inline std::string scale_range_text() {
-    return "--scale takes a whole number from 1 to " + std::to_string(largest_scale);
-}
+std::string scale_range_text();
 
 // Each pixel as a scale x scale block.
 Picture enlarged(const Picture &picture, int scale);

@@ -5,6 +5,10 @@
 
 namespace gaugebench {
 
+std::string scale_range_text() {
+    return "--scale takes a whole number from 1 to " + std::to_string(largest_scale);
+}
+
 void enlarge_into(const Picture &picture, int scale, uint32_t *out) {
     const size_t width = size_t(picture.width) * scale;
     for (int y = 0; y < picture.height; ++y) {
