@@ -128,7 +128,8 @@ std::string value_of(const uint8_t *at, const Field &field) {
         memcpy(&value, at, sizeof value);
         return value_text(value);
     }
-    case Shape::text: return "\"" + std::string(reinterpret_cast<const char *>(at), strnlen(reinterpret_cast<const char *>(at), field.size)) + "\"";
+    case Shape::text:
+        return quoted_bytes(reinterpret_cast<const char *>(at), strnlen(reinterpret_cast<const char *>(at), field.size));
     case Shape::bytes: break;
     }
     std::string out;

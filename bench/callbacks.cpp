@@ -104,7 +104,7 @@ double GaugeHost::format(StringElement *readout, double value) {
                  std::to_string(text_buffer_size) + "-byte buffer" + given);
     else if (length > readout->char_count)
         note("text-too-long", key(readout) + "/long",
-             result.call + " wrote \"" + std::string(own, length) + "\" (" + std::to_string(length) +
+             result.call + " wrote " + quoted_bytes(own, length) + " (" + std::to_string(length) +
                  " characters)" + given + ", longer than its char_count " +
                  std::to_string(readout->char_count));
     return c.result;

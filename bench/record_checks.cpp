@@ -155,14 +155,8 @@ bool GaugeHost::check_elements() {
             if (again != tree.end())
                 return fail("element-repeated", name + " is " + names[again - tree.begin()] +
                             " again; an element appears in the tree only once");
-            if (!check_element(children[i], name)) {
-                // The entry read as a child may be whatever follows a list
-                // whose closing null was left out.
-                if (i > 0)
-                    error_.insert(error_.rfind(" ["), "; if the children of " + names[n] +
-                                                          " end before it, their list may lack its terminating null");
+            if (!check_element(children[i], name))
                 return false;
-            }
             tree.push_back({children[i], n, tree[n].depth + 1});
             names.push_back(name);
         }
@@ -217,8 +211,9 @@ bool GaugeHost::check_failures(const ElementHeader *element, const std::string &
         return true;
     for (const FailureRecord *record = first;; ++record) {
         if (!contains(record, sizeof *record))
-            return fail("list-unterminated", name + (record == first ? ": failures points outside the module"
-                                                : ": failure list has no end record inside the module"));
+            return record == first
+                       ? fail("pointer-outside-module", name + ": failures points outside the module")
+                       : fail("list-unterminated", name + ": failure list has no end record inside the module");
         if (record->key == 0)
             return true;
     }
@@ -237,7 +232,8 @@ bool GaugeHost::check_children(ElementHeader *element, const std::string &name,
                         "module: its terminating null may be missing");
         // An entry inside a record that the walk knows: the list ran on into it.
         for (const ElementHeader *known : found)
-            if (reinterpret_cast<const uint8_t *>(entry) >= reinterpret_cast<const uint8_t *>(known) &&
+            if (contains(known, sizeof *known) &&
+                reinterpret_cast<const uint8_t *>(entry) >= reinterpret_cast<const uint8_t *>(known) &&
                 reinterpret_cast<const uint8_t *>(entry) <
                     reinterpret_cast<const uint8_t *>(known) + record_size(known->kind))
                 return fail("list-unterminated", name + ": its children list runs into the record of its child " +

@@ -130,7 +130,7 @@ void font_findings(const GaugeHost &host, std::vector<Finding> &out) {
             out.push_back({rule("font-empty"), name + ": its font name is empty"});
         else if (!font_installed(face))
             out.push_back({rule("font-not-installed"),
-                           name + ": its font \"" + face + "\" is not installed on this machine"});
+                           name + ": its font " + quoted_bytes(face.data(), face.size()) + " is not installed on this machine"});
     }
 }
 

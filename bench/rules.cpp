@@ -69,6 +69,19 @@ const Rule *find_rule(std::string_view id) {
 
 const char *level_word(RuleLevel level) { return level == RuleLevel::error ? "error" : "warning"; }
 
+std::string quoted_bytes(const char *bytes, size_t count) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string out = "\"";
+    for (size_t i = 0; i < count; ++i) {
+        const unsigned char c = static_cast<unsigned char>(bytes[i]);
+        if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\')
+            out += char(c);
+        else
+            out += std::string("\\u00") + digits[c >> 4] + digits[c & 15];
+    }
+    return out + "\"";
+}
+
 std::string rule_tag(const char *id) { return std::string(" [") + id + "]"; }
 
 const char *call_rule(const CallResult &result) {

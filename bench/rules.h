@@ -49,6 +49,10 @@ struct CallResult;
 // "forbidden-entry", "text-buffer-overrun" (a fault in a text buffer's guard page).
 const char *call_rule(const CallResult &result);
 
+// Bytes that come from a module, quoted as the reports quote them: every
+// byte outside printable ASCII (and the quote and backslash) as \u00XX.
+std::string quoted_bytes(const char *bytes, size_t count);
+
 // One warning (or, for a call rule of error level, one error) met in a module.
 struct Finding {
     const Rule *rule;
