@@ -78,6 +78,8 @@ constexpr RuleCase cases[] = {
     {"list-unterminated", "error", "BENCH/bench.children_unterminated.gau",
      "element 0 (the root): children array has no null terminator inside the module: its "
      "terminating null may be missing", 1},
+    {"list-unterminated", "error", "RULES/rule.children_run_on.gau",
+     "element 0 (the root): its children list runs into the record of its child 0x", 1},
     {"no-gauge", "error", "BENCH/bench.no_gauge.gau", "Linkage.gauges lists no gauge", 1},
     {"no-services-entry", "error", "BENCH/bench.no_services_entry.gau",
      "ImportTable has no entry for the PanelServices table (id 0x0F)", 1},
@@ -213,15 +215,22 @@ int main(int argc, char **argv) {
 
     // The guarded buffer: the write of the 65th byte faults in the formatter's
     // own call, which the report names, with the buffer's size and the value.
-    const ToolResult overrun = results[12];
+    auto result_of = [&](const std::string &file) -> const ToolResult & {
+        size_t i = 0;
+        while (i + 1 < std::size(cases) && file != cases[i].file)
+            ++i;
+        return results[i];
+    };
+    const ToolResult &overrun = result_of("RULES/rule.text_overrun.gau");
     check(holds(overrun.out, "(rule.text_overrun.gau+0x") &&
               holds(overrun.out, " faulted: access violation writing 0x") &&
               holds(overrun.out, ": the formatter wrote past the end of its 64-byte text buffer (at its "
                                  "byte 64), given 0 [text-buffer-overrun]"),
           "one byte past the buffer:\n%s", overrun.out.c_str());
-    check(holds(results[14].out, "(rule.lamp_faults_second.gau+0x") &&
-              holds(results[14].out, " faulted: access violation reading 0x00000010"),
-          "the second call's fault:\n%s", results[14].out.c_str());
+    const ToolResult &second = result_of("RULES/rule.lamp_faults_second.gau");
+    check(holds(second.out, "(rule.lamp_faults_second.gau+0x") &&
+              holds(second.out, " faulted: access violation reading 0x00000010"),
+          "the second call's fault:\n%s", second.out.c_str());
 
     // --strict: a warning fails the check; a module without a mistake passes.
     const std::string warned = path_of("RULES/rule.area_zero_size.gau");
