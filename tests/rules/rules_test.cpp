@@ -97,6 +97,9 @@ constexpr RuleCase cases[] = {
      "mouse area 2: x 2147483645 + width 4 overflows a 32-bit integer", 1},
     {"bitmap-missing", "error", "BENCH/bench.missing_background.gau",
      "bitmap resource 100 of element 0 (the root) is missing from the module", 1},
+    {"bitmap-missing", "error", "RULES/rule.lamp_bitmap_missing.gau",
+     "element 1 (child 1 of the root): bitmap resource 201: no bitmap 201: error 1814 (the module "
+     "has no bitmap with that number)", 1},
     {"bitmap-unreadable", "error", "BENCH/bench.bitmap_short.gau",
      "bitmap resource 100 of element 0 (the root): 12 bytes, too short for a bitmap header", 1},
     // The file itself.
