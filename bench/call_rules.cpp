@@ -179,24 +179,39 @@ std::vector<Watched> watched_records(const GaugeHost &host) {
 }
 } // namespace
 
+// The records' places are fixed once the module is loaded: they are listed
+// at the first snapshot, and each snapshot copies their bytes into one buffer.
 void GaugeHost::snapshot_records() {
-    snapshot_.clear();
-    for (const Watched &w : watched_records(*this))
-        snapshot_.push_back({w.at, std::vector<uint8_t>(w.at, w.at + w.size)});
+    if (watched_spans_.empty())
+        for (const Watched &w : watched_records(*this))
+            watched_spans_.push_back({w.at, w.size});
+    size_t total = 0;
+    for (const auto &[at, size] : watched_spans_)
+        total += size;
+    snapshot_.resize(total);
+    uint8_t *out = snapshot_.data();
+    for (const auto &[at, size] : watched_spans_) {
+        memcpy(out, at, size);
+        out += size;
+    }
 }
 
+// The records are named and walked field by field only where bytes differ.
 void GaugeHost::compare_records(const std::string &call) {
-    const std::vector<Watched> records = watched_records(*this);
-    for (size_t r = 0; r < records.size() && r < snapshot_.size(); ++r) {
-        const Watched &w = records[r];
-        const std::vector<uint8_t> &before = snapshot_[r].second;
-        if (snapshot_[r].first != w.at || memcmp(before.data(), w.at, w.size) == 0)
+    const uint8_t *before = snapshot_.data();
+    std::vector<Watched> records;
+    for (size_t r = 0; r < watched_spans_.size(); before += watched_spans_[r].second, ++r) {
+        const auto [at, size] = watched_spans_[r];
+        if (memcmp(before, at, size) == 0)
             continue;
+        if (records.empty())
+            records = watched_records(*this);
+        const Watched &w = records[r];
         for (const Field &field : *w.fields) {
-            if (field.host || memcmp(before.data() + field.offset, w.at + field.offset, field.size) == 0)
+            if (field.host || memcmp(before + field.offset, w.at + field.offset, field.size) == 0)
                 continue;
             note("record-written", w.name + "/" + field.name,
-                 w.name + ": its " + field.name + " changed from " + value_of(before.data() + field.offset, field) +
+                 w.name + ": its " + field.name + " changed from " + value_of(before + field.offset, field) +
                      " to " + value_of(w.at + field.offset, field) + " in " + call);
         }
     }

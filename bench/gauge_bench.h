@@ -362,7 +362,8 @@ private:
     bool watch_calls_ = false;
     std::vector<Finding> call_findings_;
     std::set<std::string> noted_;                          // the keys of the call findings
-    std::vector<std::pair<const uint8_t *, std::vector<uint8_t>>> snapshot_; // each record's bytes
+    std::vector<std::pair<const uint8_t *, size_t>> watched_spans_;  // each record's place and size
+    std::vector<uint8_t> snapshot_;                         // their bytes before the call
 };
 
 } // namespace bench

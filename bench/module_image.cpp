@@ -207,6 +207,7 @@ void GaugeHost::unload() {
     call_findings_.clear();
     noted_.clear();
     snapshot_.clear();
+    watched_spans_.clear();
     if (watcher_)
         watcher_->module_unloaded(*this);
 }
