@@ -97,7 +97,7 @@ const char *call_rule(const CallResult &result) {
 }
 
 std::vector<Finding> check_rules(GaugeHost &host) {
-    std::vector<Finding> found = record_findings(host);
+    std::vector<Finding> found = host.record_findings();
     std::vector<Finding> calls = host.take_call_findings();
     found.insert(found.end(), calls.begin(), calls.end());
     return found;

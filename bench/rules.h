@@ -8,13 +8,16 @@
 //
 // The bench notes a warning as a Finding. Two kinds of rule give findings:
 //   - record rules (mouse areas, fonts, the gauge's width) read the loaded
-//     module's records and run no module code: record_findings();
+//     module's records and run no module code: judged once as load()
+//     succeeds, GaugeHost::record_findings() holds them;
 //   - call rules (callbacks' results and texts, slow calls, records written
 //     by module code) are judged at each call the bench makes into the
 //     module, once the host has asked for them with watch_calls(true), and
 //     kept until taken: GaugeHost::take_call_findings().
 // check_rules() gives both at once: what a command asks after each step of
 // a session (a click, a value set, a frame) on a loaded, installed gauge.
+// A call that does not return is an error of its own (call_rule()): the
+// call's result says so, and the tool's guard ends the run with its line.
 #pragma once
 
 #include <stddef.h>
@@ -59,11 +62,12 @@ struct Finding {
     std::string what;   // names the record first: "mouse area 4: x 120 to 130 lies outside ..."
 };
 
-// The record rules over a loaded module (no module code runs).
+// The record rules over a loaded module (no module code runs); load() keeps
+// what they find in the host.
 std::vector<Finding> record_findings(const GaugeHost &host);
 
-// The record rules, then every call finding the host has kept since the last
-// time they were taken (which it forgets).
+// The host's record findings (each time), then every call finding it has
+// kept since they were last taken (each once in a load).
 std::vector<Finding> check_rules(GaugeHost &host);
 
 // A frame of the host at 18 frames a second: a call that takes longer makes
