@@ -95,8 +95,8 @@ double GaugeHost::format(StringElement *readout, double value) {
              result.call + " returned " + value_text(c.result) + given);
     if (!text_buffers_.start_intact(readout))
         note("text-buffer-underrun", key(readout) + "/start",
-             result.call + " wrote before the start of its " + std::to_string(text_buffer_size) +
-                 "-byte text buffer, given " + value_text(value));
+             result.call + ": the formatter " + text_buffer_underrun_words + " " +
+                 std::to_string(text_buffer_size) + "-byte text buffer, given " + value_text(value));
     const size_t length = strnlen(own, text_buffer_size);
     if (length == text_buffer_size)
         note("text-unterminated", key(readout) + "/zero",

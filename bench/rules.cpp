@@ -89,8 +89,11 @@ const char *call_rule(const CallResult &result) {
     case CallEnd::outside_code: return "call-outside-code";
     case CallEnd::forbidden_entry: return "forbidden-entry";
     case CallEnd::faulted:
-        return result.report.find(text_buffer_overrun_words) != std::string::npos ? "text-buffer-overrun"
-                                                                                  : "call-faulted";
+        if (result.report.find(text_buffer_overrun_words) != std::string::npos)
+            return "text-buffer-overrun";
+        if (result.report.find(text_buffer_underrun_words) != std::string::npos)
+            return "text-buffer-underrun";
+        return "call-faulted";
     case CallEnd::returned: break;
     }
     return "call-faulted";

@@ -1,5 +1,6 @@
-// Guarded text buffers: two pages each, the buffer at the end of the first,
-// the second without access.
+// Guarded text buffers: three pages each, the buffer at the end of the
+// middle one, which the rest of that page precedes, marked; the first and
+// last pages without access.
 #include "text_buffers.h"
 
 #include <windows.h>
@@ -15,11 +16,20 @@ namespace bench {
 namespace {
 
 constexpr size_t page = 4096;
-constexpr size_t marked = 16;         // marked bytes before each buffer
+constexpr size_t marked = page - TextBuffers::size;  // marked bytes before each buffer
 constexpr uint8_t mark = 0xFD;
 
-// Every guard page in the process, with the value its buffer's formatter
-// was last given, so that a fault report can name both.
+const uint8_t *marks() {
+    static const auto all = [] {
+        static uint8_t bytes[marked];
+        memset(bytes, mark, marked);
+        return bytes;
+    }();
+    return all;
+}
+
+// Every buffer's pages in the process (the first of its three), with the
+// value its formatter was last given, so that a fault report can name both.
 struct Guard {
     uintptr_t start;
     double value;
@@ -31,7 +41,7 @@ std::vector<Guard> &guards() {
 
 Guard *guard_at(uintptr_t address) {
     for (Guard &g : guards())
-        if (address >= g.start && address - g.start < page)
+        if (address >= g.start && address - g.start < 3 * page)
             return &g;
     return nullptr;
 }
@@ -52,15 +62,14 @@ char *TextBuffers::buffer(const void *readout) {
     auto found = pages_.find(readout);
     if (found != pages_.end())
         return found->second.buffer;
-    auto *base = static_cast<uint8_t *>(VirtualAlloc(nullptr, 2 * page, MEM_COMMIT | MEM_RESERVE,
-                                                     PAGE_READWRITE));
-    if (!base)
-        return nullptr;
+    auto *base = static_cast<uint8_t *>(VirtualAlloc(nullptr, 3 * page, MEM_COMMIT | MEM_RESERVE,
+                                                     PAGE_NOACCESS));
     DWORD was = 0;
-    VirtualProtect(base + page, page, PAGE_NOACCESS, &was);
-    char *buffer = reinterpret_cast<char *>(base + page - size);
-    memset(buffer - marked, mark, marked);
-    guards().push_back({reinterpret_cast<uintptr_t>(base + page), 0.0});
+    if (!base || !VirtualProtect(base + page, page, PAGE_READWRITE, &was))
+        return nullptr;
+    char *buffer = reinterpret_cast<char *>(base + 2 * page - size);
+    memset(base + page, mark, marked);
+    guards().push_back({reinterpret_cast<uintptr_t>(base), 0.0});
     pages_[readout] = {base, buffer};
     return buffer;
 }
@@ -69,7 +78,7 @@ void TextBuffers::formatting(const void *readout, double value) {
     auto found = pages_.find(readout);
     if (found == pages_.end())
         return;
-    if (Guard *g = guard_at(reinterpret_cast<uintptr_t>(found->second.base) + page))
+    if (Guard *g = guard_at(reinterpret_cast<uintptr_t>(found->second.base)))
         g->value = value;
 }
 
@@ -77,17 +86,16 @@ bool TextBuffers::start_intact(const void *readout) {
     auto found = pages_.find(readout);
     if (found == pages_.end())
         return true;
-    uint8_t *start = reinterpret_cast<uint8_t *>(found->second.buffer) - marked;
-    bool intact = true;
-    for (size_t i = 0; i < marked; ++i)
-        intact = intact && start[i] == mark;
+    uint8_t *start = found->second.base + page;
+    if (memcmp(start, marks(), marked) == 0)
+        return true;
     memset(start, mark, marked);
-    return intact;
+    return false;
 }
 
 void TextBuffers::clear() {
     for (auto &[readout, pages] : pages_) {
-        const uintptr_t guard = reinterpret_cast<uintptr_t>(pages.base) + page;
+        const uintptr_t guard = reinterpret_cast<uintptr_t>(pages.base);
         std::erase_if(guards(), [guard](const Guard &g) { return g.start == guard; });
         VirtualFree(pages.base, 0, MEM_RELEASE);
     }
@@ -98,12 +106,12 @@ std::string text_buffer_overrun(uintptr_t address) {
     const Guard *g = guard_at(address);
     if (!g)
         return "";
+    // The buffer's first byte, and where the fault lies from it.
+    const intptr_t at = intptr_t(address) - intptr_t(g->start + 2 * page - TextBuffers::size);
     char text[160];
-    snprintf(text, sizeof text,
-             ": the formatter %s %u-byte text buffer (at its byte %lu), given %s",
-             text_buffer_overrun_words, static_cast<unsigned>(TextBuffers::size),
-             static_cast<unsigned long>(TextBuffers::size + (address - g->start)),
-             value_text(g->value).c_str());
+    snprintf(text, sizeof text, ": the formatter %s %u-byte text buffer (at its byte %ld), given %s",
+             at < 0 ? text_buffer_underrun_words : text_buffer_overrun_words,
+             static_cast<unsigned>(TextBuffers::size), static_cast<long>(at), value_text(g->value).c_str());
     return text;
 }
 

@@ -1,8 +1,9 @@
 // The text buffers the bench hands readouts' formatters, placed as a page
 // heap places an allocation: each buffer ends where a page without access
 // begins, so a formatter that writes past its end faults at the writing
-// instruction, inside its own call. A few marked bytes lie before each
-// buffer's start; the bench checks them after each call.
+// instruction, inside its own call. The rest of the buffer's page lies before
+// its start, marked, and the bench checks it after each call; a page without
+// access lies before that.
 #pragma once
 
 #include <stddef.h>
@@ -44,10 +45,12 @@ private:
 std::string value_text(double value);
 
 // For an access violation at `address`: ": the formatter wrote past the end
-// of its 64-byte text buffer, given 400" when it lies in the page after a
-// buffer of the bench's, else empty.
+// of its 64-byte text buffer (at its byte 64), given 400" when it lies in the
+// page after a buffer of the bench's ("wrote before the start of its", at a
+// negative byte, in the page before), else empty.
 std::string text_buffer_overrun(uintptr_t address);
-// The words that mark such a report.
+// The words that mark such a report, past the end or before the start.
 inline constexpr char text_buffer_overrun_words[] = "wrote past the end of its";
+inline constexpr char text_buffer_underrun_words[] = "wrote before the start of its";
 
 } // namespace bench

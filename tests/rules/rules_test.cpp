@@ -60,7 +60,9 @@ constexpr RuleCase cases[] = {
     {"text-buffer-overrun", "error", "RULES/rule.text_overrun.gau",
      "element 2 (child 2 of the root): its callback at 0x", 1},
     {"text-buffer-underrun", "error", "RULES/rule.text_underrun.gau",
-     "element 2 (child 2 of the root): its callback at 0x", 1},
+     ": the formatter wrote before the start of its 64-byte text buffer, given 0", 1},
+    {"text-buffer-underrun", "error", "RULES/rule.text_underrun_far.gau",
+     " faulted: access violation writing 0x", 1},
     {"call-faulted", "error", "RULES/rule.lamp_faults_second.gau",
      "element 1 (child 1 of the root): the 2nd call of its callback at 0x", 1},
     {"call-outside-code", "error", "FAULTS/fault.callback_in_data.gau",
@@ -230,6 +232,10 @@ int main(int argc, char **argv) {
               holds(overrun.out, ": the formatter wrote past the end of its 64-byte text buffer (at its "
                                  "byte 64), given 0 [text-buffer-overrun]"),
           "one byte past the buffer:\n%s", overrun.out.c_str());
+    check(holds(result_of("RULES/rule.text_underrun_far.gau").out,
+                ": the formatter wrote before the start of its 64-byte text buffer (at its byte -5000), "
+                "given 0 [text-buffer-underrun]"),
+          "5000 bytes before the buffer:\n%s", result_of("RULES/rule.text_underrun_far.gau").out.c_str());
     const ToolResult &second = result_of("RULES/rule.lamp_faults_second.gau");
     check(holds(second.out, "(rule.lamp_faults_second.gau+0x") &&
               holds(second.out, " faulted: access violation reading 0x00000010"),
