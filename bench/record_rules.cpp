@@ -6,6 +6,7 @@
 
 #include <string.h>
 
+#include <algorithm>
 #include <map>
 
 #include "gauge_bench.h"
@@ -35,6 +36,48 @@ Box overlap(const Box &a, const Box &b) {
 }
 
 const Rule *rule(const char *id) { return find_rule(id); }
+
+constexpr int reachable = -2;
+
+// Whether some click meets child area `area`, whose clipped box is given:
+// reachable if so, else the area that most of its box meets first (-1: none
+// in particular), with others set when parts of it meet other areas. What a click meets depends only on which areas' boxes hold
+// the pixel, so the box is cut along every edge of the boxes that reach into
+// it, and one pixel of each piece tried. Where more than a few hundred boxes
+// reach in, the area is taken as reachable: no judgement is better than one
+// that takes minutes.
+int unreachable(const GaugeHost &host, size_t area, const Box &clipped, bool &others) {
+    std::vector<int64_t> xs = {clipped.x, int64_t{clipped.x} + clipped.width};
+    std::vector<int64_t> ys = {clipped.y, int64_t{clipped.y} + clipped.height};
+    for (size_t j = 0; j < host.mouse_areas().size(); ++j) {
+        const Box b = overlap(host.absolute_box(j), clipped);
+        if (j == area || b.width == 0)
+            continue;
+        xs.insert(xs.end(), {b.x, int64_t{b.x} + b.width});
+        ys.insert(ys.end(), {b.y, int64_t{b.y} + b.height});
+        if (xs.size() > 512)
+            return reachable;
+    }
+    for (auto *edges : {&xs, &ys}) {
+        std::sort(edges->begin(), edges->end());
+        edges->erase(std::unique(edges->begin(), edges->end()), edges->end());
+    }
+    std::map<int, int64_t> first;  // the area each piece meets, by its pixels
+    for (size_t a = 0; a + 1 < xs.size(); ++a)
+        for (size_t b = 0; b + 1 < ys.size(); ++b) {
+            const int hit = host.click(int(xs[a]), int(ys[b])).area;
+            if (hit == int(area))
+                return reachable;
+            first[hit] += (xs[a + 1] - xs[a]) * (ys[b + 1] - ys[b]);
+        }
+    others = first.size() > 1;
+    int shadow = -1;
+    int64_t most = 0;
+    for (auto [a, n] : first)
+        if (n > most)
+            shadow = a, most = n;
+    return shadow;
+}
 
 // The gauge, the areas' boxes against their parents and the gauge, and
 // which child areas some click can meet.
@@ -75,25 +118,12 @@ void area_findings(const GaugeHost &host, std::vector<Finding> &out) {
                                box_words(host.absolute_box(open.back())) + ")" +
                                (clipped.width == 0 ? ": no part of it can be clicked" : "")});
         } else if (area.kind == mouse_child && clipped.width > 0) {
-            // Every pixel that it holds meets another area first?
-            bool met = false;
-            std::map<int, int> first;  // the area each of its pixels meets, by how many
-            for (int y = clipped.y; y < clipped.y + clipped.height && !met; ++y)
-                for (int x = clipped.x; x < clipped.x + clipped.width && !met; ++x) {
-                    const int hit = host.click(x, y).area;
-                    met = hit == int(i);
-                    ++first[hit];
-                }
-            if (!met) {
-                int shadow = -1, most = 0;
-                for (auto [a, n] : first)
-                    if (n > most)
-                        shadow = a, most = n;
+            bool others = false;
+            if (const int shadow = unreachable(host, i, clipped, others); shadow != reachable)
                 out.push_back({rule("area-unreachable"),
                                name + ": " + box_words(box) + ": every click there meets " +
                                    (shadow >= 0 ? "mouse area " + std::to_string(shadow) : "another area") +
-                                   (first.size() > 1 ? " or another area" : "") + " first"});
-            }
+                                   (others ? " or another area" : "") + " first"});
         }
         if (area.kind == mouse_parent)
             open.push_back(i);
