@@ -282,7 +282,7 @@ private:
     bool check_element(ElementHeader *element, const std::string &name);
     bool check_failures(const ElementHeader *element, const std::string &name);
     bool check_children(ElementHeader *element, const std::string &name,
-                        std::vector<ElementHeader *> &found);
+                        std::vector<ElementHeader *> &found, const std::vector<TreeElement> &tree);
     void collect_views();
     bool capture_mouse_areas();
     bool check_mouse_areas(MouseArea *list);

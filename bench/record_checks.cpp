@@ -143,7 +143,7 @@ bool GaugeHost::check_elements() {
 
     for (size_t n = 0; n < tree.size(); ++n) {
         std::vector<ElementHeader *> children;
-        if (!check_children(tree[n].header, names[n], children))
+        if (!check_children(tree[n].header, names[n], children, tree))
             return false;
         const std::string parent = n == 0 ? "the root" : "element " + std::to_string(n);
         for (size_t i = 0; i < children.size(); ++i) {
@@ -220,24 +220,36 @@ bool GaugeHost::check_failures(const ElementHeader *element, const std::string &
 }
 
 bool GaugeHost::check_children(ElementHeader *element, const std::string &name,
-                               std::vector<ElementHeader *> &found) {
+                               std::vector<ElementHeader *> &found,
+                               const std::vector<TreeElement> &tree) {
     ElementHeader **array = element->children;
     if (!array)
         return true;
     if (!contains(array, 1))
         return fail("pointer-outside-module", name + ": children points outside the module");
+    // A record that the walk has checked, or one of this list's entries so
+    // far that lies whole in the module, holding the entry at p.
+    auto record_holding = [&](const void *p) -> const ElementHeader * {
+        auto holds = [&](const ElementHeader *e) {
+            const size_t size = contains(e, sizeof *e) ? record_size(e->kind) : 0;
+            return size && contains(e, size) && p >= static_cast<const void *>(e) &&
+                   static_cast<const uint8_t *>(p) < reinterpret_cast<const uint8_t *>(e) + size;
+        };
+        for (const TreeElement &t : tree)
+            if (holds(t.header))
+                return t.header;
+        for (const ElementHeader *e : found)
+            if (holds(e))
+                return e;
+        return nullptr;
+    };
     for (ElementHeader **entry = array;; ++entry) {
         if (!contains(entry, sizeof *entry))
             return fail("list-unterminated", name + ": children array has no null terminator inside the "
                         "module: its terminating null may be missing");
-        // An entry inside a record that the walk knows: the list ran on into it.
-        for (const ElementHeader *known : found)
-            if (contains(known, sizeof *known) &&
-                reinterpret_cast<const uint8_t *>(entry) >= reinterpret_cast<const uint8_t *>(known) &&
-                reinterpret_cast<const uint8_t *>(entry) <
-                    reinterpret_cast<const uint8_t *>(known) + record_size(known->kind))
-                return fail("list-unterminated", name + ": its children list runs into the record of its child " +
-                                                     hex(known) + ": its terminating null may be missing");
+        if (const ElementHeader *into = record_holding(entry))
+            return fail("list-unterminated", name + ": its children list runs into the element record at " +
+                                                 hex(into) + ": its terminating null may be missing");
         ElementHeader *child = read<ElementHeader *>(entry);
         if (!child)
             return true;

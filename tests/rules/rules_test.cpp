@@ -81,7 +81,7 @@ constexpr RuleCase cases[] = {
      "element 0 (the root): children array has no null terminator inside the module: its "
      "terminating null may be missing", 1},
     {"list-unterminated", "error", "RULES/rule.children_run_on.gau",
-     "element 0 (the root): its children list runs into the record of its child 0x", 1},
+     "element 0 (the root): its children list runs into the element record at 0x", 1},
     {"no-gauge", "error", "BENCH/bench.no_gauge.gau", "Linkage.gauges lists no gauge", 1},
     {"no-services-entry", "error", "BENCH/bench.no_services_entry.gau",
      "ImportTable has no entry for the PanelServices table (id 0x0F)", 1},
