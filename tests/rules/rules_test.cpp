@@ -241,6 +241,14 @@ int main(int argc, char **argv) {
               holds(second.out, " faulted: access violation reading 0x00000010"),
           "the second call's fault:\n%s", second.out.c_str());
 
+    // Drawing names the rule too: the lit lamp's missing picture.
+    const std::string no_picture = path_of("RULES/rule.lamp_bitmap_missing.gau");
+    const ToolResult drawn = run_tool(tool, {"draw", no_picture, "0x10=1", "-o", work + "/lit.png"});
+    check(drawn.exit_code == 1 &&
+              drawn.err == no_picture + ": element 1 (child 1 of the root): no bitmap 201: error 1814 (the "
+                                        "module has no bitmap with that number) [bitmap-missing]\n",
+          "draw with the lamp lit: exit code %lu\n%s", drawn.exit_code, drawn.err.c_str());
+
     // --strict: a warning fails the check; a module without a mistake passes.
     const std::string warned = path_of("RULES/rule.area_zero_size.gau");
     const std::string sound = path_of("RULES/rule.sound.gau");
