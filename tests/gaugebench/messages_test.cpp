@@ -85,11 +85,11 @@ int main(int argc, char **argv) {
         {{"check", "TEXT"}, 2, "", "TEXT" + no_module},
         {{"check", "--json", "MISSING"}, 2,
          json_head + "{\"path\": \"MISSING\", \"verdict\": \"unreadable\", \"error\": \"cannot read "
-                     "the file: there is no such file [file-unreadable]\"}\n]}\n",
+                     "the file: there is no such file [file-unreadable]\", \"rule\": \"file-unreadable\"}\n]}\n",
          "MISSING" + no_module_file},
         {{"check", "--json", "TEXT"}, 2,
          json_head + "{\"path\": \"TEXT\", \"verdict\": \"unreadable\", \"error\": \"not a Windows "
-                     "module (no MZ and PE header) [not-a-module]\"}\n]}\n",
+                     "module (no MZ and PE header) [not-a-module]\", \"rule\": \"not-a-module\"}\n]}\n",
          "TEXT" + no_module},
         {{"draw", "MISSING", "-o", "WORK/out.png"}, 2, "", "MISSING" + no_module_file},
         {{"draw", "FOLDER", "-o", "WORK/out.png"}, 2, "", "FOLDER" + module_folder},
@@ -120,7 +120,8 @@ int main(int argc, char **argv) {
         {{"check", "BROKEN"}, 1, bad_kind, ""},
         {{"check", "--json", "BROKEN"}, 1,
          json_head + "{\"path\": \"BROKEN\", \"verdict\": \"broken\", \"error\": \"element 2 (child "
-                     "2 of the root): unknown kind 7 [element-kind-unknown]\"}\n]}\n",
+                     "2 of the root): unknown kind 7 [element-kind-unknown]\", \"rule\": "
+                     "\"element-kind-unknown\"}\n]}\n",
          ""},
         {{"draw", "BROKEN", "-o", "WORK/out.png"}, 1, "", bad_kind},
         {{"click", "BROKEN", "1", "1"}, 1, "", bad_kind},

@@ -195,11 +195,20 @@ std::string text_failure(const std::string &path, const std::string &error) {
 
 namespace {
 
+// The id of the rule an error line ends with (" [id]"); null when it names none.
+std::string json_rule(const std::string &error) {
+    const size_t open = error.rfind(" [");
+    if (open == std::string::npos || error.back() != ']')
+        return "null";
+    const std::string id = error.substr(open + 2, error.size() - open - 3);
+    return bench::find_rule(id) ? json_utf8(id) : "null";
+}
+
 std::string json_verdict(const std::string &path, const char *verdict, const std::string &error) {
     const std::string prefix = path + ": ";
     const std::string what = error.compare(0, prefix.size(), prefix) == 0 ? error.substr(prefix.size()) : error;
     return "{\"path\": " + json_utf8(path) + ", \"verdict\": \"" + verdict + "\", \"error\": " +
-           json_utf8(what) + "}";
+           json_utf8(what) + ", \"rule\": " + json_rule(what) + "}";
 }
 
 } // namespace
