@@ -6,6 +6,8 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <deque>
+
 #include "gauge_bench.h"
 
 namespace bench {
@@ -53,13 +55,12 @@ const std::vector<Field> header_fields = {
 
 // A variable's fields, at the offset of the variable in its element.
 void add_variable(std::vector<Field> &fields, const char *name, size_t at) {
-    static std::vector<std::string> names;  // the fields' names stay for the process
+    static std::deque<std::string> names;  // the fields' names, which stay where they are
     auto add = [&](const char *member, size_t offset, size_t size, Shape shape, bool host) {
         names.push_back(std::string(name) + "." + member);
         fields.push_back({nullptr, at + offset, size, shape, host});
         fields.back().name = names.back().c_str();
     };
-    names.reserve(64);
     add("id", offsetof(ModuleVariable, id), 4, Shape::number, false);
     add("host_state", offsetof(ModuleVariable, host_state), 8, Shape::bytes, false);
     add("value", offsetof(ModuleVariable, value), 8, Shape::real, true);
@@ -148,11 +149,8 @@ struct Watched {
     const std::vector<Field> *fields;
 };
 
-} // namespace
-
 // The records in the order of the snapshot: Linkage, the gauge header,
 // ImportTable's entries, the elements in the order of the walk, the areas.
-namespace {
 std::vector<Watched> watched_records(const GaugeHost &host) {
     std::vector<Watched> out;
     if (!host.gauge())
@@ -177,6 +175,7 @@ std::vector<Watched> watched_records(const GaugeHost &host) {
                        "mouse area " + std::to_string(a), &area_fields});
     return out;
 }
+
 } // namespace
 
 // The records' places are fixed once the module is loaded: they are listed

@@ -52,6 +52,9 @@ struct CallResult;
 // "forbidden-entry", "text-buffer-overrun" (a fault in a text buffer's guard page).
 const char *call_rule(const CallResult &result);
 
+// A value as the reports write it: the fewest digits that read back as it.
+std::string value_text(double value);
+
 // Bytes that come from a module, quoted as the reports quote them: every
 // byte outside printable ASCII (and the quote and backslash) as \u00XX.
 std::string quoted_bytes(const char *bytes, size_t count);

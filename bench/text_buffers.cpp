@@ -3,10 +3,11 @@
 // last pages without access.
 #include "text_buffers.h"
 
+#include "rules.h"
+
 #include <windows.h>
 
 #include <stdio.h>
-#include <stdlib.h>
 #include <string.h>
 
 #include <vector>
@@ -48,15 +49,6 @@ Guard *guard_at(uintptr_t address) {
 
 } // namespace
 
-std::string value_text(double value) {
-    char text[40];
-    for (int digits = 6; digits <= 17; ++digits) {
-        snprintf(text, sizeof text, "%.*g", digits, value);
-        if (strtod(text, nullptr) == value || value != value)
-            break;
-    }
-    return text;
-}
 
 char *TextBuffers::buffer(const void *readout) {
     auto found = pages_.find(readout);

@@ -41,9 +41,6 @@ private:
     std::map<const void *, Pages> pages_;
 };
 
-// A value as the reports write it: the fewest digits that read back as it.
-std::string value_text(double value);
-
 // For an access violation at `address`: ": the formatter wrote past the end
 // of its 64-byte text buffer (at its byte 64), given 400" when it lies in the
 // page after a buffer of the bench's ("wrote before the start of its", at a
