@@ -136,6 +136,10 @@ bool load_bitmap_resource(HMODULE module, int id, BitmapResource &out, std::stri
     return true;
 }
 
+const char *bitmap_rule(BitmapProblem problem) {
+    return problem == BitmapProblem::missing ? "bitmap-missing" : "bitmap-unreadable";
+}
+
 std::vector<int> bitmap_resource_ids(HMODULE module) {
     std::vector<int> ids;
     EnumResourceNamesA(module, RT_BITMAP, note_id, reinterpret_cast<LONG_PTR>(&ids));

@@ -10,10 +10,10 @@
 #include "callback_answers.h"
 #include "element_kinds.h"
 #include "json_text.h"
+#include "module_file_check.h"
 #include "module_guard.h"
 #include "module_session.h"
 #include "tool_output.h"
-#include "module_file_check.h"
 #include "user_files.h"
 
 namespace gaugebench {
@@ -53,12 +53,6 @@ struct Verdict {
     std::string err;     // messages for standard error
 };
 
-// " [bitmap-missing]" or " [bitmap-unreadable]": the rule a bitmap that cannot be read broke.
-std::string bitmap_rule(const bench::BitmapResource &bitmap) {
-    return bench::rule_tag(bitmap.problem == bench::BitmapProblem::missing ? "bitmap-missing"
-                                                                           : "bitmap-unreadable");
-}
-
 // Every bitmap named by an element must be readable, and every resource is listed.
 bool read_bitmaps(const bench::GaugeHost &host, CheckedModule &m, std::string &why) {
     for (size_t e = 0; e < host.elements().size(); ++e) {
@@ -70,7 +64,7 @@ bool read_bitmaps(const bench::GaugeHost &host, CheckedModule &m, std::string &w
         std::string reason;
         if (!bench::load_bitmap_resource(host.module(), header->resource_id, bitmap, reason)) {
             why = host.element_name(e) + ": bitmap resource " + std::to_string(header->resource_id) +
-                  ": " + reason + bitmap_rule(bitmap);
+                  ": " + reason + bench::rule_tag(bench::bitmap_rule(bitmap.problem));
             return false;
         }
     }
@@ -78,7 +72,7 @@ bool read_bitmaps(const bench::GaugeHost &host, CheckedModule &m, std::string &w
         bench::BitmapResource bitmap;
         std::string reason;
         if (!bench::load_bitmap_resource(host.module(), id, bitmap, reason)) {
-            why = "bitmap resource " + std::to_string(id) + ": " + reason + bitmap_rule(bitmap);
+            why = "bitmap resource " + std::to_string(id) + ": " + reason + bench::rule_tag(bench::bitmap_rule(bitmap.problem));
             return false;
         }
         m.bitmaps.push_back(bitmap);

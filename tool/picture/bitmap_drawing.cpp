@@ -15,9 +15,7 @@ bool BitmapCache::draw(HDC dc, HMODULE module, int id, int x, int y, const std::
         bench::BitmapResource bitmap;
         std::string reason;
         if (!bench::load_bitmap_resource(module, id, bitmap, reason)) {
-            why = owner + ": " + reason +
-                  bench::rule_tag(bitmap.problem == bench::BitmapProblem::missing ? "bitmap-missing"
-                                                                                  : "bitmap-unreadable");
+            why = owner + ": " + reason + bench::rule_tag(bench::bitmap_rule(bitmap.problem));
             return false;
         }
         if (!bitmap.pixels_usable()) {
