@@ -20,8 +20,11 @@ const void *entry_function(HMODULE module);
 // or executable.
 bool in_code_section(HMODULE module, const void *code);
 
-// "0x1000ABCD": how the reports write an address in the module, of its code
-// or of its records.
+// "0x1000ABCD": how the reports write an address, eight hex digits.
+std::string address_text(const void *p);
+
+// "0x10001234 (taviron.AP_B.gau+0x1234)": how the reports write an address
+// in module code; the address alone when no loaded module holds it.
 std::string code_address(const void *code);
 
 } // namespace bench

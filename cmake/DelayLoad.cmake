@@ -1,14 +1,15 @@
-# delay_load(<target> <library>...): the programs of the calling directory
-# load each system DLL named (user32, gdi32) at their first call into it
-# instead of at their start, through a delay-import library made from the
-# toolchain's import library, and the toolchain's delay-load helper
-# (libdelayimp). <target> waits for the libraries to be made. They stand
-# first among the system's own libraries, after every library of the
-# program's, so that each call into the DLL resolves to them.
+# delay_load(<target> <library>...): <target> loads each system DLL named
+# (user32, gdi32) at its first call into it instead of at its start. Each
+# import library of that name (lib<library>.a) is replaced, for this target
+# alone, by a delay-import library made from the toolchain's: it stands in a
+# folder searched before the system's, so every -l<library> on the link line,
+# whichever library of the program asks for it, finds it. The toolchain's
+# delay-load helper (libdelayimp) comes last, after the system's libraries.
 macro(delay_load target)
   string(REGEX REPLACE "g\\+\\+$" "" tools "${CMAKE_CXX_COMPILER}")
+  set(delay_dir "${CMAKE_BINARY_DIR}/delay_load")
   foreach(library ${ARGN})
-    set(out "${CMAKE_BINARY_DIR}/delay_load/lib${library}_delay.a")
+    set(out "${delay_dir}/lib${library}.a")
     if(NOT TARGET delay_load_${library})
       execute_process(COMMAND "${CMAKE_CXX_COMPILER}" -print-file-name=lib${library}.a
         OUTPUT_VARIABLE import_library OUTPUT_STRIP_TRAILING_WHITESPACE)
@@ -22,7 +23,7 @@ macro(delay_load target)
     endif()
     add_dependencies(${target} delay_load_${library})
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${out}")
-    string(PREPEND CMAKE_CXX_STANDARD_LIBRARIES "\"${out}\" ")
   endforeach()
+  target_link_directories(${target} BEFORE PRIVATE "${delay_dir}")
   string(APPEND CMAKE_CXX_STANDARD_LIBRARIES " -ldelayimp")
 endmacro()
