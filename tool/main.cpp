@@ -35,7 +35,9 @@ const Command commands[] = {
     {"draw", draw_command, draw_usage, true, 120000},
     {"click", click_command, click_usage, true, 60000},
     {"run", run_command, run_usage, true, 0},
-    {"view", view_command, view_usage, true, 0},
+    // view keeps its windows here and runs each module in a child of its own.
+    {"view", view_command, view_usage, false, 0},
+    {"view-gauge", view_gauge_command, view_gauge_usage, false, 0},
 };
 
 const char tool_usage[] =

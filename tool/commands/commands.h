@@ -14,6 +14,8 @@ int draw_command(const Arguments &args);
 int click_command(const Arguments &args);
 int run_command(const Arguments &args);
 int view_command(const Arguments &args);
+// The child of view that runs one module's frames (view_gauge_command.cpp).
+int view_gauge_command(const Arguments &args);
 
 // Each command's usage text, printed by "gaugebench COMMAND --help".
 extern const char check_usage[];
@@ -21,5 +23,6 @@ extern const char draw_usage[];
 extern const char click_usage[];
 extern const char run_usage[];
 extern const char view_usage[];
+extern const char view_gauge_usage[];
 
 } // namespace gaugebench

@@ -9,6 +9,7 @@
 #include "gauge_bench.h"
 #include "module_session.h"
 #include "panel_layout.h"
+#include "live_gauge.h"
 #include "panel_scene.h"
 #include "png_writer.h"
 #include "gauge_picture.h"
@@ -132,11 +133,13 @@ int draw_panel(const DrawRequest &request) {
         print_err("%s: no window section names a gauge or a background\n", request.panel.c_str());
         return exit_usage;
     }
-    PanelScene scene;
-    scene.open_window(*chosen, request.values, problems);
-    scene.next_frame();
+    LocalGauges gauges(request.values);
+    PanelScene scene(gauges);
+    scene.open_window(*chosen, problems);
+    gauges.next_frame();
+    scene.compose();
     const Picture picture = scene.picture();
-    scene.close();
+    gauges.close();
     for (const std::string &problem : in_file_order(problems))
         write_err(problem + "\n");
     const int written = write_picture(picture, request);

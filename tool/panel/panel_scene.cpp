@@ -55,20 +55,18 @@ Picture base_picture(const Picture &background, const std::vector<StandIn> &stan
 
 } // namespace
 
-bool PanelScene::open_module(const std::string &path, const VariableValues &start,
-                             std::string &why) {
-    auto gauge = std::make_unique<LiveGauge>();
-    if (!gauge->open(path, start, why))
+bool PanelScene::open_module(const std::string &path, std::string &why) {
+    SceneGauge *gauge = set_.open(path, why);
+    if (!gauge)
         return false;
     const SIZE size = gauge->size();
     title_ = utf8_from_ansi(gauge->name()) + " - " + file_name(path);
     size_ = size;
-    gauges_.push_back({std::move(gauge), {0, 0, size.cx, size.cy}});
+    gauges_.push_back({gauge, {0, 0, size.cx, size.cy}});
     return true;
 }
 
-void PanelScene::open_window(const PanelWindow &window, const VariableValues &start,
-                             std::vector<PanelProblem> &problems) {
+void PanelScene::open_window(const PanelWindow &window, std::vector<PanelProblem> &problems) {
     title_ = window.title.empty() ? window.section : window.title;
     Picture background;
     if (!window.background.empty()) {
@@ -82,13 +80,12 @@ void PanelScene::open_window(const PanelWindow &window, const VariableValues &st
     for (const PanelGauge &placed : window.gauges) {
         std::string why_not = placed.why_not;
         if (!placed.path.empty()) {
-            auto gauge = std::make_unique<LiveGauge>();
             std::string why;
-            if (gauge->open(placed.path, start, why)) {
+            if (SceneGauge *gauge = set_.open(placed.path, why)) {
                 const RECT box = placed_box(placed, gauge->size());
                 right = std::max(right, box.right);
                 bottom = std::max(bottom, box.bottom);
-                gauges_.push_back({std::move(gauge), box});
+                gauges_.push_back({gauge, box});
                 continue;
             }
             problems.push_back({placed.line, placed.where + ": " + placed.path + ": " + why});
@@ -107,25 +104,24 @@ void PanelScene::open_window(const PanelWindow &window, const VariableValues &st
         base_ = base_picture(background, stand_ins_, size_);
 }
 
-void PanelScene::close() {
-    for (PlacedGauge &placed : gauges_)
-        placed.gauge->close();
-}
-
 bool PanelScene::shows_one_gauge() const {
     return gauges_.size() == 1 && base_.width == 0 && gauges_[0].box.left == 0 &&
            gauges_[0].box.top == 0 && gauges_[0].box.right == size_.cx &&
-           gauges_[0].box.bottom == size_.cy;
+           gauges_[0].box.bottom == size_.cy && gauges_[0].gauge->picture().width == size_.cx &&
+           gauges_[0].gauge->picture().height == size_.cy;
 }
 
 const Picture &PanelScene::picture() const {
     return shows_one_gauge() ? gauges_[0].gauge->picture() : picture_;
 }
 
-bool PanelScene::next_frame() {
+bool PanelScene::compose() {
     bool changed = !composed_;
-    for (PlacedGauge &placed : gauges_)
-        changed = placed.gauge->next_frame() || changed;
+    for (PlacedGauge &placed : gauges_) {
+        const unsigned serial = placed.gauge->picture_serial();
+        changed = changed || serial != placed.serial;
+        placed.serial = serial;
+    }
     composed_ = true;
     if (!changed || shows_one_gauge())
         return changed;
@@ -149,7 +145,7 @@ bool PanelScene::next_frame() {
     return true;
 }
 
-LiveGauge *PanelScene::gauge_at(int x, int y, int &gauge_x, int &gauge_y) const {
+SceneGauge *PanelScene::gauge_at(int x, int y, int &gauge_x, int &gauge_y) const {
     // The last gauge drawn lies on top.
     for (auto placed = gauges_.rbegin(); placed != gauges_.rend(); ++placed) {
         const RECT &box = placed->box;
@@ -159,7 +155,7 @@ LiveGauge *PanelScene::gauge_at(int x, int y, int &gauge_x, int &gauge_y) const 
         // The same source pixel that resized() shows there.
         gauge_x = int((int64_t(2 * (x - box.left) + 1) * own.cx) / (2 * (box.right - box.left)));
         gauge_y = int((int64_t(2 * (y - box.top) + 1) * own.cy) / (2 * (box.bottom - box.top)));
-        return placed->gauge.get();
+        return placed->gauge;
     }
     return nullptr;
 }

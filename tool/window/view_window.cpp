@@ -4,6 +4,9 @@
 
 #include <stdio.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "tool_output.h"
 #include "user_files.h"
 #include "wide_text.h"
@@ -12,8 +15,8 @@ namespace gaugebench {
 
 namespace {
 
-constexpr UINT_PTR frame_timer = 1;
 constexpr UINT_PTR repeat_timer = 2;
+const char resting_hint[] = "point at the panel; click its buttons and marks; F2 saves a picture; Esc ends";
 const wchar_t window_class[] = L"gaugebench.view";
 
 std::string hex(uint32_t value) {
@@ -66,8 +69,8 @@ bool ViewWindow::create(int x, int y, std::string &why) {
     status_font_ = CreateFontW(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                                OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY,
                                DEFAULT_PITCH, L"Courier New");
-    status_height_ = 4 * 14 + 4;  // hover, message and two lines of values
-    scene_.next_frame();
+    status_height_ = 4 * 14 + 4;  // hover, message and two lines of values, at least
+    scene_.compose();
     show_picture();
     values_text_ = scene_values();
     const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_VISIBLE;
@@ -84,8 +87,8 @@ bool ViewWindow::create(int x, int y, std::string &why) {
         why += "; on Linux, DISPLAY must name a running X server";
         return false;
     }
-    hover_text_ = "point at the panel; click its buttons and marks; F2 saves a picture; Esc ends";
-    SetTimer(window_, frame_timer, frame_interval_ms, nullptr);
+    hover_text_ = resting_hint;
+    fit_status();
     UpdateWindow(window_);
     return true;
 }
@@ -106,16 +109,24 @@ LRESULT CALLBACK ViewWindow::procedure(HWND window, UINT message, WPARAM w, LPAR
 LRESULT ViewWindow::handle_message(UINT message, WPARAM w, LPARAM l) {
     switch (message) {
     case WM_TIMER:
-        if (w == frame_timer)
-            tick();
-        else if (w == repeat_timer)
+        if (w == repeat_timer)
             repeat();
         return 0;
     case WM_PAINT:
         paint();
         return 0;
     case WM_MOUSEMOVE:
+        if (!tracking_leave_) {
+            TRACKMOUSEEVENT track = {sizeof track, TME_LEAVE, window_, 0};
+            tracking_leave_ = TrackMouseEvent(&track);
+        }
         hover(short(LOWORD(l)), short(HIWORD(l)));
+        return 0;
+    case WM_MOUSELEAVE:
+        // What was under the pointer is no longer.
+        tracking_leave_ = false;
+        if (hover_text_ != resting_hint)
+            set_status(resting_hint, message_text_);
         return 0;
     case WM_LBUTTONDOWN:
         press(short(LOWORD(l)), short(HIWORD(l)));
@@ -134,7 +145,7 @@ LRESULT ViewWindow::handle_message(UINT message, WPARAM w, LPARAM l) {
             POINT at;
             GetCursorPos(&at);
             ScreenToClient(window_, &at);
-            LiveGauge *gauge = nullptr;
+            SceneGauge *gauge = nullptr;
             GaugeSpot spot;
             const int kind = spot_at(at.x, at.y, gauge, spot) ? spot.cursor : -1;
             SetCursor(LoadCursorA(nullptr, cursor_for_kind(kind)));
@@ -152,7 +163,6 @@ LRESULT ViewWindow::handle_message(UINT message, WPARAM w, LPARAM l) {
         }
         break;
     case WM_CLOSE:
-        KillTimer(window_, frame_timer);
         KillTimer(window_, repeat_timer);
         PostQuitMessage(0);
         return 0;
@@ -160,11 +170,21 @@ LRESULT ViewWindow::handle_message(UINT message, WPARAM w, LPARAM l) {
     return DefWindowProcW(window_, message, w, l);
 }
 
-// The module runs a frame at every tick, as the host runs it; only a picture
-// that changed is enlarged and painted again.
-void ViewWindow::tick() {
-    if (scene_.next_frame())
+// Only a picture that changed is enlarged and painted again. A gauge whose
+// build is in fault has its report on the message line too.
+void ViewWindow::refresh() {
+    if (scene_.compose())
         show_picture();
+    std::string reports;
+    for (const PlacedGauge &placed : scene_.gauges())
+        if (!placed.gauge->report().empty())
+            reports += (reports.empty() ? "" : "\n") + placed.gauge->report();
+    if (reports != reports_text_) {
+        reports_text_ = reports;
+        if (!reports.empty())
+            message_text_ = reports;
+        set_status(hover_text_, message_text_);
+    }
     const std::string values = scene_values();
     if (values != values_text_) {
         values_text_ = values;
@@ -172,17 +192,24 @@ void ViewWindow::tick() {
     }
 }
 
-// Every gauge's variables; on a panel each gauge's list starts with its file.
+// Every gauge's build and variables; on a panel each gauge's list starts
+// with its file, and each gauge's own line may wrap.
 std::string ViewWindow::scene_values() const {
     std::string text;
+    std::vector<const SceneGauge *> listed;
     for (const PlacedGauge &placed : scene_.gauges()) {
+        if (std::find(listed.begin(), listed.end(), placed.gauge) != listed.end())
+            continue;
+        listed.push_back(placed.gauge);
         if (!text.empty())
-            text += "   ";
+            text += "\n";
         if (scene_.gauges().size() > 1) {
             const std::string &path = placed.gauge->path();
             const size_t slash = path.find_last_of("/\\");
             text += (slash == std::string::npos ? path : path.substr(slash + 1)) + ": ";
         }
+        const std::string build = placed.gauge->build_text();
+        text += build.empty() ? "" : build + "   ";
         text += placed.gauge->values_text();
     }
     return text;
@@ -214,12 +241,12 @@ void ViewWindow::paint() {
     SetBkMode(dc, TRANSPARENT);
     RECT text = {status.left + 3, status.top + 2, status.right - 3, status.bottom};
     const std::wstring lines = widen(hover_text_ + "\n" + message_text_ + "\n" + values_text_);
-    DrawTextW(dc, lines.c_str(), int(lines.size()), &text, DT_LEFT | DT_TOP | DT_WORDBREAK | DT_NOPREFIX);
+    DrawTextW(dc, lines.c_str(), int(lines.size()), &text, DT_LEFT | DT_TOP | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX);
     SelectObject(dc, old_font);
     EndPaint(window_, &paint);
 }
 
-bool ViewWindow::spot_at(int x, int y, LiveGauge *&gauge, GaugeSpot &spot) const {
+bool ViewWindow::spot_at(int x, int y, SceneGauge *&gauge, GaugeSpot &spot) const {
     if (x < 0 || y < 0 || x >= shown_width_ || y >= shown_height_)
         return false;
     int gauge_x = 0, gauge_y = 0;
@@ -231,7 +258,7 @@ bool ViewWindow::spot_at(int x, int y, LiveGauge *&gauge, GaugeSpot &spot) const
 }
 
 void ViewWindow::hover(int x, int y) {
-    LiveGauge *gauge = nullptr;
+    SceneGauge *gauge = nullptr;
     GaugeSpot spot;
     std::string text = "no gauge here";
     const StandIn *stand_in = x >= 0 && y >= 0 && x < shown_width_ && y < shown_height_
@@ -252,12 +279,11 @@ void ViewWindow::hover(int x, int y) {
 }
 
 void ViewWindow::press(int x, int y) {
-    LiveGauge *gauge = nullptr;
+    SceneGauge *gauge = nullptr;
     GaugeSpot spot;
     if (!spot_at(x, y, gauge, spot) || !spot.hit.event_id)
         return;
     set_status(hover_text_, gauge->send(spot.hit.event_id));
-    tick();
     if (spot.mouse_flags & repeat_mouse_flag) {
         SetCapture(window_); // first: a capture that moves ends any hold before this one
         holding_ = true;
@@ -281,7 +307,7 @@ void ViewWindow::repeat() {
     POINT at;
     GetCursorPos(&at);
     ScreenToClient(window_, &at);
-    LiveGauge *gauge = nullptr;
+    SceneGauge *gauge = nullptr;
     GaugeSpot spot;
     if (spot_at(at.x, at.y, gauge, spot) && gauge == held_gauge_ && spot.hit.area == held_area_)
         set_status(hover_text_, gauge->send(held_event_));
@@ -316,8 +342,33 @@ void ViewWindow::note(const std::string &message) { set_status(hover_text_, mess
 void ViewWindow::set_status(const std::string &hover, const std::string &message) {
     hover_text_ = hover;
     message_text_ = message;
+    fit_status();
     RECT status = {0, shown_height_, shown_width_, shown_height_ + status_height_};
     InvalidateRect(window_, &status, FALSE);
+}
+
+// The status line grows, with the window, until its lines fit at the
+// picture's width; it never shrinks, so that the window does not jump.
+void ViewWindow::fit_status() {
+    if (!window_)
+        return;
+    HDC dc = GetDC(window_);
+    HGDIOBJ old_font = SelectObject(dc, status_font_);
+    RECT text = {0, 0, std::max(shown_width_ - 6, 1), 0};
+    const std::wstring lines = widen(hover_text_ + "\n" + message_text_ + "\n" + values_text_);
+    DrawTextW(dc, lines.c_str(), int(lines.size()), &text,
+              DT_LEFT | DT_TOP | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX | DT_CALCRECT);
+    SelectObject(dc, old_font);
+    ReleaseDC(window_, dc);
+    const int needed = int(text.bottom - text.top) + 4;
+    if (needed <= status_height_)
+        return;
+    status_height_ = needed;
+    RECT frame = {0, 0, shown_width_, shown_height_ + status_height_};
+    AdjustWindowRect(&frame, DWORD(GetWindowLongW(window_, GWL_STYLE)), FALSE);
+    SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    InvalidateRect(window_, nullptr, FALSE);
 }
 
 } // namespace gaugebench
