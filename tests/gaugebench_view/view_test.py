@@ -12,6 +12,7 @@ behind.
 --blinking adds the bench's test module whose lamp blinks by its callback alone.
 Run it under xvfb-run with WINEPREFIX set."""
 import os
+import re
 import shutil
 import struct
 import subprocess
@@ -96,15 +97,19 @@ def click(window, x, y):
                    check=True, timeout=20)
 
 
-def end_with_key(window, view, key):
+def press_key(window, key):
     subprocess.run(['xdotool', 'windowfocus', '--sync', window], timeout=20)
     subprocess.run(['xdotool', 'key', '--window', window, key], check=True, timeout=20)
+
+
+def end_with_key(window, view, key, expected=0):
+    press_key(window, key)
     try:
         code = view.wait(timeout=30)
     except subprocess.TimeoutExpired:
         view.kill()
         code = None
-    check(code == 0, f'{key}: view exits {code}, expected 0')
+    check(code == expected, f'{key}: view exits {code}, expected {expected}')
 
 
 def in_our_prefix(pid):
@@ -368,7 +373,7 @@ def panel(exe, dist, scratch):
     shot = wait_for_picture(window, lit, scratch, 'panel_view_lit')
     check(differing(lit, shot) == 0,
           f'after a click on BC the window differs from draw --panel 0x71=1 at {differing(lit, shot)} pixels')
-    end_with_key(window, view, 'Escape')
+    end_with_key(window, view, 'Escape', expected=2)
     _, err = view.communicate()
     check(all(f'panel.cfg:{n}:' in err for n in (8, 9, 10)), f'view --panel names the bad lines: {err!r}')
     left_behind = processes_left(exe)
@@ -418,55 +423,268 @@ def unicode_folders(exe, dist, scratch):
     check(not left, 'processes left behind: ' + '; '.join(left))
 
 
-def close_report_box(view, seconds=30):
-    """Waits for the message box that reports a fault and closes it with
-    Return; False if none showed."""
+REPORT = 0x600000   # where a gauge in fault has its report
+
+
+def report_shown(window, scratch, box, seconds=15):
+    """True once most of the box (x, y, width, height) of the window shows
+    the report's colour: the report stands where the picture was."""
+    x, y, width, height = box
     deadline = time.time() + seconds
-    while time.time() < deadline and view.poll() is None:
-        found = subprocess.run(['xdotool', 'search', '--onlyvisible', '--name', '^gaugebench$'],
-                               capture_output=True, text=True)
-        if found.stdout.split():
-            box = found.stdout.split()[0]
-            subprocess.run(['xdotool', 'windowfocus', '--sync', box], timeout=20)
-            subprocess.run(['xdotool', 'key', '--window', box, 'Return'], timeout=20)
-            return True
+    while True:
+        shot = screenshot(window, os.path.join(scratch, 'report.xwd'))
+        red = sum(1 for j in range(y, y + height) for i in range(x, x + width)
+                  if shot[2][j][i] == REPORT)
+        if red > width * height // 2 or time.time() > deadline:
+            return red > width * height // 2
         time.sleep(0.3)
-    return False
+
+
+def still_shown(window):
+    found = subprocess.run(['xdotool', 'search', '--onlyvisible', '--name', '.'],
+                           capture_output=True, text=True).stdout.split()
+    return window in found
 
 
 def faults(exe, fixtures, scratch):
     """A module that breaks a rule or faults in the middle of a live view:
-    the report on standard error and in a box, and once the box is closed,
-    exit code 1 within seconds and nothing left running."""
+    its report where its picture was and on standard error, the window
+    stays and shows no box; once it is closed, exit code 1 and nothing left
+    running."""
     cases = [
-        # module, shows its window first, what the report says
-        ('fault.forbidden_in_draw.gau', False,
+        # module, what the report says
+        ('fault.forbidden_in_draw.gau',
          ': GaugeHeader.draw at 0x', ' called PanelServices entry 30, which no module may call'),
-        ('fault.forbidden_in_late_update.gau', True,
+        ('fault.forbidden_in_late_update.gau',
          ': GaugeHeader.update at 0x', ' called PanelServices entry 30, which no module may call'),
-        ('fault.late_fault.gau', True,
+        ('fault.late_fault.gau',
          ': element 1 (child 1 of the root): its callback at 0x', ' faulted: access violation reading 0x00000000'),
+        ('fault.ends_process.gau', ': ', ' ended the process with exit code'),
     ]
-    for name, window_first, call, happened in cases:
+    for name, call, happened in cases:
         module = windows_path(os.path.join(fixtures, name))
-        view = subprocess.Popen(['wine', exe, 'view', module], stdout=subprocess.PIPE,
-                                stderr=subprocess.PIPE, text=True)
-        if window_first:
-            check(find_window(name, view) is not None, f'{name}: no window appeared before the fault')
-        boxed = close_report_box(view)
-        check(boxed, f'{name}: no box reported the fault')
-        try:
-            code = view.wait(timeout=15)
-        except subprocess.TimeoutExpired:
-            view.kill()
-            code = None
-        _, err = view.communicate()
-        check(code == 1, f'{name}: view exits {code} once the box is closed, expected 1 within 15 s')
+        errors = open(os.path.join(scratch, name + '.err'), 'w+')
+        view = subprocess.Popen(['wine', exe, 'view', module, '--scale', '8'], stdout=subprocess.PIPE,
+                                stderr=errors, text=True)
+        window = find_window(name, view)
+        if not check(window is not None, f'{name}: no window appeared'):
+            continue
+        check(report_shown(window, scratch, (0, 0, 64, 48)),
+              f'{name}: the window does not show the report where the picture was')
+        time.sleep(1)
+        boxes = subprocess.run(['xdotool', 'search', '--onlyvisible', '--name', '^gaugebench$'],
+                               capture_output=True, text=True).stdout.split()
+        check(not boxes, f'{name}: a message box shows')
+        check(view.poll() is None and still_shown(window), f'{name}: the window went with the fault')
+        end_with_key(window, view, 'Escape', expected=1)
+        view.communicate()
+        errors.seek(0)
+        err = errors.read()
         check(module + call in err and happened in err, f'{name}: the report is not on standard error: {err!r}')
         left = processes_left(exe)
         check(not left, f'{name}: processes left behind: ' + '; '.join(left))
         for line in left:
             subprocess.run(['kill', '-9', line.split()[0]])
+
+
+HDG_EVENT = 0x10106    # taviron.AP_B's HDG button; its table toggles 0x6A
+LVL_EVENT = 0x100BF    # the LVL button's; its table toggles 0x68
+
+
+def changed_build(dist, scratch):
+    """taviron.AP_B rebuilt with one change: the HDG button sends LVL's event."""
+    data = open(os.path.join(dist, 'taviron.AP_B.gau'), 'rb').read()
+    old, new = struct.pack('<I', HDG_EVENT), struct.pack('<I', LVL_EVENT)
+    check(data.count(old) == 1, 'the HDG event is not once in taviron.AP_B.gau')
+    path = os.path.join(scratch, 'changed.gau')
+    with open(path, 'wb') as out:
+        out.write(data.replace(old, new))
+    return path
+
+
+def wait_in_file(path, text, seconds=15):
+    """The file's text once it holds `text` (within the time), else what it holds."""
+    deadline = time.time() + seconds
+    while True:
+        seen = open(path, encoding='utf-8', errors='replace').read()
+        if text in seen or time.time() > deadline:
+            return seen
+        time.sleep(0.2)
+
+
+def overwrite(path, data, pause=0.0):
+    """Writes the file in place as a build does; with a pause, half of it first."""
+    with open(path, 'r+b' if os.path.exists(path) else 'wb') as out:
+        out.truncate(0)
+        if pause:
+            out.write(data[:len(data) // 2])
+            out.flush()
+            time.sleep(pause)
+        out.write(data[len(data) // 2:] if pause else data)
+
+
+def loop(exe, dist, fixtures, scratch):
+    """The author's loop: a running view takes each new build of the file it
+    shows, in the same window with the same values; a build that faults is
+    reported where the picture was and the next good one shown after it; a
+    file overwritten while shown, slowly or left incomplete."""
+    original = open(os.path.join(dist, 'taviron.AP_B.gau'), 'rb').read()
+    changed = open(changed_build(dist, scratch), 'rb').read()
+    faulty = open(os.path.join(fixtures, 'fault.late_fault.gau'), 'rb').read()
+    live = os.path.join(scratch, 'live.gau')
+    overwrite(live, original)
+    table = windows_path(os.path.join(dist, 'simulations', 'taviron.AP_B.sim'))
+    module = windows_path(live)
+    pictures = {}
+    for name, values in (('lit', ['0x6A=1']), ('both', ['0x6A=1', '0x68=1'])):
+        _, err, pictures[name] = draw(exe, scratch, name + '.png', windows_path(os.path.join(dist, 'taviron.AP_B.gau')),
+                                      *values, '--scale', '2')
+        check(pictures[name], f'draw {values}: {err}')
+    errors_path = os.path.join(scratch, 'loop.err')
+    errors = open(errors_path, 'w')
+    view = subprocess.Popen(['wine', exe, 'view', module, '--simulation', table], stdout=subprocess.PIPE,
+                            stderr=errors)
+    window = find_window('taviron AP_B', view)
+    if not check(window is not None, 'no window for live.gau'):
+        return
+    click(window, 2 * 20, 2 * 10)     # HDG: 0x6A on
+    shot = wait_for_picture(window, pictures['lit'], scratch, 'loop_lit')
+    check(differing(pictures['lit'], shot) == 0, 'HDG does not light its lamp in build 1')
+
+    # Build 2, in the same window, 0x6A still on; its HDG button lights LVL.
+    overwrite(live, changed)
+    seen = wait_in_file(errors_path, 'live.gau: build 2 shown')
+    check('live.gau: build 2 shown' in seen, f'no "build 2 shown" on standard error: {seen!r}')
+    check(still_shown(window), 'the window of build 1 went with the reload')
+    shot = wait_for_picture(window, pictures['lit'], scratch, 'loop_build2')
+    check(differing(pictures['lit'], shot) == 0, 'build 2 does not show the value 0x6A=1 of build 1')
+    click(window, 2 * 20, 2 * 10)
+    shot = wait_for_picture(window, pictures['both'], scratch, 'loop_build2_click')
+    check(differing(pictures['both'], shot) == 0, 'in build 2 HDG does not light LVL: the old build runs')
+
+    # Build 3 faults at its 40th frame: its report where the picture was.
+    overwrite(live, faulty)
+    check(report_shown(window, scratch, (0, 0, 384, 180), seconds=20), 'the faulting build 3 shows no report')
+    seen = wait_in_file(errors_path, 'faulted')
+    check(module + ': element 1 (child 1 of the root): its callback at 0x' in seen and
+          'faulted: access violation' in seen, f'build 3\'s fault is not on standard error: {seen!r}')
+    check(view.poll() is None and still_shown(window), 'the window went with the fault of build 3')
+
+    # Build 4, written in two halves half a second apart: taken whole, with
+    # the values of build 2.
+    overwrite(live, original, pause=0.5)
+    seen = wait_in_file(errors_path, 'live.gau: build 4 shown')
+    check('live.gau: build 4 shown' in seen, f'no "build 4 shown" after the fault: {seen!r}')
+    check('incomplete' not in seen and 'ends at byte' not in seen,
+          f'a file written in two halves was taken half-written: {seen!r}')
+    shot = wait_for_picture(window, pictures['both'], scratch, 'loop_build4')
+    check(differing(pictures['both'], shot) == 0, 'build 4 does not show the values kept from build 2')
+
+    # Half a file left so for 3 s: reported as incomplete, then the whole build shown.
+    with open(live, 'r+b') as out:
+        out.truncate(0)
+        out.write(original[:len(original) // 2])
+    seen = wait_in_file(errors_path, 'stayed so for 2 s', seconds=10)
+    check(module + ': the file ends at byte ' in seen and 'stayed so for 2 s' in seen,
+          f'a file left incomplete is not reported: {seen!r}')
+    check(report_shown(window, scratch, (0, 0, 384, 180)), 'the incomplete build shows no report in the window')
+    overwrite(live, original)
+    seen = wait_in_file(errors_path, 'live.gau: build 6 shown')
+    check('live.gau: build 6 shown' in seen, f'no "build 6 shown" after the incomplete file: {seen!r}')
+    shot = wait_for_picture(window, pictures['both'], scratch, 'loop_build6')
+    check(differing(pictures['both'], shot) == 0, 'build 6 does not show the kept values')
+    end_with_key(window, view, 'Escape', expected=0)
+    left = processes_left(exe)
+    check(not left, 'processes left behind: ' + '; '.join(left))
+    temp = os.path.join(os.environ['WINEPREFIX'], 'drive_c', 'users')
+    left_copies = [os.path.join(root, name) for root, dirs, _ in os.walk(temp) for name in dirs
+                   if name.startswith('gaugebench-view-')]
+    check(not left_copies, f'private copies left behind: {left_copies}')
+
+
+def replayable(script_lines, reader_help):
+    """The recorded lines that this build's script reader knows: all of them
+    once it reads hold and expect help, cursor and picture; else without
+    those, and without the expect lines that follow a hold."""
+    if 'hold X Y' in reader_help and 'expect help' in reader_help:
+        return script_lines
+    kept, after_hold = [], False
+    for line in script_lines:
+        words = line.split()
+        if words[:1] in (['click'], ['set'], ['hold'], ['gauge']):
+            after_hold = words[0] == 'hold'
+        if after_hold or words[:1] in (['gauge'],) or words[:2] in (['expect', 'help'], ['expect', 'cursor'],
+                                                                    ['expect', 'picture']):
+            kept.append('# ' + line)
+        else:
+            kept.append(line)
+    return kept
+
+
+def record(exe, dist, scratch):
+    """A session clicked and held by hand, recorded: the script's lines, the
+    picture F3 saved, and run replaying it green on the same build and
+    failing on the lines a changed build changes."""
+    module = windows_path(os.path.join(dist, 'taviron.AP_B.gau'))
+    script = os.path.join(scratch, 'session.gbs')
+    saved = os.path.join(scratch, 'taviron.AP_B-001.png')
+    for old in (script, saved):
+        if os.path.exists(old):
+            os.remove(old)
+    view = subprocess.Popen(['wine', exe, 'view', module, '--record', windows_path(script), '0x6B=10'],
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    window = find_window('taviron AP_B', view)
+    if not check(window is not None, 'no window for the recorded session'):
+        return
+    time.sleep(1)
+    click(window, 2 * 20, 2 * 10)          # HDG
+    time.sleep(0.5)
+    hold(window, 2 * 105, 2 * 33, 1.25)    # the heading's plus mark
+    time.sleep(0.5)
+    press_key(window, 'F3')
+    deadline = time.time() + 10
+    while not os.path.exists(saved) and time.time() < deadline:
+        time.sleep(0.2)
+    end_with_key(window, view, 'Escape')
+    lines = [line for line in open(script, encoding='utf-8').read().splitlines()
+             if line and not line.startswith('#')]
+    heading = None
+    texts = [line for line in lines if line.startswith('expect text 0x6B ')]
+    if texts:
+        heading = int(texts[-1].split('"')[1])
+    holds = [line for line in lines if line.startswith('hold ')]
+    expected = ['set 0x6B 10', 'click 20 10', 'expect event 0x10106', 'expect help 0xA404',
+                'expect cursor 5', 'expect lamp 0x6A on']
+    check(lines[:len(expected)] == expected, f'the recorded click reads {lines[:len(expected)]}, expected {expected}')
+    check(len(holds) == 1 and holds[0].startswith('hold 105 33 ') and int(holds[0].split()[3]) >= 10,
+          f'the hold of 1.25 s is recorded as {holds}, expected "hold 105 33 F" with F of 10 or more frames')
+    at = lines.index(holds[0]) if holds else len(lines)
+    check(lines[at + 1:at + 4] == ['expect event 0x10157', 'expect help 0xA42F', 'expect cursor 1'],
+          f'the hold\'s expect lines are {lines[at + 1:at + 4]}, expected its event, help id and cursor')
+    check(heading is not None and heading > 12, f'the hold\'s text is {texts}, expected the heading past 12')
+    check(lines[-1] == 'expect picture taviron.AP_B-001.png', f'F3 wrote {lines[-1:]}, expected an expect picture line')
+    if heading is not None:
+        _, err, picture = draw(exe, scratch, 'recorded.png', module, '0x6A=1', f'0x6B={heading}')
+        check(os.path.exists(saved) and picture and pixels.read_png(saved) == picture,
+              f'the picture F3 saved is not the gauge at scale 1 as draw draws its state ({err})')
+
+    _, reader_help, _ = gaugebench(exe, 'run', '--help')
+    replay = os.path.join(scratch, 'replay.gbs')
+    with open(replay, 'w', encoding='utf-8') as out:
+        out.write('\n'.join(replayable(open(script, encoding='utf-8').read().splitlines(), reader_help)) + '\n')
+    code, out, err = gaugebench(exe, 'run', module, windows_path(replay))
+    check(code == 0 and ' 0 failed' in out, f'the recorded session replayed on its build: exit {code}: {out}{err}')
+    changed = windows_path(changed_build(dist, scratch))
+    table = windows_path(os.path.join(dist, 'simulations', 'taviron.AP_B.sim'))
+    code, out, err = gaugebench(exe, 'run', changed, windows_path(replay), '--simulation', table)
+    script_lines = open(replay, encoding='utf-8').read().splitlines()
+    failed = sorted(int(found.group(1)) for found in re.finditer(r'replay\.gbs:(\d+): expected', out))
+    wanted = sorted(n + 1 for n, line in enumerate(script_lines)
+                    if line in ('expect event 0x10106', 'expect lamp 0x6A on'))
+    check(code == 1 and failed == wanted,
+          f'on the changed build the replay fails lines {failed} (exit {code}), expected lines {wanted}: {out}{err}')
+    left = processes_left(exe)
+    check(not left, 'processes left behind: ' + '; '.join(left))
 
 
 def main():
@@ -484,6 +702,10 @@ def main():
             blinking(exe, blinking_module, scratch)
     elif kind == 'faults':
         faults(exe, args[4], scratch)
+    elif kind == 'loop':
+        loop(exe, dist, args[4], scratch)
+    elif kind == 'record':
+        record(exe, dist, scratch)
     elif kind == 'unicode':
         unicode_folders(exe, dist, scratch)
     else:

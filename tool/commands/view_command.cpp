@@ -212,8 +212,8 @@ bool tables_usable(const ViewRequest &request, std::string &why) {
 // window brought up to date.
 class FramePace {
 public:
-    FramePace(RemoteGauges *remote, LocalGauges *local, bool watch)
-        : remote_(remote), local_(local), watch_(watch) {}
+    FramePace(RemoteGauges *remote, LocalGauges *local, bool watch, SessionRecorder &recorder)
+        : remote_(remote), local_(local), watch_(watch), recorder_(recorder) {}
     void frame(std::vector<std::unique_ptr<ViewWindow>> &windows) {
         ++frames_;
         if (remote_) {
@@ -225,6 +225,7 @@ public:
         }
         for (auto &window : windows)
             window->refresh();
+        recorder_.after_frame();
     }
     unsigned frames() const { return frames_; }
 
@@ -232,6 +233,7 @@ private:
     RemoteGauges *remote_;
     LocalGauges *local_;
     bool watch_;
+    SessionRecorder &recorder_;
     unsigned frames_ = 0;
 };
 
@@ -265,6 +267,14 @@ int view_command(const Arguments &args) {
             request.values, [&request](const std::string &module) { return table_for(request, module); });
         gauges = remote.get();
     }
+
+    SessionRecorder recorder;
+    if (!request.record.empty() && !recorder.open(request.record, request.values, why)) {
+        write_err(why + "\n");
+        return exit_usage;
+    }
+    if (remote)
+        remote->on_reload = [&recorder](const std::string &news) { recorder.reloaded(news); };
 
     std::vector<std::unique_ptr<PanelScene>> scenes;
     std::vector<std::string> stems;
@@ -301,7 +311,7 @@ int view_command(const Arguments &args) {
             stems.push_back(stem_of(module));
         }
     }
-    FramePace pace(remote.get(), local.get(), request.watch);
+    FramePace pace(remote.get(), local.get(), request.watch, recorder);
     if (local)
         local->next_frame();
 
@@ -309,6 +319,8 @@ int view_command(const Arguments &args) {
     int y = 40;
     for (size_t i = 0; i < scenes.size(); ++i) {
         windows.push_back(std::make_unique<ViewWindow>(*scenes[i], request.scale, stems[i]));
+        if (recorder.is_open())
+            windows.back()->record_into(&recorder);
         if (!windows.back()->create(40, y, why)) {
             print_err("gaugebench view: %s\n", why.c_str());
             return exit_usage;
@@ -342,6 +354,7 @@ int view_command(const Arguments &args) {
     KillTimer(nullptr, frame_timer);
     windows.clear();
     scenes.clear();
+    recorder.close();
     const bool in_fault = remote && remote->any_in_fault();
     if (remote)
         remote->stop();

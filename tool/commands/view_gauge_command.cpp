@@ -75,22 +75,6 @@ bool describe_gauge(const LiveGauge &gauge, const FrameChannel &channel, std::st
     return true;
 }
 
-// "lamp 0x6A on" and "text 0x6B \"045\"": what a script's expect lines see.
-std::string answers_text(const LiveGauge &gauge) {
-    std::string text;
-    for (const ElementAnswer &answer : gauge.answers().elements) {
-        if (!answer.kind || !answer.kind->expect || !answer.kind->seen)
-            continue;
-        const std::vector<uint32_t> sources = answer.kind->variables(*answer.record);
-        if (sources.empty() || sources[0] == 0)
-            continue;
-        char head[64];
-        snprintf(head, sizeof head, "%s 0x%X ", answer.kind->expect, unsigned(sources[0]));
-        text += head + answer.kind->seen(answer) + "\n";
-    }
-    return text;
-}
-
 } // namespace
 
 int view_gauge_command(const Arguments &args) {
@@ -137,7 +121,7 @@ int view_gauge_command(const Arguments &args) {
             memcpy(channel.pixels(), picture.pixels.data(), picture.pixels.size() * sizeof(uint32_t));
             InterlockedIncrement(&header.picture_serial);
         }
-        copy_text(header.answers, sizeof header.answers, answers_text(gauge));
+        copy_text(header.answers, sizeof header.answers, gauge.answers());
         MemoryBarrier();
         InterlockedExchange(&header.finished, asked);
     }

@@ -85,7 +85,7 @@ void PanelScene::open_window(const PanelWindow &window, std::vector<PanelProblem
                 const RECT box = placed_box(placed, gauge->size());
                 right = std::max(right, box.right);
                 bottom = std::max(bottom, box.bottom);
-                gauges_.push_back({gauge, box});
+                gauges_.push_back({gauge, box, 0, placed.name});
                 continue;
             }
             problems.push_back({placed.line, placed.where + ": " + placed.path + ": " + why});
@@ -146,6 +146,11 @@ bool PanelScene::compose() {
 }
 
 SceneGauge *PanelScene::gauge_at(int x, int y, int &gauge_x, int &gauge_y) const {
+    const PlacedGauge *placed = placed_at(x, y, gauge_x, gauge_y);
+    return placed ? placed->gauge : nullptr;
+}
+
+const PlacedGauge *PanelScene::placed_at(int x, int y, int &gauge_x, int &gauge_y) const {
     // The last gauge drawn lies on top.
     for (auto placed = gauges_.rbegin(); placed != gauges_.rend(); ++placed) {
         const RECT &box = placed->box;
@@ -155,7 +160,7 @@ SceneGauge *PanelScene::gauge_at(int x, int y, int &gauge_x, int &gauge_y) const
         // The same source pixel that resized() shows there.
         gauge_x = int((int64_t(2 * (x - box.left) + 1) * own.cx) / (2 * (box.right - box.left)));
         gauge_y = int((int64_t(2 * (y - box.top) + 1) * own.cy) / (2 * (box.bottom - box.top)));
-        return placed->gauge;
+        return &*placed;
     }
     return nullptr;
 }

@@ -20,6 +20,7 @@ struct PlacedGauge {
     SceneGauge *gauge;  // the set's; one gauge may be placed on several scenes
     RECT box;  // where its picture lies on the canvas, right and bottom exclusive
     unsigned serial = 0;  // the gauge's picture serial when last composed
+    std::string name;     // the module's name as the panel line gives it; "" for one module
 };
 
 class PanelScene {
@@ -43,6 +44,7 @@ public:
     // The gauge under canvas pixel (x, y) and the pixel in the gauge's own
     // pixels; null if none.
     SceneGauge *gauge_at(int x, int y, int &gauge_x, int &gauge_y) const;
+    const PlacedGauge *placed_at(int x, int y, int &gauge_x, int &gauge_y) const;
     // The stand-in under canvas pixel (x, y); null if none.
     const StandIn *stand_in_at(int x, int y) const;
 

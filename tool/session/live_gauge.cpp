@@ -29,6 +29,21 @@ std::string values_line(const VariableValues &values) {
     return text;
 }
 
+std::string answer_lines(const CallbackAnswers &answers) {
+    std::string text;
+    for (const ElementAnswer &answer : answers.elements) {
+        if (!answer.kind || !answer.kind->expect || !answer.kind->seen)
+            continue;
+        const std::vector<uint32_t> sources = answer.kind->variables(*answer.record);
+        if (sources.empty() || sources[0] == 0)
+            continue;
+        char head[64];
+        snprintf(head, sizeof head, "%s 0x%X ", answer.kind->expect, unsigned(sources[0]));
+        text += head + answer.kind->seen(answer) + "\n";
+    }
+    return text;
+}
+
 bool LiveGauge::open(const std::string &path, const VariableValues &start, std::string &why) {
     path_ = path;
     if (!open_module(*host_, path, why))
@@ -68,6 +83,7 @@ bool LiveGauge::next_frame() {
     host_->generate(0);
     host_->draw();
     answers_ = run_callbacks(*host_, values_);
+    ++frames_;
     // Made of the same as the last picture, the picture is the same.
     std::string inputs = picture_inputs(*host_, answers_);
     if (inputs == picture_inputs_)

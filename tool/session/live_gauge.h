@@ -17,6 +17,9 @@
 
 namespace gaugebench {
 
+// Each answer a script's expect can see, a line each: "lamp 0x6A on".
+std::string answer_lines(const CallbackAnswers &answers);
+
 class LiveGauge final : public SceneGauge {
 public:
     // Opens the module (a format error gives false with why; a fault in its
@@ -33,7 +36,10 @@ public:
     // The variables its elements read, given new values (the others keep theirs).
     void set_values(const VariableValues &values);
     // What the callbacks answered at the last frame.
-    const CallbackAnswers &answers() const { return answers_; }
+    const CallbackAnswers &callback_answers() const { return answers_; }
+    std::string answers() const override { return answer_lines(answers_); }
+    unsigned frames_asked() const override { return frames_; }
+    unsigned frames_done() const override { return frames_; }
     const bench::GaugeHost &host() const { return *host_; }
 
     const std::string &path() const override { return path_; }
@@ -58,6 +64,7 @@ private:
     CallbackAnswers answers_;
     Picture picture_;
     unsigned serial_ = 0;
+    unsigned frames_ = 0;
 };
 
 // The gauges of a one-shot command, run in this process, each module once.

@@ -62,9 +62,9 @@ struct RemoteGauge::Build {
 };
 
 RemoteGauge::RemoteGauge(const std::string &path, VariableValues &values, const TableChoice &table,
-                         const std::string &copies_folder)
+                         const std::string &copies_folder, const ReloadNews &on_reload)
     : path_(path), values_(values), table_choice_(table), copies_folder_(copies_folder),
-      module_watch_(path), table_watch_(table.path) {
+      on_reload_(on_reload), module_watch_(path), table_watch_(table.path) {
     name_ = file_name(path);
 }
 
@@ -162,7 +162,7 @@ void RemoteGauge::bring_up() {
 
 void RemoteGauge::show_report(const std::string &line) {
     report_ = line;
-    picture_ = report_picture(size_.cx, size_.cy, line);
+    picture_ = report_picture(size_.cx, size_.cy);
     ++serial_;
     answers_.clear();
     write_err(line + "\n");
@@ -196,10 +196,12 @@ void RemoteGauge::tick() {
         ++serial_;
     }
     answers_ = header.answers;
+    done_ = asked_;
     for (size_t i = 0; i < variables_.size(); ++i)
         header.values[i] = values_[variables_[i]];
     MemoryBarrier();
     InterlockedIncrement(&header.requested);
+    ++asked_;
     build_->channel.wake_child();
 }
 
@@ -228,15 +230,22 @@ void RemoteGauge::watch() {
         ++builds_;
         build_stamp_ = module_watch_.taken();
         show_report(why + " (it stayed so for 2 s)");
+        if (on_reload_)
+            on_reload_(path_ + ": build " + std::to_string(builds_) + ": " + report_);
         return;
     }
     module_watch_.take();
     bring_up();
+    const std::string news = in_fault() ? path_ + ": build " + std::to_string(builds_) + ": " + report_
+                                        : path_ + ": build " + std::to_string(builds_) + " shown";
     if (!in_fault())
-        write_err(path_ + ": build " + std::to_string(builds_) + " shown\n");
+        write_err(news + "\n");
+    if (on_reload_)
+        on_reload_(news);
 }
 
 void RemoteGauge::end_build() {
+    done_ = asked_;
     if (!build_)
         return;
     if (build_->waiter) {
@@ -299,7 +308,8 @@ SceneGauge *RemoteGauges::open(const std::string &path, std::string &why) {
             return gauge.get();
     if (!check_module_file(path, why))
         return nullptr;
-    gauges_.push_back(std::make_unique<RemoteGauge>(path, values_, table_for_(path), copies_folder_));
+    gauges_.push_back(std::make_unique<RemoteGauge>(path, values_, table_for_(path),
+                                                    copies_folder_, on_reload));
     gauges_.back()->start();
     return gauges_.back().get();
 }

@@ -28,8 +28,11 @@ struct TableChoice {
 
 class RemoteGauge final : public SceneGauge {
 public:
+    // on_reload hears of each build after the first: "NAME: build 3 shown",
+    // or the build's report.
+    using ReloadNews = std::function<void(const std::string &)>;
     RemoteGauge(const std::string &path, VariableValues &values, const TableChoice &table,
-                const std::string &copies_folder);
+                const std::string &copies_folder, const ReloadNews &on_reload);
     ~RemoteGauge() override;
     RemoteGauge(const RemoteGauge &) = delete;
     RemoteGauge &operator=(const RemoteGauge &) = delete;
@@ -48,8 +51,9 @@ public:
     std::string report() const override { return report_; }
     // "build 3 of 20:31:07"
     std::string build_text() const override;
-    // What the callbacks answered at the last frame: "lamp 0x6A on" a line.
-    const std::string &answers() const { return answers_; }
+    std::string answers() const override { return answers_; }
+    unsigned frames_asked() const override { return asked_; }
+    unsigned frames_done() const override { return done_; }
     int build_number() const { return builds_; }
 
     const std::string &path() const override { return path_; }
@@ -74,6 +78,7 @@ private:
     Simulation table_;
     bool has_table_ = false;
     std::string copies_folder_;
+    const ReloadNews &on_reload_;
     FileWatch module_watch_, table_watch_;
     std::unique_ptr<Build> build_;
     int builds_ = 0;
@@ -88,6 +93,9 @@ private:
     Picture picture_;
     unsigned serial_ = 0;
     std::string answers_;
+    // Frames of every build, counted on: a frame asked of a build that has
+    // ended is taken as done, with the answers as they stood.
+    unsigned asked_ = 0, done_ = 0;
 };
 
 // The gauges of one view, each module file in one child however often a
@@ -103,6 +111,8 @@ public:
     void stop();
     // True if the last build of some gauge is in fault.
     bool any_in_fault() const;
+    // Told of every reload of every gauge.
+    RemoteGauge::ReloadNews on_reload;
     const std::vector<std::unique_ptr<RemoteGauge>> &gauges() const { return gauges_; }
 
 private:

@@ -45,6 +45,13 @@ public:
     virtual std::string build_text() const { return ""; }
     // The report shown in its picture's place; empty while it shows.
     virtual std::string report() const { return ""; }
+    // What the callbacks answered at the last frame done, one line each as a
+    // script's expect sees it: "lamp 0x6A on", "text 0x6B \"045\"".
+    virtual std::string answers() const = 0;
+    // Frames asked for and done: the answers are those of values set before
+    // frame N once frames_done() >= N.
+    virtual unsigned frames_asked() const = 0;
+    virtual unsigned frames_done() const = 0;
 };
 
 // The gauges of one command, each module file opened once however often a

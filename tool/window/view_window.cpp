@@ -1,6 +1,7 @@
 #include "view_window.h"
 
 #include "png_writer.h"
+#include "report_picture.h"
 
 #include <stdio.h>
 
@@ -161,6 +162,10 @@ LRESULT ViewWindow::handle_message(UINT message, WPARAM w, LPARAM l) {
             save_picture();
             return 0;
         }
+        if (w == VK_F3) {
+            save_recorded_picture();
+            return 0;
+        }
         break;
     case WM_CLOSE:
         KillTimer(window_, repeat_timer);
@@ -234,6 +239,15 @@ void ViewWindow::paint() {
     HDC dc = BeginPaint(window_, &paint);
     if (shown_->ok())
         BitBlt(dc, 0, 0, shown_width_, shown_height_, shown_->dc(), 0, 0, SRCCOPY);
+    // A gauge in fault: its report where its picture was.
+    for (const PlacedGauge &placed : scene_.gauges()) {
+        const std::string report = placed.gauge->report();
+        if (report.empty())
+            continue;
+        const RECT box = {placed.box.left * scale_, placed.box.top * scale_,
+                          placed.box.right * scale_, placed.box.bottom * scale_};
+        write_report(dc, box, status_font_, report);
+    }
     RECT status = {0, shown_height_, shown_width_, shown_height_ + status_height_};
     FillRect(dc, &status, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
     HGDIOBJ old_font = SelectObject(dc, status_font_);
@@ -247,14 +261,20 @@ void ViewWindow::paint() {
 }
 
 bool ViewWindow::spot_at(int x, int y, SceneGauge *&gauge, GaugeSpot &spot) const {
-    if (x < 0 || y < 0 || x >= shown_width_ || y >= shown_height_)
-        return false;
     int gauge_x = 0, gauge_y = 0;
-    gauge = scene_.gauge_at(x / scale_, y / scale_, gauge_x, gauge_y);
-    if (!gauge)
-        return false;
-    spot = gauge->spot(gauge_x, gauge_y);
-    return true;
+    const PlacedGauge *placed = placed_spot_at(x, y, spot, gauge_x, gauge_y);
+    gauge = placed ? placed->gauge : nullptr;
+    return placed != nullptr;
+}
+
+const PlacedGauge *ViewWindow::placed_spot_at(int x, int y, GaugeSpot &spot, int &gauge_x,
+                                              int &gauge_y) const {
+    if (x < 0 || y < 0 || x >= shown_width_ || y >= shown_height_)
+        return nullptr;
+    const PlacedGauge *placed = scene_.placed_at(x / scale_, y / scale_, gauge_x, gauge_y);
+    if (placed)
+        spot = placed->gauge->spot(gauge_x, gauge_y);
+    return placed;
 }
 
 void ViewWindow::hover(int x, int y) {
@@ -279,11 +299,24 @@ void ViewWindow::hover(int x, int y) {
 }
 
 void ViewWindow::press(int x, int y) {
-    SceneGauge *gauge = nullptr;
     GaugeSpot spot;
-    if (!spot_at(x, y, gauge, spot) || !spot.hit.event_id)
+    int gauge_x = 0, gauge_y = 0;
+    const PlacedGauge *placed = placed_spot_at(x, y, spot, gauge_x, gauge_y);
+    if (!placed || !spot.hit.event_id)
         return;
+    SceneGauge *gauge = placed->gauge;
+    pressed_ = placed;
+    pressed_x_ = gauge_x;
+    pressed_y_ = gauge_y;
+    pressed_spot_ = spot;
+    pressed_events_ = 1;
+    answers_at_press_ = gauge->answers();
     set_status(hover_text_, gauge->send(spot.hit.event_id));
+    if (!(spot.mouse_flags & repeat_mouse_flag) && recorder_) {
+        recorder_->pressed(*gauge, placed->name, gauge_x, gauge_y, spot, 1, answers_at_press_);
+        pressed_ = nullptr;
+        last_recorded_ = gauge;
+    }
     if (spot.mouse_flags & repeat_mouse_flag) {
         SetCapture(window_); // first: a capture that moves ends any hold before this one
         holding_ = true;
@@ -297,6 +330,12 @@ void ViewWindow::press(int x, int y) {
 void ViewWindow::end_hold() {
     holding_ = false;
     KillTimer(window_, repeat_timer);
+    if (pressed_ && recorder_) {
+        last_recorded_ = pressed_->gauge;
+        recorder_->pressed(*pressed_->gauge, pressed_->name, pressed_x_, pressed_y_, pressed_spot_,
+                           pressed_events_, answers_at_press_);
+    }
+    pressed_ = nullptr;
 }
 
 // While the button stays down on the same area, its event goes again.
@@ -309,8 +348,10 @@ void ViewWindow::repeat() {
     ScreenToClient(window_, &at);
     SceneGauge *gauge = nullptr;
     GaugeSpot spot;
-    if (spot_at(at.x, at.y, gauge, spot) && gauge == held_gauge_ && spot.hit.area == held_area_)
+    if (spot_at(at.x, at.y, gauge, spot) && gauge == held_gauge_ && spot.hit.area == held_area_) {
         set_status(hover_text_, gauge->send(held_event_));
+        ++pressed_events_;
+    }
 }
 
 void ViewWindow::save_picture() {
@@ -335,6 +376,21 @@ void ViewWindow::save_picture() {
                                   : name;
     note("saved " + saved);
     write_out("saved " + saved + "\n");
+}
+
+// F3: the gauge last pressed (or the first) at its own size, beside the
+// script, and an expect picture line for it.
+void ViewWindow::save_recorded_picture() {
+    if (!recorder_) {
+        note("F3 saves a picture into the script of --record");
+        return;
+    }
+    if (scene_.gauges().empty())
+        return;
+    SceneGauge *gauge = last_recorded_ ? last_recorded_ : scene_.gauges().front().gauge;
+    std::string why;
+    const std::string saved = recorder_->save_picture(*gauge, why);
+    note(saved.empty() ? "cannot save the picture: " + why : "saved " + saved + " for the script");
 }
 
 void ViewWindow::note(const std::string &message) { set_status(hover_text_, message); }

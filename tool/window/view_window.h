@@ -20,6 +20,7 @@
 
 #include "panel_scene.h"
 #include "picture_canvas.h"
+#include "session_recorder.h"
 
 namespace gaugebench {
 
@@ -31,6 +32,8 @@ public:
     bool create(int x, int y, std::string &why);
     HWND handle() const { return window_; }
     void note(const std::string &message);
+    // view --record: presses and F3 go into the script.
+    void record_into(SessionRecorder *recorder) { recorder_ = recorder; }
     // After a frame: the scene composed again if a gauge's picture changed,
     // the status line's values and reports brought up to date.
     void refresh();
@@ -46,7 +49,9 @@ private:
     void repeat();
     void end_hold();
     void save_picture();
+    void save_recorded_picture();
     bool spot_at(int x, int y, SceneGauge *&gauge, GaugeSpot &spot) const;
+    const PlacedGauge *placed_spot_at(int x, int y, GaugeSpot &spot, int &gauge_x, int &gauge_y) const;
     void set_status(const std::string &hover, const std::string &message);
     std::string scene_values() const;
 
@@ -67,6 +72,13 @@ private:
     SceneGauge *held_gauge_ = nullptr;
     int held_area_ = -1;
     uint32_t held_event_ = 0;
+    // The press being recorded: where, what it met, the events it sent.
+    SessionRecorder *recorder_ = nullptr;
+    const PlacedGauge *pressed_ = nullptr;
+    int pressed_x_ = 0, pressed_y_ = 0, pressed_events_ = 0;
+    GaugeSpot pressed_spot_;
+    std::string answers_at_press_;
+    SceneGauge *last_recorded_ = nullptr;
 };
 
 // Cursor kind of a mouse area -> the Windows cursor the view shows.
