@@ -120,6 +120,13 @@ void RemoteGauge::bring_up() {
            GetTickCount() - began < bring_up_limit_ms())
         Sleep(2);
     if (header.state == channel_refused) {
+        if (builds_ == 1) {
+            // Nothing to show yet: the command reports it as it reports any
+            // module it cannot open.
+            refused_ = named_as_given(header.message);
+            report_ = path_ + ": " + refused_;
+            return;
+        }
         show_report(named_as_given(path_ + ": " + header.message));
         return;
     }
@@ -308,9 +315,14 @@ SceneGauge *RemoteGauges::open(const std::string &path, std::string &why) {
             return gauge.get();
     if (!check_module_file(path, why))
         return nullptr;
-    gauges_.push_back(std::make_unique<RemoteGauge>(path, values_, table_for_(path),
-                                                    copies_folder_, on_reload));
-    gauges_.back()->start();
+    auto gauge = std::make_unique<RemoteGauge>(path, values_, table_for_(path), copies_folder_,
+                                               on_reload);
+    gauge->start();
+    if (!gauge->refused().empty()) {
+        why = gauge->refused();
+        return nullptr;
+    }
+    gauges_.push_back(std::move(gauge));
     return gauges_.back().get();
 }
 

@@ -48,6 +48,8 @@ public:
     void stop();
 
     bool in_fault() const { return !report_.empty(); }
+    // The first build broke the format: why (the file not named), else empty.
+    const std::string &refused() const { return refused_; }
     std::string report() const override { return report_; }
     // "build 3 of 20:31:07"
     std::string build_text() const override;
@@ -83,7 +85,7 @@ private:
     std::unique_ptr<Build> build_;
     int builds_ = 0;
     FileStamp build_stamp_;
-    std::string report_;
+    std::string report_, refused_;
     // The last build's facts, kept while a report stands in its place.
     std::string name_;
     SIZE size_ = {320, 120};
