@@ -9,6 +9,9 @@ behind.
   view_test.py panel EXE DIST SCRATCH
   view_test.py unicode EXE DIST SCRATCH
   view_test.py faults EXE DIST SCRATCH FAULTY_MODULES_DIR
+  view_test.py loop EXE DIST SCRATCH FAULTY_MODULES_DIR [SCREENSHOT.png]
+  view_test.py record EXE DIST SCRATCH
+  view_test.py simulation EXE DIST SCRATCH
 --blinking adds the bench's test module whose lamp blinks by its callback alone.
 Run it under xvfb-run with WINEPREFIX set."""
 import os
@@ -523,7 +526,7 @@ def overwrite(path, data, pause=0.0):
         out.write(data[len(data) // 2:] if pause else data)
 
 
-def loop(exe, dist, fixtures, scratch):
+def loop(exe, dist, fixtures, scratch, keep_screenshot=None):
     """The author's loop: a running view takes each new build of the file it
     shows, in the same window with the same values; a build that faults is
     reported where the picture was and the next good one shown after it; a
@@ -566,6 +569,9 @@ def loop(exe, dist, fixtures, scratch):
     overwrite(live, faulty)
     check(report_shown(window, scratch, (0, 0, 384, 180), seconds=20), 'the faulting build 3 shows no report')
     seen = wait_in_file(errors_path, 'faulted')
+    if keep_screenshot:
+        time.sleep(0.5)
+        pixels.write_png(keep_screenshot, screenshot(window, os.path.join(scratch, 'report_kept.xwd')))
     check(module + ': element 1 (child 1 of the root): its callback at 0x' in seen and
           'faulted: access violation' in seen, f'build 3\'s fault is not on standard error: {seen!r}')
     check(view.poll() is None and still_shown(window), 'the window went with the fault of build 3')
@@ -783,7 +789,7 @@ def main():
     elif kind == 'faults':
         faults(exe, args[4], scratch)
     elif kind == 'loop':
-        loop(exe, dist, args[4], scratch)
+        loop(exe, dist, args[4], scratch, args[5] if len(args) > 5 else None)
     elif kind == 'record':
         record(exe, dist, scratch)
     elif kind == 'simulation':

@@ -212,8 +212,12 @@ void RemoteGauge::tick() {
     build_->channel.wake_child();
 }
 
+// The module file is looked at every second frame (110 ms), the table every
+// sixth: often enough for a reload within the half second an author waits,
+// rarely enough that the watch costs next to nothing at rest.
 void RemoteGauge::watch() {
-    if (table_watch_.settled_change()) {
+    ++watch_looks_;
+    if (watch_looks_ % 6 == 0 && table_watch_.settled_change()) {
         table_watch_.take();
         std::string why;
         Simulation table;
@@ -225,7 +229,7 @@ void RemoteGauge::watch() {
             write_err(why + "\n");
         }
     }
-    if (!module_watch_.settled_change() || !file_opens_unshared(path_))
+    if (watch_looks_ % 2 != 0 || !module_watch_.settled_change() || !file_opens_unshared(path_))
         return;
     std::string why;
     if (!module_file_is_whole(path_, why)) {

@@ -82,6 +82,7 @@ private:
     std::string copies_folder_;
     const ReloadNews &on_reload_;
     FileWatch module_watch_, table_watch_;
+    unsigned watch_looks_ = 0;
     std::unique_ptr<Build> build_;
     int builds_ = 0;
     FileStamp build_stamp_;
