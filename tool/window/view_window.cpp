@@ -189,6 +189,12 @@ void ViewWindow::refresh() {
         if (!reports.empty())
             message_text_ = reports;
         set_status(hover_text_, message_text_);
+        // What lies under the mouse came with the build before.
+        POINT at;
+        GetCursorPos(&at);
+        ScreenToClient(window_, &at);
+        if (tracking_leave_)
+            hover(at.x, at.y);
     }
     const std::string values = scene_values();
     if (values != values_text_) {
