@@ -773,6 +773,46 @@ def simulation(exe, dist, scratch):
     check(not left, 'processes left behind: ' + '; '.join(left))
 
 
+def panel_loop(exe, dist, scratch):
+    """view --panel follows its panel file and bitmap: a new bitmap and a
+    gauge moved are shown in the same window with the values kept, and a
+    panel that became whole again ends the view with exit code 0."""
+    config = os.path.join(scratch, 'panel.cfg')
+    bitmap = os.path.join(scratch, 'panel.bmp')
+    write_bitmap(bitmap, 300, 120)
+    def write_config(x, extra=''):
+        with open(config, 'w') as out:
+            out.write(f'[Window00]\nfile=panel.bmp\ngauge00=taviron.AP_B, {x}, 10\n' + extra)
+    write_config(10, 'gauge01=taviron.missing, 0, 0\n')
+    layout = ['--panel', windows_path(config), '--gauges', windows_path(dist)]
+    errors_path = os.path.join(scratch, 'panel_loop.err')
+    view = subprocess.Popen(['wine', exe, 'view', *layout, '--scale', '1'], stdout=subprocess.PIPE,
+                            stderr=open(errors_path, 'w'))
+    window = find_window('Window00', view)
+    if not check(window is not None, 'no window for the followed panel'):
+        return
+    click(window, 10 + 20, 10 + 10)     # HDG: 0x6A on
+    # The gauge moved, the line that could not be used gone.
+    write_config(60)
+    seen = wait_in_file(errors_path, 'panel.cfg: read again')
+    check('panel.cfg: read again' in seen, f'the changed panel file is not read again: {seen!r}')
+    _, err, moved = draw(exe, scratch, 'moved.png', *layout, '0x6A=1')
+    if check(moved, f'draw --panel fails: {err}'):
+        shot = wait_for_picture(window, moved, scratch, 'panel_moved')
+        check(differing(moved, shot) == 0, 'the moved gauge is not shown as draw --panel shows it, HDG lit')
+    # A new bitmap, of another size.
+    write_bitmap(bitmap, 320, 140)
+    time.sleep(0.5)
+    _, err, rebuilt = draw(exe, scratch, 'rebitmapped.png', *layout, '0x6A=1')
+    if check(rebuilt, f'draw --panel fails: {err}'):
+        shot = wait_for_picture(window, rebuilt, scratch, 'panel_rebitmapped')
+        check(differing(rebuilt, shot) == 0, 'the new bitmap is not shown')
+    check(still_shown(window), 'the window went with the panel\'s change')
+    end_with_key(window, view, 'Escape', expected=0)
+    left = processes_left(exe)
+    check(not left, 'processes left behind: ' + '; '.join(left))
+
+
 def main():
     args = sys.argv[1:]
     blinking_module = None
@@ -794,6 +834,8 @@ def main():
         record(exe, dist, scratch)
     elif kind == 'simulation':
         simulation(exe, dist, scratch)
+    elif kind == 'panel_loop':
+        panel_loop(exe, dist, scratch)
     elif kind == 'unicode':
         unicode_folders(exe, dist, scratch)
     else:

@@ -12,6 +12,7 @@
 #include "child_protocol.h"
 #include "commands.h"
 #include "live_gauge.h"
+#include "panel_follower.h"
 #include "panel_layout.h"
 #include "panel_scene.h"
 #include "remote_gauge.h"
@@ -212,9 +213,11 @@ bool tables_usable(const ViewRequest &request, std::string &why) {
 // window brought up to date.
 class FramePace {
 public:
-    FramePace(RemoteGauges *remote, LocalGauges *local, bool watch, SessionRecorder &recorder)
-        : remote_(remote), local_(local), watch_(watch), recorder_(recorder) {}
-    void frame(std::vector<std::unique_ptr<ViewWindow>> &windows) {
+    FramePace(RemoteGauges *remote, LocalGauges *local, bool watch, SessionRecorder &recorder,
+              PanelFollower *panel)
+        : remote_(remote), local_(local), watch_(watch), recorder_(recorder), panel_(panel) {}
+    void frame(std::vector<std::unique_ptr<ViewWindow>> &windows, const std::vector<std::string> &sections,
+               std::vector<std::unique_ptr<PanelScene>> &scenes) {
         ++frames_;
         if (remote_) {
             remote_->tick();
@@ -223,6 +226,9 @@ public:
         } else {
             local_->next_frame();
         }
+        // The panel file and its bitmaps, every sixth frame.
+        if (watch_ && panel_ && frames_ % 6 == 0)
+            panel_->look(windows, sections, scenes);
         for (auto &window : windows)
             window->refresh();
         recorder_.after_frame();
@@ -234,6 +240,7 @@ private:
     LocalGauges *local_;
     bool watch_;
     SessionRecorder &recorder_;
+    PanelFollower *panel_;
     unsigned frames_ = 0;
 };
 
@@ -279,12 +286,15 @@ int view_command(const Arguments &args) {
     std::vector<std::unique_ptr<PanelScene>> scenes;
     std::vector<std::string> stems;
     size_t problem_count = 0;
+    std::unique_ptr<PanelFollower> follower;
     if (!request.panel.empty()) {
         PanelLayout layout;
         if (!read_panel_layout(request.panel, request.gauges_dir, layout, why)) {
             write_err(why + "\n");
             return exit_usage;
         }
+        follower = std::make_unique<PanelFollower>(request.panel, request.gauges_dir, *gauges);
+        follower->follow(layout);
         std::vector<PanelProblem> problems = layout.problems;
         for (const PanelWindow &window : layout.windows) {
             if (!window.shows_something())
@@ -311,7 +321,7 @@ int view_command(const Arguments &args) {
             stems.push_back(stem_of(module));
         }
     }
-    FramePace pace(remote.get(), local.get(), request.watch, recorder);
+    FramePace pace(remote.get(), local.get(), request.watch, recorder, follower.get());
     if (local)
         local->next_frame();
 
@@ -340,7 +350,7 @@ int view_command(const Arguments &args) {
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         if (message.message == WM_TIMER && message.hwnd == nullptr && message.wParam == frame_timer) {
-            pace.frame(windows);
+            pace.frame(windows, stems, scenes);
         } else {
             TranslateMessage(&message);
             DispatchMessageW(&message);
@@ -360,7 +370,9 @@ int view_command(const Arguments &args) {
         remote->stop();
     if (local)
         local->close();
-    // As draw --panel: lines of the panel file that could not be used.
+    // As draw --panel: lines of the panel file, as last read, that could not be used.
+    if (follower && follower->problems() >= 0)
+        problem_count = size_t(follower->problems());
     if (problem_count)
         return exit_usage;
     return in_fault ? exit_check_failed : exit_ok;

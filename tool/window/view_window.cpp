@@ -53,7 +53,7 @@ LPCSTR cursor_for_kind(int kind) {
 }
 
 ViewWindow::ViewWindow(PanelScene &scene, int scale, std::string file_stem)
-    : scene_(scene), scale_(scale), file_stem_(std::move(file_stem)) {}
+    : scene_(&scene), scale_(scale), file_stem_(std::move(file_stem)) {}
 
 ViewWindow::~ViewWindow() {
     if (window_)
@@ -71,13 +71,13 @@ bool ViewWindow::create(int x, int y, std::string &why) {
                                OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY,
                                DEFAULT_PITCH, L"Courier New");
     status_height_ = 4 * 14 + 4;  // hover, message and two lines of values, at least
-    scene_.compose();
+    scene_->compose();
     show_picture();
     values_text_ = scene_values();
     const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_VISIBLE;
     RECT frame = {0, 0, shown_width_, shown_height_ + status_height_};
     AdjustWindowRect(&frame, style, FALSE);
-    window_ = CreateWindowExW(0, window_class, widen(scene_.title()).c_str(), style, x, y,
+    window_ = CreateWindowExW(0, window_class, widen(scene_->title()).c_str(), style, x, y,
                               frame.right - frame.left, frame.bottom - frame.top, nullptr,
                               nullptr, GetModuleHandleW(nullptr), this);
     if (!window_) {
@@ -178,10 +178,10 @@ LRESULT ViewWindow::handle_message(UINT message, WPARAM w, LPARAM l) {
 // Only a picture that changed is enlarged and painted again. A gauge whose
 // build is in fault has its report on the message line too.
 void ViewWindow::refresh() {
-    if (scene_.compose())
+    if (scene_->compose())
         show_picture();
     std::string reports;
-    for (const PlacedGauge &placed : scene_.gauges())
+    for (const PlacedGauge &placed : scene_->gauges())
         if (!placed.gauge->report().empty())
             reports += (reports.empty() ? "" : "\n") + placed.gauge->report();
     if (reports != reports_text_) {
@@ -208,13 +208,13 @@ void ViewWindow::refresh() {
 std::string ViewWindow::scene_values() const {
     std::string text;
     std::vector<const SceneGauge *> listed;
-    for (const PlacedGauge &placed : scene_.gauges()) {
+    for (const PlacedGauge &placed : scene_->gauges()) {
         if (std::find(listed.begin(), listed.end(), placed.gauge) != listed.end())
             continue;
         listed.push_back(placed.gauge);
         if (!text.empty())
             text += "\n";
-        if (scene_.gauges().size() > 1) {
+        if (scene_->gauges().size() > 1) {
             const std::string &path = placed.gauge->path();
             const size_t slash = path.find_last_of("/\\");
             text += (slash == std::string::npos ? path : path.substr(slash + 1)) + ": ";
@@ -227,7 +227,7 @@ std::string ViewWindow::scene_values() const {
 }
 
 void ViewWindow::show_picture() {
-    const Picture &picture = scene_.picture();
+    const Picture &picture = scene_->picture();
     shown_width_ = picture.width * scale_;
     shown_height_ = picture.height * scale_;
     if (!shown_ || shown_->width() != shown_width_ || shown_->height() != shown_height_)
@@ -246,7 +246,7 @@ void ViewWindow::paint() {
     if (shown_->ok())
         BitBlt(dc, 0, 0, shown_width_, shown_height_, shown_->dc(), 0, 0, SRCCOPY);
     // A gauge in fault: its report where its picture was.
-    for (const PlacedGauge &placed : scene_.gauges()) {
+    for (const PlacedGauge &placed : scene_->gauges()) {
         const std::string report = placed.gauge->report();
         if (report.empty())
             continue;
@@ -277,7 +277,7 @@ const PlacedGauge *ViewWindow::placed_spot_at(int x, int y, GaugeSpot &spot, int
                                               int &gauge_y) const {
     if (x < 0 || y < 0 || x >= shown_width_ || y >= shown_height_)
         return nullptr;
-    const PlacedGauge *placed = scene_.placed_at(x / scale_, y / scale_, gauge_x, gauge_y);
+    const PlacedGauge *placed = scene_->placed_at(x / scale_, y / scale_, gauge_x, gauge_y);
     if (placed)
         spot = placed->gauge->spot(gauge_x, gauge_y);
     return placed;
@@ -288,10 +288,10 @@ void ViewWindow::hover(int x, int y) {
     GaugeSpot spot;
     std::string text = "no gauge here";
     const StandIn *stand_in = x >= 0 && y >= 0 && x < shown_width_ && y < shown_height_
-                                  ? scene_.stand_in_at(x / scale_, y / scale_)
+                                  ? scene_->stand_in_at(x / scale_, y / scale_)
                                   : nullptr;
     if (spot_at(x, y, gauge, spot)) {
-        text = scene_.gauges().size() > 1 ? utf8_from_ansi(gauge->name()) + ": " : "";
+        text = scene_->gauges().size() > 1 ? utf8_from_ansi(gauge->name()) + ": " : "";
         text += "help id " + (spot.hit.help_id ? hex(spot.hit.help_id) : std::string("none"));
         text += ", event " + (spot.hit.event_id ? hex(spot.hit.event_id) : std::string("none"));
         if (spot.hit.area >= 0)
@@ -372,7 +372,7 @@ void ViewWindow::save_picture() {
         }
     }
     std::string why;
-    if (name.empty() || !gaugebench::save_picture(scene_.picture(), scale_, name, why)) {
+    if (name.empty() || !gaugebench::save_picture(scene_->picture(), scale_, name, why)) {
         note("cannot save the picture: " + (name.empty() ? "every name is taken" : why));
         return;
     }
@@ -391,12 +391,28 @@ void ViewWindow::save_recorded_picture() {
         note("F3 saves a picture into the script of --record");
         return;
     }
-    if (scene_.gauges().empty())
+    if (scene_->gauges().empty())
         return;
-    SceneGauge *gauge = last_recorded_ ? last_recorded_ : scene_.gauges().front().gauge;
+    SceneGauge *gauge = last_recorded_ ? last_recorded_ : scene_->gauges().front().gauge;
     std::string why;
     const std::string saved = recorder_->save_picture(*gauge, why);
     note(saved.empty() ? "cannot save the picture: " + why : "saved " + saved + " for the script");
+}
+
+void ViewWindow::show_scene(PanelScene &scene) {
+    end_hold();
+    scene_ = &scene;
+    last_recorded_ = nullptr;
+    scene_->compose();
+    show_picture();
+    SetWindowTextW(window_, widen(scene_->title()).c_str());
+    RECT frame = {0, 0, shown_width_, shown_height_ + status_height_};
+    AdjustWindowRect(&frame, DWORD(GetWindowLongW(window_, GWL_STYLE)), FALSE);
+    SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    values_text_ = scene_values();
+    InvalidateRect(window_, nullptr, FALSE);
+    fit_status();
 }
 
 void ViewWindow::note(const std::string &message) { set_status(hover_text_, message); }

@@ -32,6 +32,9 @@ public:
     bool create(int x, int y, std::string &why);
     HWND handle() const { return window_; }
     void note(const std::string &message);
+    // The panel file or its bitmap changed: the window shows the section's
+    // new scene, at the same place and scale.
+    void show_scene(PanelScene &scene);
     // view --record: presses and F3 go into the script.
     void record_into(SessionRecorder *recorder) { recorder_ = recorder; }
     // After a frame: the scene composed again if a gauge's picture changed,
@@ -55,7 +58,7 @@ private:
     void set_status(const std::string &hover, const std::string &message);
     std::string scene_values() const;
 
-    PanelScene &scene_;
+    PanelScene *scene_;
     int scale_;
     std::string file_stem_;
     HWND window_ = nullptr;
