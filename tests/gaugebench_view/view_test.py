@@ -813,6 +813,68 @@ def panel_loop(exe, dist, scratch):
     check(not left, 'processes left behind: ' + '; '.join(left))
 
 
+def text_lines(shot, top):
+    """The lines of white text in the window's rows from `top` down: (first, last) rows."""
+    lines, start = [], None
+    for y in range(top, shot[1]):
+        white = any(p == 0xFFFFFF for p in shot[2][y])
+        if white and start is None:
+            start = y
+        if not white and start is not None:
+            lines.append((start, y - 1))
+            start = None
+    if start is not None:
+        lines.append((start, shot[1] - 1))
+    return lines
+
+
+def panel_session(exe, dist, scratch):
+    """Two gauges of a panel in one window: the status line wraps until each
+    gauge's values fit, the area under the mouse is said while the mouse is
+    on it and no longer once it leaves, and a recorded session names the
+    gauge its clicks are in."""
+    config = os.path.join(scratch, 'two.cfg')
+    with open(config, 'w') as out:
+        out.write('[Window00]\ngauge00=taviron.AP_B, 0, 0\ngauge01=taviron.AP_A, 0, 100\n')
+    script = os.path.join(scratch, 'panel.gbs')
+    subprocess.run(['xdotool', 'mousemove', '1200', '1000'], timeout=20)
+    view = subprocess.Popen(['wine', exe, 'view', '--panel', windows_path(config), '--gauges', windows_path(dist),
+                             '--scale', '1', '--record', windows_path(script)],
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    window = find_window('Window00', view)
+    if not check(window is not None, 'no window for the panel of two gauges'):
+        return
+    time.sleep(1.5)
+    rest = screenshot(window, os.path.join(scratch, 'rest.xwd'))
+    status_top = 179   # the panel: AP_A's 79 rows below row 100
+    lines = text_lines(rest, status_top)
+    check(len(lines) >= 7 and lines[-1][1] < rest[1] - 1,
+          f'the status line of two gauges shows {len(lines)} lines of text, ending at row {lines[-1][1] if lines else None} '
+          f'of {rest[1]}: it does not wrap to fit both gauges\' values')
+    subprocess.run(['xdotool', 'mousemove', '--window', window, '20', '10'], check=True, timeout=20)
+    time.sleep(0.7)
+    over = screenshot(window, os.path.join(scratch, 'over.xwd'))
+    check(pixels.crop(over, 0, status_top, over[0], over[1] - status_top) !=
+          pixels.crop(rest, 0, status_top, rest[0], rest[1] - status_top),
+          'the status line does not change with the mouse on HDG')
+    subprocess.run(['xdotool', 'mousemove', '1200', '1000'], check=True, timeout=20)
+    time.sleep(0.7)
+    left_shot = screenshot(window, os.path.join(scratch, 'left.xwd'))
+    check(pixels.crop(left_shot, 0, status_top, left_shot[0], left_shot[1] - status_top) ==
+          pixels.crop(rest, 0, status_top, rest[0], rest[1] - status_top),
+          'once the mouse has left the window the status line still says what was under it')
+    click(window, 20, 10)          # HDG of taviron.AP_B
+    time.sleep(0.4)
+    click(window, 10, 110)         # AP of taviron.AP_A
+    time.sleep(0.4)
+    end_with_key(window, view, 'Escape')
+    lines = [line for line in open(script, encoding='utf-8').read().splitlines() if not line.startswith('#')]
+    gauges = [(n, line) for n, line in enumerate(lines) if line.startswith('gauge ')]
+    check([line for _, line in gauges] == ['gauge taviron.AP_B', 'gauge taviron.AP_A'] and
+          lines[gauges[0][0] + 1] == 'click 20 10' and lines[gauges[1][0] + 1] == 'click 10 10',
+          f'the recorded panel session names its gauges so: {lines}')
+
+
 def main():
     args = sys.argv[1:]
     blinking_module = None
@@ -832,6 +894,7 @@ def main():
         loop(exe, dist, args[4], scratch, args[5] if len(args) > 5 else None)
     elif kind == 'record':
         record(exe, dist, scratch)
+        panel_session(exe, dist, scratch)
     elif kind == 'simulation':
         simulation(exe, dist, scratch)
     elif kind == 'panel_loop':
