@@ -463,12 +463,16 @@ def faults(exe, fixtures, scratch):
         ('fault.late_fault.gau',
          ': element 1 (child 1 of the root): its callback at 0x', ' faulted: access violation reading 0x00000000'),
         ('fault.ends_process.gau', ': ', ' ended the process with exit code'),
+        # A call that hangs, ended by the child's watchdog, and one that
+        # stops the watchdog too, ended by the tool.
+        ('fault.readout_loops.gau', ': element 2 (child 2 of the root): its callback at 0x', ' did not return within 1 s'),
+        ('fault.watchdog_blocked.gau', ': element 1 (child 1 of the root): its callback at 0x', ' did not return within 1 s'),
     ]
     for name, call, happened in cases:
         module = windows_path(os.path.join(fixtures, name))
         errors = open(os.path.join(scratch, name + '.err'), 'w+')
-        view = subprocess.Popen(['wine', exe, 'view', module, '--scale', '8'], stdout=subprocess.PIPE,
-                                stderr=errors, text=True)
+        view = subprocess.Popen(['wine', exe, 'view', module, '--scale', '8', '--time-limit', '1'],
+                                stdout=subprocess.PIPE, stderr=errors, text=True)
         window = find_window(name, view)
         if not check(window is not None, f'{name}: no window appeared'):
             continue

@@ -89,6 +89,7 @@ int view_gauge_command(const Arguments &args) {
         return exit_usage;
     }
     ChannelHeader &header = channel.header();
+    InterlockedExchange(reinterpret_cast<volatile LONG *>(&header.process_id), LONG(GetCurrentProcessId()));
     LiveGauge gauge;
     if (!gauge.open(args[2], {}, why))
         return refuse(header, why);

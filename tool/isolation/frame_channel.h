@@ -4,7 +4,7 @@
 //
 // The tool makes the channel under a name of its own and gives the name to
 // the child. Then:
-//   - the child opens the module, writes the gauge's name, size, variables,
+//   - the child writes its process id, opens the module, writes the gauge's name, size, variables,
 //     mouse areas and the area at every pixel, and sets state to
 //     channel_ready (or channel_refused, the reason in message);
 //   - for each frame the tool writes the values, adds one to requested and
@@ -43,6 +43,9 @@ struct ChannelArea {
 };
 
 struct ChannelHeader {
+    // Written by the child first of all, so that the tool can wait for its
+    // end without asking again and again.
+    volatile DWORD process_id;
     // Written by the child once, before state turns channel_ready.
     volatile LONG state;
     LONG width, height;

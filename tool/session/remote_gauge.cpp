@@ -37,23 +37,44 @@ DWORD bring_up_limit_ms() { return DWORD(call_time_limit()) * 3000 + child_grace
 
 } // namespace
 
+// How long a frame may stay undone before the child is watched as a child
+// that may hang (the tool's backstop behind its own watchdog).
+constexpr DWORD overdue_frame_ms = 1000;
+
 // One build: its private copy, its child and the channel to it. A thread
-// waits for the child's end, so that the window never waits on a module.
+// waits for the child's end, so that the window never waits on a module: on
+// the process itself while frames come in time, costing nothing; once kicked
+// (a frame overdue, the build ending, a child that never said its id), in
+// ChildRun::wait, which also ends a child whose call overran.
 struct RemoteGauge::Build {
+    ~Build() {
+        if (process)
+            CloseHandle(process);
+        if (kick)
+            CloseHandle(kick);
+    }
     std::string copy_folder, copy;
     FrameChannel channel;
     ChildRun child;
-    HANDLE waiter = nullptr;
+    HANDLE waiter = nullptr, process = nullptr;
+    HANDLE kick = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     volatile LONG ended = 0;
     ChildOutcome outcome;
     std::string file;
     LONG seen_serial = 0;
+    DWORD asked_at = 0;
 
     static DWORD WINAPI wait_for_end(void *self) {
         Build &build = *static_cast<Build *>(self);
+        HANDLE either[2] = {build.kick, build.process};
+        WaitForMultipleObjects(build.process ? 2 : 1, either, FALSE, INFINITE);
         build.outcome = build.child.wait(0, build.file);
         InterlockedExchange(&build.ended, 1);
         return 0;
+    }
+    void start_waiter() {
+        if (!waiter)
+            waiter = CreateThread(nullptr, 0, wait_for_end, this, 0, nullptr);
     }
     bool ready() const { return channel.header().state == channel_ready && !ended; }
     bool frame_done() const {
@@ -112,10 +133,16 @@ void RemoteGauge::bring_up() {
         end_build();
         return;
     }
-    build->waiter = CreateThread(nullptr, 0, Build::wait_for_end, build.get(), 0, nullptr);
     build_ = std::move(build);
     ChannelHeader &header = build_->channel.header();
     const DWORD began = GetTickCount();
+    while (!header.process_id && GetTickCount() - began < bring_up_limit_ms())
+        Sleep(1);
+    if (header.process_id)
+        build_->process = OpenProcess(SYNCHRONIZE, FALSE, header.process_id);
+    if (!build_->process)
+        SetEvent(build_->kick);
+    build_->start_waiter();
     while (header.state == channel_opening && !build_->ended &&
            GetTickCount() - began < bring_up_limit_ms())
         Sleep(2);
@@ -131,6 +158,7 @@ void RemoteGauge::bring_up() {
         return;
     }
     if (header.state != channel_ready) {
+        SetEvent(build_->kick);
         if (!build_->ended)
             return; // the waiter reports it when the child's watchdog has ended it
         tick();
@@ -162,8 +190,11 @@ void RemoteGauge::bring_up() {
     // The first picture at once, so that the window never shows a gap.
     tick();
     while (build_ && build_->ready() && !build_->frame_done() &&
-           GetTickCount() - began < bring_up_limit_ms())
+           GetTickCount() - began < bring_up_limit_ms()) {
+        if (GetTickCount() - build_->asked_at > overdue_frame_ms)
+            SetEvent(build_->kick);
         Sleep(1);
+    }
     tick();
 }
 
@@ -190,6 +221,9 @@ void RemoteGauge::tick() {
             show_report(line);
         return;
     }
+    if (build_->ready() && !build_->frame_done() &&
+        GetTickCount() - build_->asked_at > overdue_frame_ms)
+        SetEvent(build_->kick);
     if (!build_->ready() || !build_->frame_done())
         return;
     ChannelHeader &header = build_->channel.header();
@@ -208,6 +242,7 @@ void RemoteGauge::tick() {
         header.values[i] = values_[variables_[i]];
     MemoryBarrier();
     InterlockedIncrement(&header.requested);
+    build_->asked_at = GetTickCount();
     ++asked_;
     build_->channel.wake_child();
 }
@@ -263,6 +298,7 @@ void RemoteGauge::end_build() {
         ChannelHeader &header = build_->channel.header();
         InterlockedExchange(&header.stop, 1);
         build_->channel.wake_child();
+        SetEvent(build_->kick);
         WaitForSingleObject(build_->waiter, INFINITE);
         CloseHandle(build_->waiter);
     }
