@@ -13,6 +13,7 @@
 #include "commands.h"
 #include "live_gauge.h"
 #include "panel_follower.h"
+#include "path_names.h"
 #include "panel_layout.h"
 #include "panel_scene.h"
 #include "remote_gauge.h"
@@ -146,13 +147,6 @@ bool parse_request(const Arguments &args, ViewRequest &request, std::string &why
     return true;
 }
 
-std::string stem_of(const std::string &path) {
-    const size_t slash = path.find_last_of("/\\");
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    const size_t dot = name.find_last_of('.');
-    return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
-}
-
 // GDI objects of the process. Wine answers GetGuiResources with 0; there the
 // handle table is counted instead: a handle with zero high bits names table
 // entry n whatever its generation, and GetObjectType is 0 for a free entry.
@@ -180,7 +174,7 @@ void print_stats(DWORD started, unsigned frames) {
 
 // The table of each module, as --simulation chose it.
 TableChoice table_for(const ViewRequest &request, const std::string &module) {
-    const std::string name = stem_of(module);
+    const std::string name = file_stem(module);
     const auto named = request.table_by_name.find(name);
     if (named != request.table_by_name.end())
         return {named->second, named->second};
@@ -318,7 +312,7 @@ int view_command(const Arguments &args) {
                 print_err("%s: %s\n", module.c_str(), why.c_str());
                 return exit_check_failed;
             }
-            stems.push_back(stem_of(module));
+            stems.push_back(file_stem(module));
         }
     }
     FramePace pace(remote.get(), local.get(), request.watch, recorder, follower.get());

@@ -4,17 +4,13 @@
 #include <algorithm>
 
 #include "bitmap_file.h"
+#include "path_names.h"
 #include "picture_canvas.h"
 #include "wide_text.h"
 
 namespace gaugebench {
 
 namespace {
-
-std::string file_name(const std::string &path) {
-    const size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 // Where a gauge of own size `own` lies for its panel line: its own size, its
 // WIDTH with the height that keeps its shape (rounded to the nearest pixel),

@@ -8,6 +8,7 @@
 #include "child_process.h"
 #include "frame_channel.h"
 #include "live_gauge.h"
+#include "path_names.h"
 #include "module_guard.h"
 #include "report_picture.h"
 #include "tool_output.h"
@@ -17,11 +18,6 @@
 namespace gaugebench {
 
 namespace {
-
-std::string file_name(const std::string &path) {
-    const size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 std::string replaced(std::string text, const std::string &from, const std::string &to) {
     if (from.empty())

@@ -3,7 +3,9 @@
 #include <set>
 #include <vector>
 
+#include "path_names.h"
 #include "png_writer.h"
+#include "text_format.h"
 #include "tool_output.h"
 #include "user_files.h"
 #include "view_window.h"
@@ -11,12 +13,6 @@
 namespace gaugebench {
 
 namespace {
-
-std::string hex(uint32_t value) {
-    char text[16];
-    snprintf(text, sizeof text, "0x%X", unsigned(value));
-    return text;
-}
 
 std::string number_text(double value) {
     char text[40];
@@ -30,13 +26,6 @@ std::vector<std::string> lines_of(const std::string &text) {
     for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
         lines.push_back(text.substr(start, end - start));
     return lines;
-}
-
-std::string stem_of(const std::string &path) {
-    const size_t slash = path.find_last_of("/\\");
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    const size_t dot = name.find_last_of('.');
-    return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
 }
 
 } // namespace
@@ -117,7 +106,7 @@ void SessionRecorder::reloaded(const std::string &text) {
 
 std::string SessionRecorder::save_picture(SceneGauge &gauge, std::string &why) {
     write_changes();
-    const std::string stem = stem_of(gauge.path());
+    const std::string stem = file_stem(gauge.path());
     for (int n = 1; n < 1000; ++n) {
         char number[16];
         snprintf(number, sizeof number, "-%03d.png", n);

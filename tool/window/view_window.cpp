@@ -1,6 +1,7 @@
 #include "view_window.h"
 
 #include "png_writer.h"
+#include "text_format.h"
 #include "report_picture.h"
 
 #include <stdio.h>
@@ -19,12 +20,6 @@ namespace {
 constexpr UINT_PTR repeat_timer = 2;
 const char resting_hint[] = "point at the panel; click its buttons and marks; F2 saves a picture; Esc ends";
 const wchar_t window_class[] = L"gaugebench.view";
-
-std::string hex(uint32_t value) {
-    char text[16];
-    snprintf(text, sizeof text, "0x%X", unsigned(value));
-    return text;
-}
 
 bool register_class(WNDPROC procedure) {
     static const bool registered = [procedure] {
