@@ -38,6 +38,7 @@ const Command commands[] = {
     // view keeps its windows here and runs each module in a child of its own.
     {"view", view_command, view_usage, false, 0},
     {"view-gauge", view_gauge_command, view_gauge_usage, false, 0},
+    {"rules", rules_command, rules_usage, false, 0},
 };
 
 const char tool_usage[] =
@@ -51,6 +52,7 @@ const char tool_usage[] =
     "  click MODULE.gau X Y           what a click at gauge pixel X, Y meets\n"
     "  run MODULE.gau SCRIPT          play a scripted session against the simulation\n"
     "  view MODULE.gau                show the panel in a window and try it\n"
+    "  rules [--json]                 the rules a module is checked by, with their ids\n"
     "\n"
     "  gaugebench COMMAND --help      the command's own usage\n"
     "\n"

@@ -461,7 +461,8 @@ def faults(exe, fixtures, scratch):
         ('fault.forbidden_in_late_update.gau',
          ': GaugeHeader.update at 0x', ' called PanelServices entry 30, which no module may call'),
         ('fault.late_fault.gau',
-         ': element 1 (child 1 of the root): its callback at 0x', ' faulted: access violation reading 0x00000000'),
+         ': element 1 (child 1 of the root): the 40th call of its callback at 0x',
+         ' faulted: access violation reading 0x00000000'),
         ('fault.ends_process.gau', ': ', ' ended the process with exit code'),
         # A call that hangs, ended by the child's watchdog, and one that
         # stops the watchdog too, ended by the tool.
@@ -576,7 +577,7 @@ def loop(exe, dist, fixtures, scratch, keep_screenshot=None):
     if keep_screenshot:
         time.sleep(0.5)
         pixels.write_png(keep_screenshot, screenshot(window, os.path.join(scratch, 'report_kept.xwd')))
-    check(module + ': element 1 (child 1 of the root): its callback at 0x' in seen and
+    check(module + ': element 1 (child 1 of the root): the 40th call of its callback at 0x' in seen and
           'faulted: access violation' in seen, f'build 3\'s fault is not on standard error: {seen!r}')
     check(view.poll() is None and still_shown(window), 'the window went with the fault of build 3')
 

@@ -16,6 +16,7 @@ int run_command(const Arguments &args);
 int view_command(const Arguments &args);
 // The child of view that runs one module's frames (view_gauge_command.cpp).
 int view_gauge_command(const Arguments &args);
+int rules_command(const Arguments &args);
 
 // Each command's usage text, printed by "gaugebench COMMAND --help".
 extern const char check_usage[];
@@ -24,5 +25,6 @@ extern const char click_usage[];
 extern const char run_usage[];
 extern const char view_usage[];
 extern const char view_gauge_usage[];
+extern const char rules_usage[];
 
 } // namespace gaugebench

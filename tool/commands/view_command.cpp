@@ -19,6 +19,7 @@
 #include "remote_gauge.h"
 #include "simulation.h"
 #include "tool_output.h"
+#include "module_file_check.h"
 #include "user_files.h"
 #include "variable_values.h"
 #include "view_window.h"
@@ -246,7 +247,7 @@ int view_command(const Arguments &args) {
     if (!parse_request(args, request, why))
         return usage_error(why);
     for (const std::string &module : request.modules)
-        if (!check_module_file(module, why)) {
+        if (!check_module_path(module, why)) {
             write_err(why + "\n");
             return exit_usage;
         }
