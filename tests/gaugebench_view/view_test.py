@@ -449,6 +449,27 @@ def still_shown(window):
     return window in found
 
 
+def fault_beside(exe, dist, fixtures, scratch):
+    """Two modules in one view, one of which faults: the other's window
+    still runs its gauge, and the view ends with exit code 1."""
+    sound = windows_path(os.path.join(dist, 'taviron.AP_B.gau'))
+    faulty = windows_path(os.path.join(fixtures, 'fault.late_fault.gau'))
+    _, err, lit = draw(exe, scratch, 'beside_lit.png', sound, '0x6A=1', '--scale', '2')
+    view = subprocess.Popen(['wine', exe, 'view', sound, faulty], stdout=subprocess.PIPE,
+                            stderr=subprocess.PIPE, text=True)
+    window = find_window('taviron AP_B', view)
+    broken = find_window('fault.late_fault.gau', view)
+    if not check(window is not None and broken is not None and lit, f'no windows for the two modules ({err})'):
+        return
+    check(report_shown(broken, scratch, (0, 0, 16, 12)), 'the faulting module shows no report')
+    click(window, 2 * 20, 2 * 10)
+    shot = wait_for_picture(window, lit, scratch, 'beside')
+    check(differing(lit, shot) == 0, 'beside a module in fault, HDG does not light its lamp')
+    end_with_key(window, view, 'Escape', expected=1)
+    left = processes_left(exe)
+    check(not left, 'processes left behind: ' + '; '.join(left))
+
+
 def faults(exe, fixtures, scratch):
     """A module that breaks a rule or faults in the middle of a live view:
     its report where its picture was and on standard error, the window
@@ -895,6 +916,7 @@ def main():
             blinking(exe, blinking_module, scratch)
     elif kind == 'faults':
         faults(exe, args[4], scratch)
+        fault_beside(exe, dist, args[4], scratch)
     elif kind == 'loop':
         loop(exe, dist, args[4], scratch, args[5] if len(args) > 5 else None)
     elif kind == 'record':
