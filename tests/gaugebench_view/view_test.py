@@ -106,7 +106,10 @@ def press_key(window, key):
 
 
 def end_with_key(window, view, key, expected=0):
-    press_key(window, key)
+    try:
+        press_key(window, key)
+    except subprocess.CalledProcessError:
+        check(False, f'{key}: the window is gone before the key')
     try:
         code = view.wait(timeout=30)
     except subprocess.TimeoutExpired:
@@ -435,7 +438,10 @@ def report_shown(window, scratch, box, seconds=15):
     x, y, width, height = box
     deadline = time.time() + seconds
     while True:
-        shot = screenshot(window, os.path.join(scratch, 'report.xwd'))
+        try:
+            shot = screenshot(window, os.path.join(scratch, 'report.xwd'))
+        except RuntimeError:
+            return False  # the window is gone
         red = sum(1 for j in range(y, y + height) for i in range(x, x + width)
                   if shot[2][j][i] == REPORT)
         if red > width * height // 2 or time.time() > deadline:
