@@ -13,6 +13,7 @@
 #include "png_writer.h"
 #include "gauge_picture.h"
 #include "tool_output.h"
+#include "usage_error.h"
 #include "user_files.h"
 #include "variable_values.h"
 
@@ -44,11 +45,6 @@ struct DrawRequest {
     int scale = 1;
     std::string output;
 };
-
-int usage_error(const std::string &why) {
-    print_err("gaugebench draw: %s\n%s", why.c_str(), draw_usage);
-    return exit_usage;
-}
 
 // False with why for a bad command line.
 bool parse_request(const Arguments &args, DrawRequest &request, std::string &why) {
@@ -149,7 +145,7 @@ int draw_command(const Arguments &args) {
     DrawRequest request;
     std::string why;
     if (!parse_request(args, request, why))
-        return usage_error(why);
+        return usage_error("draw", why);
     if (!request.panel.empty())
         return draw_panel(request);
     if (!check_module_file(request.module, why)) {

@@ -6,6 +6,7 @@
 #include "module_session.h"
 #include "script_runner.h"
 #include "tool_output.h"
+#include "usage_error.h"
 #include "user_files.h"
 
 namespace gaugebench {
@@ -34,19 +35,19 @@ int run_command(const Arguments &args) {
     std::vector<std::string> plain;
     std::string table;
     for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--simulation" && i + 1 < args.size()) {
+        if (args[i] == "--simulation") {
+            if (i + 1 >= args.size())
+                return usage_error("run", "--simulation needs a file");
             table = args[++i];
         } else if (!args[i].empty() && args[i][0] == '-') {
-            print_err("gaugebench run: unknown option \"%s\"\n\n%s", args[i].c_str(), run_usage);
-            return exit_usage;
+            return usage_error("run", "unknown option \"" + args[i] + "\"");
         } else {
             plain.push_back(args[i]);
         }
     }
-    if (plain.size() != 2) {
-        write_err(run_usage);
-        return exit_usage;
-    }
+    if (plain.size() != 2)
+        return usage_error("run", plain.size() < 2 ? "give a module file and a script"
+                                                   : "too many arguments: \"" + plain[2] + "\"");
     const std::string &module = plain[0], &script = plain[1];
     std::string why;
     std::vector<ScriptStep> steps;

@@ -12,6 +12,7 @@
 #include "panel_layout.h"
 #include "panel_scene.h"
 #include "tool_output.h"
+#include "usage_error.h"
 #include "user_files.h"
 #include "variable_values.h"
 #include "view_window.h"
@@ -43,8 +44,7 @@ struct ViewRequest {
 };
 
 int usage_error(const std::string &why) {
-    print_err("gaugebench view: %s\n%s", why.c_str(), view_usage);
-    return exit_usage;
+    return gaugebench::usage_error("view", why);
 }
 
 bool parse_request(const Arguments &args, ViewRequest &request, std::string &why) {
