@@ -60,19 +60,25 @@ int main(int argc, char **argv) {
         return 2;
     }
     const std::string tool = argv[1], module = argv[2], broken = argv[3], work = argv[4];
+    // The program's own folder as the system writes it, where its tables lie.
+    char full[MAX_PATH] = {};
+    GetFullPathNameA(tool.c_str(), MAX_PATH, full, nullptr);
+    std::string tables = full;
+    tables = tables.substr(0, tables.find_last_of('\\')) + "\\simulations";
     CreateDirectoryA(work.c_str(), nullptr);
     CreateDirectoryA((work + "/folder.gau").c_str(), nullptr);
     write_text(work + "/text.gau", "not a module, only text\n");
     write_text(work + "/session.gbs", "set 0x6A 1\n");
     write_text(work + "/table.sim", "0x10106 toggle 0x6A\n");
     write_text(work + "/draw_nowhere.gbs", "draw " + work + "/no/such/folder/step.png\n");
+    write_text(work + "/draw_folder.gbs", "draw " + work + "/folder.gau\n");
     DeleteFileA((work + "/missing.gau").c_str());
 
     const std::string no_file = ": cannot read the file: there is no such file\n";
     const std::string is_folder = ": cannot read the file: it is a folder\n";
     const std::string no_module = ": not a Windows module (no MZ and PE header)\n";
     const std::string no_path = ": cannot write the file: " + system_words(ERROR_PATH_NOT_FOUND) + "\n";
-    const std::string denied = ": cannot write the file: " + system_words(ERROR_ACCESS_DENIED) + "\n";
+    const std::string is_folder_out = ": cannot write the file: it is a folder\n";
     const std::string bad_kind = "BROKEN: element 2 (child 2 of the root): unknown kind 7\n";
     const std::string json_head = "{\"modules\": [\n  ";
     const std::vector<MessageCase> cases = {
@@ -110,7 +116,9 @@ int main(int argc, char **argv) {
         // An output that cannot be written, with the system's words for why.
         {{"draw", "MODULE", "-o", "WORK/no/such/folder/out.png"}, 2, "",
          "WORK/no/such/folder/out.png" + no_path},
-        {{"draw", "MODULE", "-o", "WORK"}, 2, "", "WORK" + denied},
+        {{"draw", "MODULE", "-o", "WORK"}, 2, "", "WORK" + is_folder_out},
+        {{"run", "MODULE", "WORK/draw_folder.gbs", "--simulation", "WORK/table.sim"}, 2, "",
+         "WORK/draw_folder.gbs:1: WORK/folder.gau" + is_folder_out},
         {{"run", "MODULE", "WORK/draw_nowhere.gbs", "--simulation", "WORK/table.sim"}, 2, "",
          "WORK/draw_nowhere.gbs:1: WORK/no/such/folder/step.png" + no_path},
         // A Windows module that breaks the gauge format.
@@ -123,10 +131,14 @@ int main(int argc, char **argv) {
         {{"click", "BROKEN", "1", "1"}, 1, "", bad_kind},
         {{"run", "BROKEN", "WORK/session.gbs", "--simulation", "WORK/table.sim"}, 1, "", bad_kind},
         {{"view", "BROKEN"}, 1, "", bad_kind},
-        // The table next to the program is named as such, not by the system's path for it.
+        // A missing module is named first, before the script and the table.
+        {{"run", "MISSING", "WORK/missing.gbs"}, 2, "", "MISSING" + no_file},
+        {{"run", "MISSING", "WORK/session.gbs"}, 2, "", "MISSING" + no_file},
+        // The table in the program's folder is named by its path; this test
+        // runs outside the launcher, in Windows form.
         {{"run", "BROKEN", "WORK/session.gbs"}, 1, "",
-         "gaugebench run: no simulation table simulations\\bench.unknown_element_kind.sim next to "
-         "the program; clicks change nothing\n" + bad_kind},
+         "note: no simulation table TABLES\\bench.unknown_element_kind.sim; clicks change "
+         "nothing\n" + bad_kind},
     };
     auto named = [&](const std::string &text) {
         std::string out = replaced(text, "MISSING", work + "/missing.gau");
@@ -134,6 +146,7 @@ int main(int argc, char **argv) {
         out = replaced(out, "TEXT", work + "/text.gau");
         out = replaced(out, "MODULE", module);
         out = replaced(out, "BROKEN", broken);
+        out = replaced(out, "TABLES", tables);
         return replaced(out, "WORK", work);
     };
     for (const MessageCase &c : cases) {

@@ -98,6 +98,10 @@ int click_command(const Arguments &args) {
         print_err("%s: %s\n", plain[0].c_str(), why.c_str());
         return exit_check_failed;
     }
+    const SIZE size = host.gauge_size();
+    if (x < 0 || y < 0 || x >= size.cx || y >= size.cy)
+        print_err("note: %d, %d lies outside the gauge, which is %ld x %ld pixels\n", x, y, size.cx,
+                  size.cy);
     const bench::Hit hit = host.click(x, y);
     const std::vector<PlacedArea> areas = place_areas(host);
     const PlacedArea *area = hit.area >= 0 ? &areas[hit.area] : nullptr;

@@ -4,9 +4,13 @@
 #include <stdio.h>
 #include <stdlib.h>
 
+#include <algorithm>
+
 #include "commands.h"
 #include "callback_answers.h"
+#include "element_kinds.h"
 #include "gauge_bench.h"
+#include "json_text.h"
 #include "module_session.h"
 #include "panel_layout.h"
 #include "panel_scene.h"
@@ -40,7 +44,8 @@ namespace {
 
 struct DrawRequest {
     std::string module;
-    std::string panel, gauges_dir;
+    std::string panel;
+    std::vector<std::string> gauges_dirs;  // searched in turn after the panel's folder
     VariableValues values;
     int scale = 1;
     std::string output;
@@ -61,7 +66,7 @@ bool parse_request(const Arguments &args, DrawRequest &request, std::string &why
             else if (arg == "--panel")
                 request.panel = value;
             else if (arg == "--gauges")
-                request.gauges_dir = value;
+                request.gauges_dirs.push_back(value);
             else if (!parse_whole_number(value, 1, 64, request.scale)) {
                 why = "--scale takes a whole number from 1 to 64, not \"" + value + "\"";
                 return false;
@@ -81,13 +86,28 @@ bool parse_request(const Arguments &args, DrawRequest &request, std::string &why
     }
     if (request.module.empty() == request.panel.empty())
         why = request.panel.empty() ? "no module file given" : "give either a module or --panel";
-    else if (!request.gauges_dir.empty() && request.panel.empty())
+    else if (!request.gauges_dirs.empty() && request.panel.empty())
         why = "--gauges goes with --panel";
     else if (request.output.empty())
         why = "no output file given (-o OUT.png)";
     else
         return true;
     return false;
+}
+
+// A variable given on the line that no element of the gauge reads changes
+// nothing in the picture: most often a mistyped number. Noted, not refused.
+void note_unread_variables(const bench::GaugeHost &host, const DrawRequest &request) {
+    std::vector<uint32_t> read;
+    for (const bench::TreeElement &element : host.elements())
+        if (const ElementKind *kind = element_kind(element.header->kind)) {
+            const std::vector<uint32_t> sources = kind->variables(*element.header);
+            read.insert(read.end(), sources.begin(), sources.end());
+        }
+    for (const auto &[id, value] : request.values)
+        if (std::find(read.begin(), read.end(), id) == read.end())
+            print_err("note: no element of %s reads variable %s; its value changes nothing\n",
+                      request.module.c_str(), id_text(id).c_str());
 }
 
 // The host's calls up to its first drawn frame: start_gauge's, then draw.
@@ -113,7 +133,7 @@ int write_picture(const Picture &picture, const DrawRequest &request) {
 int draw_panel(const DrawRequest &request) {
     PanelLayout layout;
     std::string why;
-    if (!read_panel_layout(request.panel, request.gauges_dir, layout, why)) {
+    if (!read_panel_layout(request.panel, request.gauges_dirs, layout, why)) {
         write_err(why + "\n");
         return exit_usage;
     }
@@ -157,6 +177,7 @@ int draw_command(const Arguments &args) {
         print_err("%s: %s\n", request.module.c_str(), why.c_str());
         return exit_check_failed;
     }
+    note_unread_variables(host, request);
     run_up_to_draw(host);
     const CallbackAnswers answers = run_callbacks(host, request.values);
     Picture picture;

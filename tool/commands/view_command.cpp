@@ -37,7 +37,8 @@ namespace {
 
 struct ViewRequest {
     std::vector<std::string> modules;
-    std::string panel, gauges_dir;
+    std::string panel;
+    std::vector<std::string> gauges_dirs;  // searched in turn after the panel's folder
     VariableValues values;
     int scale = 2;
     int stats_seconds = 0;
@@ -59,7 +60,7 @@ bool parse_request(const Arguments &args, ViewRequest &request, std::string &why
             if (arg == "--panel")
                 request.panel = value;
             else if (arg == "--gauges")
-                request.gauges_dir = value;
+                request.gauges_dirs.push_back(value);
             else if (arg == "--scale" && !parse_whole_number(value, 1, 16, request.scale))
                 why = "--scale takes a whole number from 1 to 16, not \"" + value + "\"";
             else if (arg == "--stats" && !parse_whole_number(value, 1, 3600, request.stats_seconds))
@@ -83,7 +84,7 @@ bool parse_request(const Arguments &args, ViewRequest &request, std::string &why
         why = request.panel.empty() ? "no module file given" : "give either modules or --panel";
         return false;
     }
-    if (!request.gauges_dir.empty() && request.panel.empty()) {
+    if (!request.gauges_dirs.empty() && request.panel.empty()) {
         why = "--gauges goes with --panel";
         return false;
     }
@@ -140,7 +141,7 @@ int view_command(const Arguments &args) {
     size_t problem_count = 0;
     if (!request.panel.empty()) {
         PanelLayout layout;
-        if (!read_panel_layout(request.panel, request.gauges_dir, layout, why)) {
+        if (!read_panel_layout(request.panel, request.gauges_dirs, layout, why)) {
             write_err(why + "\n");
             return exit_usage;
         }
