@@ -164,5 +164,37 @@ int main(int argc, char **argv) {
               line.c_str(), r.exit_code, c.exit_code, r.out.c_str(), out.c_str(), r.err.c_str(),
               err.c_str());
     }
+    // Notes: a variable that no element reads, a click outside the gauge
+    // (192 x 90). The command does its work; the exit code stays 0.
+    struct NoteCase {
+        std::vector<std::string> args;
+        std::string err;  // all of it
+    };
+    const std::string unread = "note: no element of MODULE reads variable ";
+    const std::string outside = " lies outside the gauge, which is 192 x 90 pixels\n";
+    const std::vector<NoteCase> notes = {
+        {{"draw", "MODULE", "0x999=1", "-o", "WORK/out.png"}, unread + "0x999 (2457); its value changes nothing\n"},
+        {{"draw", "MODULE", "0x6A=1", "107=45", "20=3", "-o", "WORK/out.png"},
+         unread + "0x14 (20); its value changes nothing\n"},
+        {{"draw", "MODULE", "0x6A=1", "0x6B=45", "0x2D=270", "0x68=1", "-o", "WORK/out.png"}, ""},
+        {{"click", "MODULE", "500", "500"}, "note: 500, 500" + outside},
+        {{"click", "MODULE", "-1", "0"}, "note: -1, 0" + outside},
+        {{"click", "MODULE", "192", "5"}, "note: 192, 5" + outside},
+        {{"click", "MODULE", "5", "90"}, "note: 5, 90" + outside},
+        {{"click", "MODULE", "191", "89"}, ""},
+        {{"click", "MODULE", "0", "0"}, ""},
+    };
+    for (const NoteCase &c : notes) {
+        std::vector<std::string> args;
+        std::string line;
+        for (const std::string &arg : c.args) {
+            args.push_back(named(arg));
+            line += " " + arg;
+        }
+        const ToolResult r = run_tool(tool, args);
+        check(r.exit_code == 0 && !r.out.empty() && r.err == named(c.err),
+              "gaugebench%s: exit code %lu\n  stderr \"%s\"\n  expected \"%s\"", line.c_str(),
+              r.exit_code, r.err.c_str(), named(c.err).c_str());
+    }
     return check_summary("messages_test");
 }
