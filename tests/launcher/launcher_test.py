@@ -60,13 +60,13 @@ def pipe_holders(inode):
     return holders
 
 
-def call(launcher, env, *args):
+def call(launcher, env, *args, cwd=None):
     """Runs the launcher with both streams into one pipe. Once it has ended:
     its exit code, what it wrote, and whoever else still holds the pipe."""
     read, write = os.pipe()
     inode = os.fstat(read).st_ino
     run = subprocess.Popen([launcher, *args], stdin=subprocess.DEVNULL, stdout=write, stderr=write,
-                           env=env)
+                           env=env, cwd=cwd)
     os.close(write)
     try:
         code = run.wait(timeout=120)
@@ -124,6 +124,21 @@ def session_cases(launcher, env, prefix, module, scratch):
     c_env = dict(env, LC_ALL='C', LANG='C')
     code, text, _ = call(launcher, c_env, 'check', copied)
     check(code == 0 and f'{copied}: ok' in text, f'LC_ALL=C, {copied!r}: exit code {code}, {text!r}')
+
+    # A path the program makes itself, the table in its folder, in the Linux
+    # form: relative to the caller's folder, or whole outside it.
+    mine = os.path.join(scratch, 'mine.gau')
+    shutil.copyfile(module, mine)
+    script = os.path.join(scratch, 'click.gbs')
+    with open(script, 'w') as f:
+        f.write('click 5 5\n')
+    root = os.path.dirname(os.path.abspath(launcher))
+    for where, table in [(root, 'dist/simulations/mine.sim'),
+                         (os.path.join(root, 'dist'), 'simulations/mine.sim'),
+                         (scratch, os.path.join(root, 'dist', 'simulations', 'mine.sim'))]:
+        code, text, _ = call(launcher, env, 'run', mine, script, cwd=where)
+        said = f'note: no simulation table {table}; clicks change nothing\n'
+        check(code == 0 and text.startswith(said), f'run in {where}: exit code {code}, {text!r}, expected {said!r} first')
 
     # One session for calls of the same display; each call writes the length it asks for.
     stamp = os.path.join(prefix, '.gaugebench-last-call')
