@@ -356,7 +356,8 @@ def resized(picture, width, height):
                             for x in range(width)] for y in range(height)]
 
 
-# The panel window's title, as [Window Titles] gives it, in more than ASCII.
+# The panel window's title, as [Window Titles] gives it (the section and its
+# key written here in another case), in more than ASCII.
 PANEL_TITLE = 'Pilote automatique – cabine é'
 OUTLINE = 0xFFC800   # the outline and label of a gauge that cannot be shown
 
@@ -368,7 +369,7 @@ def panel(exe, dist, scratch):
     write_bitmap(os.path.join(scratch, 'panel.bmp'), 560, 120)
     config = os.path.join(scratch, 'panel.cfg')
     with open(config, 'w', encoding='utf-8') as out:
-        out.write('[Window Titles]\nWindow00=' + PANEL_TITLE + '\n\n'
+        out.write('[window TITLES]\nwINDOW00=' + PANEL_TITLE + '\n\n'
                   '[Window00]\nfile=panel.bmp\n'
                   'gauge00=taviron.AP_B, 10, 10\n'                 # line 6: its own size
                   'gauge01=taviron.AP_A, 220, 20, 200\n'           # line 7: 200 x 50
