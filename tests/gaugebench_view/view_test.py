@@ -436,8 +436,8 @@ def panel(exe, dist, scratch):
 def unicode_folders(exe, dist, scratch):
     """view of a module under folders named in Japanese, Cyrillic and with
     accents, started in that folder: the panel as draw draws it, a click, and
-    F2, which saves the picture there and names it on standard output in
-    UTF-8, byte for byte."""
+    F2, which saves the picture there and names it on standard output,
+    relative to that folder."""
     folder = os.path.join(scratch, '\u30d1\u30cd\u30eb', '\u041a\u0430\u0431\u0438\u043d\u0430', 'Cockpit_\u00e9')
     os.makedirs(folder, exist_ok=True)
     shutil.copy(os.path.join(dist, 'taviron.AP_B.gau'), folder)
@@ -468,7 +468,8 @@ def unicode_folders(exe, dist, scratch):
         time.sleep(0.3)
     end_with_key(window, view, 'Escape')
     out, err = view.communicate()
-    expected = b'saved ' + ('Z:' + saved.replace('/', '\\')).encode('utf-8') + b'\n'
+    # Saved in the current folder: named relative to it, as the user's system writes it.
+    expected = b'saved taviron.AP_B-001.png\n'
     check(out == expected, f'F2 says {out!r}, expected {expected!r} ({err!r})')
     check(os.path.exists(saved) and pixels.read_png(saved) == after,
           f'{saved} is not the picture shown after the click')
