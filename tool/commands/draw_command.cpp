@@ -25,7 +25,7 @@ namespace gaugebench {
 
 const char draw_usage[] =
     "usage: gaugebench draw MODULE.gau [VAR=VALUE ...] [--scale N] -o OUT.png\n"
-    "       gaugebench draw --panel PANEL.CFG [--gauges DIR] [VAR=VALUE ...] [--scale N] -o OUT.png\n"
+    "       gaugebench draw --panel PANEL.CFG [--gauges DIR ...] [VAR=VALUE ...] [--scale N] -o OUT.png\n"
     "\n"
     "Draws one frame of the gauge as the host would: the life cycle up to draw,\n"
     "each VALUE written into every source of variable VAR (every other variable\n"
@@ -35,10 +35,11 @@ const char draw_usage[] =
     "With --panel, the first window section of the panel file that names a gauge\n"
     "or a background is drawn: its file= bitmap (none: black) with each gauge at\n"
     "its place (gaugeNN=NAME, X, Y[, WIDTH[, HEIGHT]]), at its own size, scaled to\n"
-    "WIDTH keeping its shape, or to WIDTH x HEIGHT; modules are looked for in DIR\n"
-    "or the file's folder. A gauge that cannot be shown is named with its line\n"
-    "and drawn as a labelled outline where its line gives its size; exit code 2\n"
-    "then.\n";
+    "WIDTH keeping its shape, or to WIDTH x HEIGHT; modules are looked for in the\n"
+    "file's folder, then in each --gauges DIR in the order given. A module placed\n"
+    "on several lines is one gauge, shown at each place. A gauge that cannot be\n"
+    "shown is named with its line and drawn as a labelled outline where its line\n"
+    "gives its size; exit code 2 then. -o names the picture file, not a folder.\n";
 
 namespace {
 

@@ -21,7 +21,7 @@ namespace gaugebench {
 
 const char view_usage[] =
     "usage: gaugebench view MODULE.gau... [--scale N] [VAR=VALUE ...]\n"
-    "       gaugebench view --panel PANEL.CFG [--gauges DIR] [--scale N] [VAR=VALUE ...]\n"
+    "       gaugebench view --panel PANEL.CFG [--gauges DIR ...] [--scale N] [VAR=VALUE ...]\n"
     "\n"
     "Opens a window per module (or per window section of the panel file, titled\n"
     "as its [Window Titles] section says, laid out as draw --panel lays it out)\n"
