@@ -84,6 +84,7 @@ int main(int argc, char **argv) {
         {{"run", module}, usage_error("run", "give a module file and a script")},
         {{"run", module, "a.gbs", "--simulation"}, usage_error("run", "--simulation needs a file")},
         {{"run", module, "a.gbs", "--frob"}, usage_error("run", "unknown option \"--frob\"")},
+        {{"rules", "x"}, usage_error("rules", "unknown argument \"x\"")},
         {{"view", module, "--scale", "0"},
          usage_error("view", "--scale takes a whole number from 1 to 16, not \"0\"")},
     };

@@ -10,6 +10,7 @@
 #include "module_session.h"
 #include "tool_output.h"
 #include "usage_error.h"
+#include "module_file_check.h"
 #include "user_files.h"
 #include "variable_values.h"
 
@@ -89,7 +90,7 @@ int click_command(const Arguments &args) {
                                             "\" is not a whole number of pixels");
         }
     std::string why;
-    if (!check_module_file(plain[0], why)) {
+    if (!check_module_path(plain[0], why)) {
         write_err(why + "\n");
         return exit_usage;
     }

@@ -18,6 +18,7 @@
 #include "gauge_picture.h"
 #include "tool_output.h"
 #include "usage_error.h"
+#include "module_file_check.h"
 #include "user_files.h"
 #include "variable_values.h"
 
@@ -169,7 +170,7 @@ int draw_command(const Arguments &args) {
         return usage_error("draw", why);
     if (!request.panel.empty())
         return draw_panel(request);
-    if (!check_module_file(request.module, why)) {
+    if (!check_module_path(request.module, why)) {
         write_err(why + "\n");
         return exit_usage;
     }

@@ -7,6 +7,7 @@
 #include "script_runner.h"
 #include "tool_output.h"
 #include "usage_error.h"
+#include "module_file_check.h"
 #include "user_files.h"
 
 namespace gaugebench {
@@ -51,7 +52,7 @@ int run_command(const Arguments &args) {
     const std::string &module = plain[0], &script = plain[1];
     std::string why;
     // The files in the order the line names them: the module first.
-    if (!check_module_file(module, why)) {
+    if (!check_module_path(module, why)) {
         write_err(why + "\n");
         return exit_usage;
     }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "module_file_check.h"
 #include "user_files.h"
 #include "variable_values.h"
 #include "wide_text.h"
@@ -176,7 +177,7 @@ void find_module(PanelGauge &gauge, const std::vector<std::string> &folders, boo
             return;
         }
     std::string why;
-    if (!check_module_file(path, why)) {
+    if (!check_module_path(path, why)) {
         problem("not a module", why);
         return;
     }
