@@ -58,7 +58,7 @@ const char tool_usage[] =
     "  gaugebench COMMAND --help      the command's own usage\n"
     "\n"
     "options the commands share:\n"
-    "  --json                 check, click: the report as one JSON document\n"
+    "  --json                 check, click, rules: the report as one JSON document\n"
     "  --panel PANEL.CFG      draw, view: a window of an aircraft's panel file\n"
     "  --gauges DIR           draw, view: a folder to look for the panel's modules in,\n"
     "                         after the panel file's own; may be given more than once\n"
