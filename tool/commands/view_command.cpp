@@ -19,6 +19,7 @@
 #include "remote_gauge.h"
 #include "simulation.h"
 #include "tool_output.h"
+#include "usage_error.h"
 #include "module_file_check.h"
 #include "user_files.h"
 #include "variable_values.h"
@@ -29,8 +30,9 @@ namespace gaugebench {
 const char view_usage[] =
     "usage: gaugebench view MODULE.gau... [--scale N] [--simulation TABLE] [--no-watch]\n"
     "                       [--record SCRIPT.gbs] [VAR=VALUE ...]\n"
-    "       gaugebench view --panel PANEL.CFG [--gauges DIR] [--scale N] [--simulation TABLE]...\n"
-    "                       [--no-watch] [--record SCRIPT.gbs] [VAR=VALUE ...]\n"
+    "       gaugebench view --panel PANEL.CFG [--gauges DIR ...] [--scale N]\n"
+    "                       [--simulation TABLE ...] [--no-watch] [--record SCRIPT.gbs]\n"
+    "                       [VAR=VALUE ...]\n"
     "\n"
     "Opens a window per module (or per window section of the panel file, titled\n"
     "as its [Window Titles] section says, laid out as draw --panel lays it out)\n"
@@ -68,7 +70,8 @@ namespace {
 
 struct ViewRequest {
     std::vector<std::string> modules;
-    std::string panel, gauges_dir, record;
+    std::string panel, record;
+    std::vector<std::string> gauges_dirs;  // searched in turn after the panel's folder
     VariableValues values;
     int scale = 2;
     int stats_seconds = 0;
@@ -79,8 +82,7 @@ struct ViewRequest {
 };
 
 int usage_error(const std::string &why) {
-    print_err("gaugebench view: %s\n%s", why.c_str(), view_usage);
-    return exit_usage;
+    return gaugebench::usage_error("view", why);
 }
 
 bool is_folder(const std::string &path) {
@@ -114,7 +116,7 @@ bool parse_request(const Arguments &args, ViewRequest &request, std::string &why
             if (arg == "--panel")
                 request.panel = value;
             else if (arg == "--gauges")
-                request.gauges_dir = value;
+                request.gauges_dirs.push_back(value);
             else if (arg == "--simulation")
                 take_table(value, request);
             else if (arg == "--record")
@@ -142,7 +144,7 @@ bool parse_request(const Arguments &args, ViewRequest &request, std::string &why
         why = request.panel.empty() ? "no module file given" : "give either modules or --panel";
         return false;
     }
-    if (!request.gauges_dir.empty() && request.panel.empty()) {
+    if (!request.gauges_dirs.empty() && request.panel.empty()) {
         why = "--gauges goes with --panel";
         return false;
     }
@@ -285,11 +287,11 @@ int view_command(const Arguments &args) {
     std::unique_ptr<PanelFollower> follower;
     if (!request.panel.empty()) {
         PanelLayout layout;
-        if (!read_panel_layout(request.panel, request.gauges_dir, layout, why)) {
+        if (!read_panel_layout(request.panel, request.gauges_dirs, layout, why)) {
             write_err(why + "\n");
             return exit_usage;
         }
-        follower = std::make_unique<PanelFollower>(request.panel, request.gauges_dir, *gauges);
+        follower = std::make_unique<PanelFollower>(request.panel, request.gauges_dirs, *gauges);
         follower->follow(layout);
         std::vector<PanelProblem> problems = layout.problems;
         for (const PanelWindow &window : layout.windows) {

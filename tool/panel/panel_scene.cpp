@@ -2,6 +2,7 @@
 #include "panel_scene.h"
 
 #include <algorithm>
+#include <map>
 
 #include "bitmap_file.h"
 #include "path_names.h"
@@ -73,18 +74,26 @@ void PanelScene::open_window(const PanelWindow &window, std::vector<PanelProblem
             problems.push_back({window.background_line, window.background_where + ": " + why});
     }
     LONG right = background.width, bottom = background.height;
+    // The gauge of each module opened so far, by its index in the layout;
+    // null for one that did not open (reported at its first line only).
+    std::map<int, SceneGauge *> opened;
     for (const PanelGauge &placed : window.gauges) {
         std::string why_not = placed.why_not;
         if (!placed.path.empty()) {
+            const bool first = opened.find(placed.module) == opened.end();
+            SceneGauge *&gauge = opened[placed.module];
             std::string why;
-            if (SceneGauge *gauge = set_.open(placed.path, why)) {
+            if (first)
+                gauge = set_.open(placed.path, why);
+            if (gauge) {
                 const RECT box = placed_box(placed, gauge->size());
                 right = std::max(right, box.right);
                 bottom = std::max(bottom, box.bottom);
                 gauges_.push_back({gauge, box, 0, placed.name});
                 continue;
             }
-            problems.push_back({placed.line, placed.where + ": " + placed.path + ": " + why});
+            if (first)
+                problems.push_back({placed.line, placed.where + ": " + placed.path + ": " + why});
             why_not = "does not open";
         }
         if (placed.has_box()) {
@@ -101,10 +110,14 @@ void PanelScene::open_window(const PanelWindow &window, std::vector<PanelProblem
 }
 
 bool PanelScene::shows_one_gauge() const {
-    return gauges_.size() == 1 && base_.width == 0 && gauges_[0].box.left == 0 &&
-           gauges_[0].box.top == 0 && gauges_[0].box.right == size_.cx &&
-           gauges_[0].box.bottom == size_.cy && gauges_[0].gauge->picture().width == size_.cx &&
-           gauges_[0].gauge->picture().height == size_.cy;
+    if (gauges_.size() != 1 || base_.width != 0)
+        return false;
+    const RECT &box = gauges_[0].box;
+    const SIZE own = gauges_[0].gauge->size();
+    const Picture &picture = gauges_[0].gauge->picture();
+    return box.left == 0 && box.top == 0 && box.right == size_.cx && box.bottom == size_.cy &&
+           box.right == own.cx && box.bottom == own.cy && picture.width == own.cx &&
+           picture.height == own.cy;
 }
 
 const Picture &PanelScene::picture() const {

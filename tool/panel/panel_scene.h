@@ -16,6 +16,9 @@
 
 namespace gaugebench {
 
+// A gauge at one place. A module placed more than once, in one window or in
+// several, is one gauge of the set, shared by its places: one state, shown
+// at each.
 struct PlacedGauge {
     SceneGauge *gauge;  // the set's; one gauge may be placed on several scenes
     RECT box;  // where its picture lies on the canvas, right and bottom exclusive

@@ -24,7 +24,7 @@ void PanelFollower::look(std::vector<std::unique_ptr<ViewWindow>> &windows,
         watch.take();
     PanelLayout layout;
     std::string why;
-    if (!read_panel_layout(panel_, gauges_dir_, layout, why)) {
+    if (!read_panel_layout(panel_, gauges_dirs_, layout, why)) {
         write_err(why + "\n");
         for (auto &window : windows)
             window->note(why);

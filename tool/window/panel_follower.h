@@ -17,8 +17,9 @@ namespace gaugebench {
 
 class PanelFollower {
 public:
-    PanelFollower(const std::string &panel, const std::string &gauges_dir, GaugeSet &gauges)
-        : panel_(panel), gauges_dir_(gauges_dir), gauges_(gauges) {}
+    PanelFollower(const std::string &panel, const std::vector<std::string> &gauges_dirs,
+                  GaugeSet &gauges)
+        : panel_(panel), gauges_dirs_(gauges_dirs), gauges_(gauges) {}
     // The files of the layout shown.
     void follow(const PanelLayout &layout);
     // Looks at the files; on a settled change, the windows (each showing the
@@ -32,7 +33,8 @@ public:
 
 private:
     int problems_ = -1;
-    std::string panel_, gauges_dir_;
+    std::string panel_;
+    std::vector<std::string> gauges_dirs_;
     GaugeSet &gauges_;
     std::vector<FileWatch> watches_;
 };
