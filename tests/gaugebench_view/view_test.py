@@ -966,6 +966,34 @@ def panel_session(exe, dist, scratch):
           f'the recorded panel session names its gauges so: {lines}')
 
 
+def one_gauge_two_windows(exe, dist, scratch):
+    """A gauge placed in two windows is one gauge: a click in either window
+    reaches it, and both windows show its one state."""
+    config = os.path.join(scratch, 'two_windows.cfg')
+    with open(config, 'w') as out:
+        out.write('[Window00]\ngauge00=taviron.AP_B, 0, 0\n\n[Window01]\ngauge00=taviron.AP_B, 0, 0\n')
+    module = windows_path(os.path.join(dist, 'taviron.AP_B.gau'))
+    _, err, unlit = draw(exe, scratch, 'unlit.png', module)
+    _, err2, lit = draw(exe, scratch, 'lit.png', module, '0x6A=1')
+    view = subprocess.Popen(['wine', exe, 'view', '--panel', windows_path(config), '--gauges', windows_path(dist),
+                             '--scale', '1'], stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    first = find_window('^Window00$', view)
+    second = find_window('^Window01$', view)
+    if not check(first and second and unlit and lit, f'no two windows for one gauge ({err} {err2})'):
+        return
+    click(first, 20, 10)
+    for window, name in ((first, 'the first'), (second, 'the second')):
+        shot = wait_for_picture(window, lit, scratch, 'two_windows_lit')
+        check(differing(lit, shot) == 0, f'after a click in the first window {name} does not show HDG lit')
+    click(second, 20, 10)
+    for window, name in ((first, 'the first'), (second, 'the second')):
+        shot = wait_for_picture(window, unlit, scratch, 'two_windows_unlit')
+        check(differing(unlit, shot) == 0, f'after a click in the second window {name} does not show HDG unlit')
+    end_with_key(first, view, 'Escape')
+    left = processes_left(exe)
+    check(not left, 'processes left behind: ' + '; '.join(left))
+
+
 def main():
     args = sys.argv[1:]
     blinking_module = ticking_module = None
@@ -997,6 +1025,7 @@ def main():
         simulation(exe, dist, scratch)
     elif kind == 'panel_loop':
         panel_loop(exe, dist, scratch)
+        one_gauge_two_windows(exe, dist, scratch)
     elif kind == 'unicode':
         unicode_folders(exe, dist, scratch)
     else:
