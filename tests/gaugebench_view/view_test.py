@@ -855,11 +855,16 @@ def simulation(exe, dist, scratch):
     bad = os.path.join(scratch, 'bad.sim')
     with open(bad, 'w') as out:
         out.write('0x10106 toggle 0x6A\n0x10107 jump 0x6A\n')
-    for table, words in ((windows_path(bad), 'bad.sim:2: '),
-                         (windows_path(os.path.join(scratch, 'none.sim')), 'none.sim: cannot read the file: there is no such file'),
-                         ('taviron.AP_B=' + windows_path(bad), 'bad.sim:2: ')):
-        code, _, err = gaugebench(exe, 'view', module, '--simulation', table)
-        check(code == 2 and words in err, f'view --simulation {table}: exit {code}, {err!r}; expected 2 and {words!r}')
+    for option, value, words in (
+            ('--simulation', windows_path(bad), 'bad.sim:2: '),
+            ('--simulation', windows_path(os.path.join(scratch, 'none.sim')),
+             'none.sim: cannot read the file: there is no such file'),
+            ('--simulation', 'taviron.AP_B=' + windows_path(bad), 'bad.sim:2: '),
+            # A script that cannot be written ends it too.
+            ('--record', windows_path(os.path.join(scratch, 'no such folder', 'x.gbs')),
+             'x.gbs: cannot write the file: ')):
+        code, _, err = gaugebench(exe, 'view', module, option, value)
+        check(code == 2 and words in err, f'view {option} {value}: exit {code}, {err!r}; expected 2 and {words!r}')
     left = processes_left(exe)
     check(not left, 'processes left behind: ' + '; '.join(left))
 
