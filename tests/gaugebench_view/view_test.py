@@ -999,6 +999,29 @@ def one_gauge_two_windows(exe, dist, scratch):
     check(not left, 'processes left behind: ' + '; '.join(left))
 
 
+def shared_simulation(exe, dist, scratch):
+    """Two modules of one view share one simulation: a click in one module's
+    window changes a variable that the other module reads as well."""
+    first, second = os.path.join(scratch, 'first.gau'), os.path.join(scratch, 'second.gau')
+    for path in (first, second):
+        shutil.copy(os.path.join(dist, 'taviron.AP_B.gau'), path)
+    table = windows_path(os.path.join(dist, 'simulations', 'taviron.AP_B.sim'))
+    _, err, lit = draw(exe, scratch, 'shared_lit.png', windows_path(first), '0x6A=1', '--scale', '2')
+    view = subprocess.Popen(['wine', exe, 'view', windows_path(first), windows_path(second), '--simulation', table],
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    one = find_window('first.gau', view)
+    other = find_window('second.gau', view)
+    if not check(one and other and lit, f'no windows for two modules ({err})'):
+        return
+    click(one, 2 * 20, 2 * 10)
+    shot = wait_for_picture(other, lit, scratch, 'shared')
+    check(differing(lit, shot) == 0, 'a click on HDG of first.gau does not light the lamp of second.gau, '
+          'which reads the same variable')
+    end_with_key(one, view, 'Escape')
+    left = processes_left(exe)
+    check(not left, 'processes left behind: ' + '; '.join(left))
+
+
 def main():
     args = sys.argv[1:]
     blinking_module = ticking_module = None
@@ -1031,6 +1054,7 @@ def main():
     elif kind == 'panel_loop':
         panel_loop(exe, dist, scratch)
         one_gauge_two_windows(exe, dist, scratch)
+        shared_simulation(exe, dist, scratch)
     elif kind == 'unicode':
         unicode_folders(exe, dist, scratch)
     else:
