@@ -3,9 +3,11 @@
 call's standard streams, read through one pipe, are free once the call ends,
 for the first call of a session and for calls that draw (whose desktop
 process wine would start with the caller's streams); the session stays after
-the calls, and --stop-wine ends every process of the prefix.
+the calls, and --stop-wine ends every process of the prefix. A Unix program
+that a module starts (wine runs it outside the tool's job) ends with the
+call, and holds none of its streams.
 
-  launcher_test.py LAUNCHER TEST_PREFIX MODULE SCRATCH
+  launcher_test.py LAUNCHER TEST_PREFIX MODULE SCRATCH UNIX_PROCESS_MODULE
 The launcher's calls use a copy of TEST_PREFIX, the test run's made prefix,
 in SCRATCH."""
 import os
@@ -56,6 +58,11 @@ def pipe_holders(inode):
     return holders
 
 
+def sleeping(prefix):
+    """The fixture's /bin/sleep 61, where it still runs."""
+    return [(pid, line) for pid, line in prefix_processes(prefix) if line == '/bin/sleep 61']
+
+
 def call(launcher, env, *args):
     """Runs the launcher with both streams into one pipe. Once it has ended:
     its exit code, what it wrote, and whoever else still holds the pipe."""
@@ -82,7 +89,7 @@ def call(launcher, env, *args):
 
 
 def main():
-    launcher, test_prefix, module, scratch = sys.argv[1:5]
+    launcher, test_prefix, module, scratch, unix_process_module = sys.argv[1:6]
     os.makedirs(scratch, exist_ok=True)
     prefix = os.path.join(scratch, 'wine')
     copy = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'support', 'wine_prefix.sh')
@@ -107,9 +114,23 @@ def main():
             check(code == 0 and said in text, f'{name}: exit code {code}, expected "{said}" in {text!r}')
             check(not holders, f'{name}: once the call ended, its streams are still held by: '
                   + '; '.join(holders))
+        # The module starts /bin/sleep 61 and returns: the call ends when the
+        # tool does, and the sleep with it.
+        began = time.time()
+        code, text, holders = call(launcher, env, 'check', unix_process_module)
+        spent = time.time() - began
+        check(code == 0 and f'{unix_process_module}: ok' in text,
+              f'module that starts a Unix process: exit code {code}, {text!r}')
+        check(spent < 30 and not holders, f'module that starts a Unix process: the call took {spent:.1f} s, '
+              'its streams held by: ' + '; '.join(holders))
+        time.sleep(0.5)
+        sleepers = sleeping(prefix)
+        check(not sleepers, f'the Unix process the module started outlives the call: {sleepers}')
         keepers = [line for _, line in prefix_processes(prefix) if 'session_keeper' in line]
         check(len(keepers) == 1, f'after the calls one session keeper runs, found {keepers}')
     finally:
+        for pid, _ in sleeping(prefix):
+            os.kill(int(pid), 9)
         code, text, _ = call(launcher, env, '--stop-wine')
     check(code == 0, f'--stop-wine: exit code {code}, {text!r}')
     deadline = time.time() + 10
