@@ -2,9 +2,12 @@
 // the text buffer is put in place first. A callback that does not return (it
 // calls a forbidden entry, faults, or lies outside the module's code) gives
 // not-a-number.
+#include <string.h>
+
 #include <algorithm>
 #include <limits>
 
+#include "call_thunk.h"
 #include "gauge_bench.h"
 
 namespace bench {
@@ -40,7 +43,9 @@ double GaugeHost::lamp_index(IconElement *lamp, double value) {
     call(callback_name(&lamp->header), reinterpret_cast<const void *>(lamp->callback),
          [](void *p) {
              auto &call = *static_cast<LampCall *>(p);
-             call.result = call.lamp->callback(&call.lamp->source);
+             const uint32_t source = uint32_t(reinterpret_cast<uintptr_t>(&call.lamp->source));
+             call.result = call_module_code(reinterpret_cast<const void *>(call.lamp->callback),
+                                            {source}, true);
          },
          &c);
     return c.result;
@@ -53,7 +58,10 @@ double GaugeHost::format(StringElement *readout, double value) {
     call(callback_name(&readout->header), reinterpret_cast<const void *>(readout->callback),
          [](void *p) {
              auto &call = *static_cast<FormatCall *>(p);
-             call.result = call.readout->callback(call.value);
+             uint32_t value[2];
+             memcpy(value, &call.value, sizeof value);
+             call.result = call_module_code(reinterpret_cast<const void *>(call.readout->callback),
+                                            {value[0], value[1]}, true);
          },
          &c);
     return c.result;

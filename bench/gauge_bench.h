@@ -111,6 +111,7 @@ enum class CallEnd {
     outside_code,    // not called: the address lies outside the module's code
     forbidden_entry, // stopped where it called an entry that no module may call
     faulted,         // an exception left the call unhandled
+    broke_convention, // returned, but with the CPU state changed (call_thunk.h)
 };
 
 // The one result of a call into module code (or of the loader's work on the
@@ -291,8 +292,7 @@ private:
     // A call refused before it ran, as it is reported.
     CallResult refuse(const std::string &called);
     CallResult finish(CallResult result);
-    bool run_gauge(const char *field, const void *code, void (*body)(GaugeHeader *, uint32_t),
-                   uint32_t value);
+    bool run_gauge(const char *field, const void *code, bool takes_value, uint32_t value);
     std::string callback_name(const ElementHeader *element) const;
     void take(const ServiceCall &call);
     void abandon(const ServiceCall &call);

@@ -18,6 +18,7 @@
 // unknown arguments would have needed popped, and the head of the SEH chain
 // with it: the chain leaves out every frame the abandoned code registered,
 // which lay in the stack now given up.
+#include "call_thunk.h"
 #include "gauge_bench.h"
 #include "service_tables.h"
 
@@ -72,6 +73,9 @@ CallResult GaugeHost::run(const std::string &called, void (*body)(void *), void 
         monitor->entering(*this, called);
     Stop stop;
     stop.routine = called;
+    std::string broken;
+    std::string *const outer_note = note_broken_conventions_in(&broken);
+    const CpuState cpu = save_cpu_state();
     Stop *const outer = stop_;
     stop_ = &stop;
     running_hosts().push_back(this);
@@ -84,6 +88,11 @@ CallResult GaugeHost::run(const std::string &called, void (*body)(void *), void 
         stop.finished = true;
     }
     set_chain_head(outer_chain);
+    // A fault or a stop jumped here from inside the module's code: the CPU
+    // state is whatever that code left.
+    if (!stop.finished)
+        restore_cpu_state(cpu);
+    note_broken_conventions_in(outer_note);
     running_hosts().pop_back();
     stop_ = outer;
 
@@ -96,6 +105,9 @@ CallResult GaugeHost::run(const std::string &called, void (*body)(void *), void 
     } else if (!stop.finished) {
         result.end = CallEnd::forbidden_entry;
         result.report = stop.message;
+    } else if (!broken.empty()) {
+        result.end = CallEnd::broke_convention;
+        result.report = called + " " + broken;
     }
     return finish(result);
 }
