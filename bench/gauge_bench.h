@@ -112,6 +112,7 @@ enum class CallEnd {
     forbidden_entry, // stopped where it called an entry that no module may call
     faulted,         // an exception left the call unhandled
     broke_convention, // returned, but with the CPU state changed (call_thunk.h)
+    left_behind,     // the module's unload found something of it still at work
 };
 
 // The one result of a call into module code (or of the loader's work on the
@@ -164,6 +165,10 @@ protected:
 
 class GaugeHost {
 public:
+    // How long the module's unload waits for the threads its code started
+    // to end before it reports the first that still runs.
+    static constexpr DWORD thread_end_wait_ms = 2000;
+
     // Size of the text buffer the bench gives each readout.
     static constexpr size_t text_buffer_size = 64;
 

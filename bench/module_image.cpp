@@ -10,6 +10,7 @@
 #include "bitmap_resource.h"
 #include "gauge_bench.h"
 #include "module_headers.h"
+#include "module_threads.h"
 #include "service_tables.h"
 
 namespace bench {
@@ -120,6 +121,7 @@ bool GaugeHost::map_image(const char *path) {
     module_ = loaded;
     image_ = reinterpret_cast<const uint8_t *>(module_);
     image_size_ = bench::image_size(module_);
+    note_image(this, image_, image_size_, path_);
     return true;
 }
 
@@ -172,6 +174,15 @@ bool GaugeHost::read_gauge_size() {
 
 void GaugeHost::unload() {
     if (module_) {
+        // A thread of the module's that still runs would run unmapped code
+        // once the host lets the module go.
+        if (const ModuleThread *left = thread_still_running(this, thread_end_wait_ms)) {
+            CallResult result;
+            result.end = CallEnd::left_behind;
+            result.call = thread_name(*left);
+            result.report = result.call + " still runs as the module unloads";
+            finish(result);
+        }
         // The loader calls the entry function again as the module goes.
         HMODULE module = module_;
         const void *entry = entry_function(module);
@@ -180,6 +191,7 @@ void GaugeHost::unload() {
                    : "unloading the module",
              nullptr, release);
     }
+    forget_image(this);
     module_ = nullptr;
     image_ = nullptr;
     image_size_ = 0;

@@ -20,6 +20,7 @@
 // which lay in the stack now given up.
 #include "call_thunk.h"
 #include "gauge_bench.h"
+#include "module_threads.h"
 #include "service_tables.h"
 
 namespace bench {
@@ -79,6 +80,7 @@ CallResult GaugeHost::run(const std::string &called, void (*body)(void *), void 
     Stop *const outer = stop_;
     stop_ = &stop;
     running_hosts().push_back(this);
+    note_running_call(this, called);
     GuardFrame frame = {chain_head(), reinterpret_cast<void *>(&guard_handler), stop.resume,
                         &stop.exception, &stop.faulted};
     void *const outer_chain = frame.next;
@@ -95,6 +97,10 @@ CallResult GaugeHost::run(const std::string &called, void (*body)(void *), void 
     note_broken_conventions_in(outer_note);
     running_hosts().pop_back();
     stop_ = outer;
+    if (running_hosts().empty())
+        note_running_call(nullptr, "");
+    else if (running_hosts().back()->stop_)
+        note_running_call(running_hosts().back(), running_hosts().back()->stop_->routine);
 
     CallResult result;
     result.call = called;

@@ -38,8 +38,9 @@ std::string line_for(const std::string &text, const std::string &path) {
 }
 
 struct Verdict {
-    const char *call; // how the line starts, after the file
-    const char *said; // what it says further on
+    const char *call;  // how the line starts, after the file
+    const char *said;  // what it says further on
+    bool drawn = false; // draw has written its picture before the verdict comes
 };
 
 // Runs check (in the child, then in process) and draw on `path` and expects
@@ -65,7 +66,7 @@ void expect_verdict(const std::string &tool, const std::string &name, const std:
     const ToolResult drawn = run_tool(tool, {"draw", path, "-o", picture});
     const std::string line = line_for(drawn.err, path);
     check(drawn.exit_code == 1 && line.rfind(v.call, 0) == 0 && holds(line, v.said) &&
-              !file_exists(picture),
+              (v.drawn || !file_exists(picture)),
           "%s: draw exits %lu, %s a picture, with: %s", name.c_str(), drawn.exit_code,
           file_exists(picture) ? "writes" : "writes no", drawn.err.c_str());
 }
@@ -102,6 +103,22 @@ void check_cpu_state(const std::string &tool, const std::string &dir, const std:
           r.exit_code, r.out.c_str(), r.err.c_str());
 }
 
+// A thread that module code started faults after its call returned, or
+// still runs when the module unloads: the module's, named with the thread's
+// start address.
+void check_threads(const std::string &tool, const std::string &dir, const std::string &sound,
+                   const std::string &scratch) {
+    const std::string path = fixture(dir, "thread_faults_later");
+    expect_verdict(tool, "thread that faults", path, sound, scratch,
+                   {"a thread that ", " started, at 0x", true});
+    expect_verdict(tool, "thread that faults", path, sound, scratch,
+                   {"a thread that ", " faulted: access violation writing 0x00000000", true});
+    SetEnvironmentVariableA("GAUGEBENCH_TEST_THREAD", "sleep");
+    expect_verdict(tool, "thread that runs on", path, sound, scratch,
+                   {"a thread that ", " still runs as the module unloads", true});
+    SetEnvironmentVariableA("GAUGEBENCH_TEST_THREAD", nullptr);
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -113,5 +130,6 @@ int main(int argc, char **argv) {
     const std::string tool = argv[1], dir = argv[2], sound = argv[3], scratch = argv[4];
     CreateDirectoryA(scratch.c_str(), nullptr);
     check_cpu_state(tool, dir, sound, scratch);
+    check_threads(tool, dir, sound, scratch);
     return check_summary("module_stay_test");
 }
