@@ -143,6 +143,13 @@ protected:
 // The process's one monitor; null for none.
 void monitor_calls(CallMonitor *monitor);
 
+// True once a module stayed loaded after its unload (it pinned itself): its
+// last DLL entry call, the one the process's exit makes, has been made under
+// the guard as the module unloaded, and the program must end its process
+// with TerminateProcess, so that the loader does not call the entry again.
+// No other module is checked in such a process.
+bool modules_stay_loaded();
+
 // "access violation reading 0x00000000", "illegal instruction", ...: what an
 // exception record says, as the reports put it.
 std::string exception_text(const EXCEPTION_RECORD &record);
@@ -281,6 +288,9 @@ private:
     bool read_gauge_size();
     bool terminated_text(const char *text) const;
     void unload();
+    void left_behind(const std::string &report);
+    void find_handlers_left(uintptr_t base, size_t size);
+    void exit_with_module(HMODULE module, const void *entry, const std::string &entry_name);
 
     // The one way into module code: refused unless `code` lies in the
     // module's code (null: the loader's own work, nothing to check), else run

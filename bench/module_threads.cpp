@@ -84,10 +84,6 @@ void note_new_thread() {
         if (image.host && at - image.base < image.size)
             owner = &image;
     const GaugeHost *caller = running_host;
-    if (!owner && caller)
-        for (const Image &image : images)
-            if (image.host == caller)
-                owner = &image;
     if (!owner || known(GetCurrentThreadId()))
         return; // the bench's own or the system's, or found already by the unload's search
     new_record(GetCurrentThreadId(), start, *owner, caller == owner->host ? running_call : "");

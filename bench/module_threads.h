@@ -4,8 +4,12 @@
 // module is gone. The bench learns of every new thread of the process as it
 // starts (a TLS callback of the program, which runs in each new thread
 // before its start routine), and takes as the module's every thread whose
-// start address lies in a loaded module's image, and every thread that
-// starts while a call into that module's code runs. What it keeps of each
+// start address lies in a loaded module's image, naming the call into the
+// module that ran as it started. A thread that starts elsewhere is not taken
+// for the module's, even while a call into the module runs: the bench's own
+// threads and the system's start and end then too (a watchdog started just
+// before the first call, a worker of the system's libraries), and a sound
+// module must never be failed for them. What the bench keeps of each thread
 // lies in fixed records, so that a fault report needs no heap and no lock.
 #pragma once
 

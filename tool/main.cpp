@@ -13,6 +13,7 @@
 
 #include "child_process.h"
 #include "commands.h"
+#include "gauge_bench.h"
 #include "module_guard.h"
 #include "tool_output.h"
 #include "variable_values.h"
@@ -178,5 +179,9 @@ int wmain(int argc, wchar_t **argv) {
     fflush(stdout);
     fflush(stderr);
     gaugebench::finish_child(code);
+    // A module that stays loaded has had its last DLL entry call under the
+    // guard already; the loader must not make it again at the exit.
+    if (bench::modules_stay_loaded())
+        TerminateProcess(GetCurrentProcess(), static_cast<UINT>(code));
     return code;
 }

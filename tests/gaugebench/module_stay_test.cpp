@@ -41,16 +41,23 @@ struct Verdict {
     const char *call;  // how the line starts, after the file
     const char *said;  // what it says further on
     bool drawn = false; // draw has written its picture before the verdict comes
+    bool hangs = false; // the call does not return: run under a time limit of 1 s,
+                        // never in the tool's own process (which has none)
 };
 
 // Runs check (in the child, then in process) and draw on `path` and expects
 // the verdict, and the sound module after it in the same check passes.
 void expect_verdict(const std::string &tool, const std::string &name, const std::string &path,
                     const std::string &sound, const std::string &scratch, const Verdict &v) {
+    const std::vector<std::string> limit =
+        v.hangs ? std::vector<std::string>{"--time-limit", "1"} : std::vector<std::string>{};
     for (bool in_process : {false, true}) {
+        if (in_process && v.hangs)
+            continue;
         std::vector<std::string> args = {"check", path, sound};
         if (in_process)
             args = {"check", "--in-process", path};
+        args.insert(args.end(), limit.begin(), limit.end());
         const ToolResult r = run_tool(tool, args);
         const std::string line = line_for(in_process ? r.err + r.out : r.out, path);
         check(r.exit_code == 1 && line.rfind(v.call, 0) == 0 && holds(line, v.said),
@@ -63,7 +70,9 @@ void expect_verdict(const std::string &tool, const std::string &name, const std:
     }
     const std::string picture = scratch + "/" + name + ".png";
     DeleteFileA(picture.c_str());
-    const ToolResult drawn = run_tool(tool, {"draw", path, "-o", picture});
+    std::vector<std::string> draw_args = {"draw", path, "-o", picture};
+    draw_args.insert(draw_args.end(), limit.begin(), limit.end());
+    const ToolResult drawn = run_tool(tool, draw_args);
     const std::string line = line_for(drawn.err, path);
     check(drawn.exit_code == 1 && line.rfind(v.call, 0) == 0 && holds(line, v.said) &&
               (v.drawn || !file_exists(picture)),
@@ -119,6 +128,32 @@ void check_threads(const std::string &tool, const std::string &dir, const std::s
     SetEnvironmentVariableA("GAUGEBENCH_TEST_THREAD", nullptr);
 }
 
+// What a module leaves registered in the process, pointing into its image
+// once the image is gone, and a module that pins itself and hangs in its
+// last DLL entry call, at the process's exit; the same module sound when
+// that call returns.
+void check_left_behind(const std::string &tool, const std::string &dir, const std::string &sound,
+                       const std::string &scratch) {
+    const std::string handlers = fixture(dir, "handler_left");
+    expect_verdict(tool, "vectored handler left", handlers, sound, scratch,
+                   {"the module's unload left its vectored exception handler at 0x", " registered",
+                    true});
+    SetEnvironmentVariableA("GAUGEBENCH_TEST_HANDLER", "filter");
+    expect_verdict(tool, "filter left", handlers, sound, scratch,
+                   {"the module's unload left its unhandled-exception filter at 0x", " in place",
+                    true});
+    SetEnvironmentVariableA("GAUGEBENCH_TEST_HANDLER", nullptr);
+    const std::string pinned = fixture(dir, "pins_itself");
+    expect_verdict(tool, "pinned, hangs at exit", pinned, sound, scratch,
+                   {"the DLL entry function at 0x", ", as the process exits did not return within 1 s",
+                    true, true});
+    SetEnvironmentVariableA("GAUGEBENCH_TEST_PIN", "quiet");
+    const ToolResult r = run_tool(tool, {"check", pinned, sound});
+    check(r.exit_code == 0 && holds(r.out, pinned + ": ok\n") && holds(r.out, sound + ": ok\n"),
+          "pinned, quiet at exit: exit %lu:\n%s%s", r.exit_code, r.out.c_str(), r.err.c_str());
+    SetEnvironmentVariableA("GAUGEBENCH_TEST_PIN", nullptr);
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -131,5 +166,6 @@ int main(int argc, char **argv) {
     CreateDirectoryA(scratch.c_str(), nullptr);
     check_cpu_state(tool, dir, sound, scratch);
     check_threads(tool, dir, sound, scratch);
+    check_left_behind(tool, dir, sound, scratch);
     return check_summary("module_stay_test");
 }

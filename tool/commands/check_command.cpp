@@ -198,6 +198,10 @@ int check_command(const Arguments &args) {
             const Verdict verdict = check_here(module, json);
             worst = std::max(worst, verdict.code);
             write_child_report(verdict.code, verdict.out, verdict.err);
+            // A module that stays loaded has no successor here: the tool
+            // starts a new child for the modules after it.
+            if (bench::modules_stay_loaded())
+                break;
         }
         return worst;
     }

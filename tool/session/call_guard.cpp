@@ -1,6 +1,7 @@
 #include "call_guard.h"
 
 #include "gauge_bench.h"
+#include "left_behind.h"
 #include "module_threads.h"
 #include "module_guard.h"
 
@@ -39,6 +40,7 @@ void guard_module_calls() {
     start_guard();
     SetUnhandledExceptionFilter(on_unhandled);
     bench::monitor_calls(&guard);
+    bench::search_left_handlers(true);
 }
 
 } // namespace gaugebench
