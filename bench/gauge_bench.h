@@ -289,6 +289,7 @@ private:
     bool terminated_text(const char *text) const;
     void unload();
     void left_behind(const std::string &report);
+    bool start_and_end_host_thread(const std::string &entry_call);
     void find_handlers_left(uintptr_t base, size_t size);
     void exit_with_module(HMODULE module, const void *entry, const std::string &entry_name);
 

@@ -138,7 +138,7 @@ bool GaugeHost::map_image(const char *path) {
     image_ = reinterpret_cast<const uint8_t *>(module_);
     image_size_ = bench::image_size(module_);
     note_image(this, image_, image_size_, path_);
-    return true;
+    return !entry || start_and_end_host_thread(entry_call);
 }
 
 // Something of the module's still at work once its unload ended: the call

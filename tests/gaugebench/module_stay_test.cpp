@@ -126,6 +126,16 @@ void check_threads(const std::string &tool, const std::string &dir, const std::s
     expect_verdict(tool, "thread that runs on", path, sound, scratch,
                    {"a thread that ", " still runs as the module unloads", true});
     SetEnvironmentVariableA("GAUGEBENCH_TEST_THREAD", nullptr);
+    // The host's own threads run the DLL entry as they start and end.
+    const std::string entry = fixture(dir, "thread_attach_fault");
+    for (const char *when : {"attach", "detach"}) {
+        SetEnvironmentVariableA("GAUGEBENCH_TEST_ATTACH", when);
+        expect_verdict(tool, std::string("DLL entry faults at thread ") + when, entry, sound, scratch,
+                       {"the DLL entry function at 0x",
+                        ", as a thread of the host starts and ends faulted: access violation "
+                        "writing 0x00000000"});
+    }
+    SetEnvironmentVariableA("GAUGEBENCH_TEST_ATTACH", nullptr);
 }
 
 // What a module leaves registered in the process, pointing into its image
