@@ -122,7 +122,6 @@ struct CallResult {
     std::string call;        // as the reports name it: "GaugeHeader.draw at 0x10001234",
                              // "element 1 (child 1 of the root): its callback at 0x10001154"
     std::string report;      // the call and what happened to it; empty when it returned
-    uint32_t exception = 0;  // the exception's code, when it faulted
     bool returned() const { return end == CallEnd::returned; }
 };
 
@@ -193,8 +192,6 @@ public:
     bool load(const char *path);
     // What went wrong in the last load() or module call that returned false.
     const std::string &error() const { return error_; }
-    // How the last call into module code ended.
-    const CallResult &last_call() const { return last_call_; }
     // The path load() was given.
     const std::string &path() const { return path_; }
 
@@ -246,20 +243,23 @@ public:
 
     // The module's routines, called through its own records. False, with
     // error() saying why, if the routine did not return: it called an entry
-    // that no module may call (see above), faulted, or lies outside the
-    // module's code.
-    bool module_init();
-    bool module_deinit();
-    bool query();
-    bool install(uint32_t value);
-    bool initialize();
-    bool update();
-    bool generate(uint32_t value);
-    bool draw();
-    bool kill();
+    // that no module may call (see above), faulted, lies outside the
+    // module's code or broke a calling convention (call_thunk.h). A program
+    // whose monitor ends the run at such a call (the tool's) never sees
+    // false from one that reached module code; it sees false only for a
+    // call refused before any ran ("no module is loaded").
+    [[nodiscard]] bool module_init();
+    [[nodiscard]] bool module_deinit();
+    [[nodiscard]] bool query();
+    [[nodiscard]] bool install(uint32_t value);
+    [[nodiscard]] bool initialize();
+    [[nodiscard]] bool update();
+    [[nodiscard]] bool generate(uint32_t value);
+    [[nodiscard]] bool draw();
+    [[nodiscard]] bool kill();
 
     // Writes value into the lamp's source and calls its callback; not-a-number
-    // if the callback did not return (last_call() says why).
+    // if the callback did not return (error() says why).
     double lamp_index(IconElement *lamp, double value);
     // Gives the readout its text buffer and calls its formatter with value;
     // not-a-number if it did not return.
@@ -295,8 +295,8 @@ private:
 
     // The one way into module code: refused unless `code` lies in the
     // module's code (null: the loader's own work, nothing to check), else run
-    // under the guard. The result is kept in last_call() and shown to the
-    // monitor.
+    // under the guard. The report goes into error() when the code did not
+    // return, the result to the monitor.
     CallResult call(const std::string &name, const void *code, void (*body)(void *),
                     void *context);
     template <typename Body> CallResult call(const std::string &name, const void *code, Body &body) {
@@ -320,7 +320,6 @@ private:
     size_t image_size_ = 0;
     std::string path_;
     std::string error_;
-    CallResult last_call_;
 
     struct Linkage *linkage_ = nullptr;
     ImportEntry *import_table_ = nullptr;

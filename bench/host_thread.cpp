@@ -87,7 +87,6 @@ bool GaugeHost::start_and_end_host_thread(const std::string &entry_call) {
     CallResult result;
     result.end = CallEnd::faulted;
     result.call = called;
-    result.exception = t.exception.ExceptionCode;
     result.report = called + " faulted: " + exception_text(t.exception);
     return finish(result).returned();
 }

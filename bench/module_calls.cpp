@@ -34,7 +34,6 @@ CallResult GaugeHost::refuse(const std::string &called) {
 }
 
 CallResult GaugeHost::finish(CallResult result) {
-    last_call_ = result;
     if (!result.returned())
         error_ = result.report;
     if (monitor)

@@ -106,7 +106,6 @@ CallResult GaugeHost::run(const std::string &called, void (*body)(void *), void 
     result.call = called;
     if (stop.faulted) {
         result.end = CallEnd::faulted;
-        result.exception = stop.exception.ExceptionCode;
         result.report = called + " faulted: " + exception_text(stop.exception);
     } else if (!stop.finished) {
         result.end = CallEnd::forbidden_entry;

@@ -90,13 +90,13 @@ Verdict check_here(const std::string &path, bool json) {
     // installed; a call that does not return ends the check of this module
     // with its report.
     host.connect();
-    host.module_init();
-    host.query();
-    host.install(0);
-    host.initialize();
-    host.update();
-    host.generate(0);
-    host.draw();
+    or_end_run(host, host.module_init());
+    or_end_run(host, host.query());
+    or_end_run(host, host.install(0));
+    or_end_run(host, host.initialize());
+    or_end_run(host, host.update());
+    or_end_run(host, host.generate(0));
+    or_end_run(host, host.draw());
     CheckedModule m{path, &host, {}, {}};
     m.answers.resize(host.elements().size());
     // Every element's callback, as its kind calls it for the check, in the
@@ -104,7 +104,7 @@ Verdict check_here(const std::string &path, bool json) {
     for (size_t e = 0; e < host.elements().size(); ++e)
         if (const ElementKind *kind = element_kind(host.elements()[e].header->kind))
             kind->check(host, e, m.answers[e]);
-    stop_gauge(host);
+    stop_gauge_or_end_run(host);
     if (!read_bitmaps(host, m, why))
         return broken(why);
     return {exit_ok, json ? json_report(m) : text_report(m) + "\n", ""};

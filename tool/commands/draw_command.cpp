@@ -94,10 +94,10 @@ bool parse_request(const Arguments &args, DrawRequest &request, std::string &why
     return false;
 }
 
-// The host's calls up to its first drawn frame: start_gauge's, then draw.
-void run_up_to_draw(bench::GaugeHost &host) {
-    start_gauge(host);
-    host.draw();
+// The host's calls up to its first drawn frame: start_gauge_or_end_run's, then draw.
+void run_up_to_draw_or_end_run(bench::GaugeHost &host) {
+    start_gauge_or_end_run(host);
+    or_end_run(host, host.draw());
 }
 
 int write_picture(const Picture &picture, const DrawRequest &request) {
@@ -161,7 +161,7 @@ int draw_command(const Arguments &args) {
         print_err("%s: %s\n", request.module.c_str(), why.c_str());
         return exit_check_failed;
     }
-    run_up_to_draw(host);
+    run_up_to_draw_or_end_run(host);
     const CallbackAnswers answers = run_callbacks(host, request.values);
     Picture picture;
     PictureCache cache;
@@ -169,7 +169,7 @@ int draw_command(const Arguments &args) {
         print_err("%s: %s\n", request.module.c_str(), why.c_str());
         return exit_check_failed;
     }
-    stop_gauge(host);
+    stop_gauge_or_end_run(host);
     return write_picture(picture, request);
 }
 

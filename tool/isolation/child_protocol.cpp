@@ -52,7 +52,6 @@ void write_child_report(int code, const std::string &out, const std::string &err
         return;
     MemoryBarrier();
     record->report_length = record->report_length + static_cast<LONG>(written);
-    InterlockedIncrement(&record->modules_done);
 }
 
 void finish_child(int exit_code) {
