@@ -1,11 +1,13 @@
 // "gaugebench check MODULE.gau...": the modules are checked in a child
 // process, one after another, so that a module whose code crashes is one
-// failed check and the next module is still checked: a child whose module
-// ended it is followed by a new one for the modules after it.
+// failed check and the next module is still checked (the driver,
+// child_driver.h, starts a new child for the modules after it). Here: what
+// the child does with each module, and the verdicts as they come.
 #include <algorithm>
 
 #include "check_report.h"
-#include "child_process.h"
+#include "child_driver.h"
+#include "child_protocol.h"
 #include "commands.h"
 #include "callback_answers.h"
 #include "element_kinds.h"
@@ -138,40 +140,6 @@ private:
     std::string document_ = "{\"modules\": [";
 };
 
-// The modules from `first` on in one child, until it ends; what the child
-// prints (the modules' own output) goes to standard error. Returns the
-// number of modules it gave a verdict, or 0 if it cannot be started.
-size_t check_in_child(const std::vector<std::string> &modules, size_t first, bool json,
-                      Output &output) {
-    Arguments args = {"check"};
-    if (json)
-        args.push_back("--json");
-    args.insert(args.end(), modules.begin() + long(first), modules.end());
-    ChildRun child;
-    std::string why;
-    HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
-    if (!child.start(args, err, err, true, why)) {
-        print_err("gaugebench: %s\n", why.c_str());
-        return 0;
-    }
-    size_t shown = 0;
-    auto show_new = [&] {
-        const std::vector<ModuleReport> reports = child.reports();
-        for (; shown < reports.size() && first + shown < modules.size(); ++shown)
-            output.add(modules[first + shown],
-                       {reports[shown].code, reports[shown].out, reports[shown].err});
-    };
-    const ChildOutcome outcome = child.wait(module_limit_ms, modules[first], show_new);
-    show_new();
-    if (outcome.end == ChildEnd::finished || first + shown >= modules.size())
-        return shown;
-    // The module in progress ended the child: its verdict is the child's
-    // report, or the tool's own when the child made none.
-    const std::string &path = modules[first + shown];
-    output.add(path, failure(path, outcome.line, json));
-    return shown + 1;
-}
-
 } // namespace
 
 int check_command(const Arguments &args) {
@@ -210,12 +178,20 @@ int check_command(const Arguments &args) {
             output.add(module, check_here(module, json));
         return output.end();
     }
-    for (size_t next = 0; next < modules.size();) {
-        const size_t done = check_in_child(modules, next, json, output);
-        if (done == 0)
-            return exit_usage;
-        next += done;
-    }
+    auto args_from = [&](size_t first) {
+        Arguments args = {"check"};
+        if (json)
+            args.push_back("--json");
+        args.insert(args.end(), modules.begin() + long(first), modules.end());
+        return args;
+    };
+    auto take = [&](size_t i, const ModuleVerdict &v) {
+        output.add(modules[i], v.ended_line.empty() ? Verdict{v.code, v.out, v.err}
+                                                    : failure(modules[i], v.ended_line, json));
+    };
+    if (!run_modules_in_children(modules.size(), args_from, module_limit_ms,
+                                 [&](size_t i) { return modules[i]; }, take))
+        return exit_usage;
     return output.end();
 }
 

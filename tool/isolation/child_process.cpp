@@ -81,8 +81,8 @@ std::string unreported_line(const ChildRecord &record, ChildEnd end, DWORD proce
     const std::string call = record.in_call ? record.call : "the module's code";
     char text[2048];
     if (end == ChildEnd::overran)
-        snprintf(text, sizeof text, "%s: %s did not return within %lu s", file.c_str(),
-                 call.c_str(), static_cast<unsigned long>(record.time_limit_ms / 1000));
+        write_not_returned_line(text, sizeof text, file.c_str(), call.c_str(),
+                                record.time_limit_ms);
     else if (end == ChildEnd::overall)
         snprintf(text, sizeof text, "%s: %s did not let the tool finish within %lu s",
                  file.c_str(), call.c_str(), static_cast<unsigned long>(overall_ms / 1000));

@@ -72,8 +72,8 @@ DWORD WINAPI watchdog(void *) {
         const DWORD started = record->call_started;
         if (in_call && ran_longer_than(started, GetTickCount(), record->time_limit_ms)) {
             char line[sizeof record->report];
-            snprintf(line, sizeof line, "%s: %s did not return within %lu s", record->file,
-                     record->call, static_cast<unsigned long>(record->time_limit_ms / 1000));
+            write_not_returned_line(line, sizeof line, record->file, record->call,
+                                    record->time_limit_ms);
             end_with_report(line);
         }
     }
