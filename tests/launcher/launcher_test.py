@@ -5,9 +5,11 @@ for the first call of a session and for calls that draw (whose desktop
 process wine would start with the caller's streams); the session stays after
 the calls, and --stop-wine ends every process of the prefix. A Unix program
 that a module starts (wine runs it outside the tool's job) ends with the
-call, and holds none of its streams.
+call, and holds none of its streams. A module that ends the tool's own
+process (in the tool's process, with --in-process) gets the launcher's word
+for it, and exit code 1.
 
-  launcher_test.py LAUNCHER TEST_PREFIX MODULE SCRATCH UNIX_PROCESS_MODULE
+  launcher_test.py LAUNCHER TEST_PREFIX MODULE SCRATCH UNIX_PROCESS_MODULE ENDING_MODULE
 The launcher's calls use a copy of TEST_PREFIX, the test run's made prefix,
 in SCRATCH."""
 import os
@@ -89,7 +91,7 @@ def call(launcher, env, *args):
 
 
 def main():
-    launcher, test_prefix, module, scratch, unix_process_module = sys.argv[1:6]
+    launcher, test_prefix, module, scratch, unix_process_module, ending_module = sys.argv[1:7]
     os.makedirs(scratch, exist_ok=True)
     prefix = os.path.join(scratch, 'wine')
     copy = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'support', 'wine_prefix.sh')
@@ -126,6 +128,14 @@ def main():
         time.sleep(0.5)
         sleepers = sleeping(prefix)
         check(not sleepers, f'the Unix process the module started outlives the call: {sleepers}')
+        # The module ends the tool's own process with exit code 7.
+        ending_env = dict(env, GAUGEBENCH_TEST_HOW='exit', GAUGEBENCH_TEST_EXIT='7')
+        run = subprocess.run([launcher, 'check', '--in-process', ending_module], env=ending_env,
+                             stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
+        said = run.stderr.decode(errors='replace')
+        check(run.returncode == 1 and "gaugebench: the tool's own process ended with exit code 7 "
+              'before it gave its verdict' in said,
+              f'module that ends the tool: exit code {run.returncode}, {said!r}')
         keepers = [line for _, line in prefix_processes(prefix) if 'session_keeper' in line]
         check(len(keepers) == 1, f'after the calls one session keeper runs, found {keepers}')
     finally:
