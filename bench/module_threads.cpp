@@ -31,10 +31,45 @@ Image images[image_count];
 ModuleThread threads[thread_count];
 volatile LONG threads_used = 0;
 
-// The call into module code now running, written by the thread that makes
-// it and read by threads as they start.
-const GaugeHost *volatile running_host = nullptr;
-char running_call[512];
+// The calls into module code, the last span_count of them, with the system
+// times at which each began and ended: a thread of the module's was started
+// by the call whose span holds the thread's creation time, also when the
+// bench first sees the thread long after that call (a thread is scheduled
+// whenever the system likes). Written by the thread that makes the calls,
+// read by any.
+struct CallSpan {
+    const GaugeHost *volatile host; // null while the record is rewritten
+    volatile ULONGLONG began, ended;
+    char call[512];
+};
+
+constexpr int span_count = 64;
+CallSpan spans[span_count];
+volatile LONG spans_used = 0;
+LONG open_span = -1;
+
+ULONGLONG system_time() {
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    return ULONGLONG(now.dwHighDateTime) << 32 | now.dwLowDateTime;
+}
+
+// The call of the host's whose span holds the thread's creation time; "" for none.
+void call_that_started(HANDLE thread, const GaugeHost *host, char *call, size_t size) {
+    call[0] = 0;
+    FILETIME created, exited, kernel, user;
+    if (!GetThreadTimes(thread, &created, &exited, &kernel, &user))
+        return;
+    const ULONGLONG at = ULONGLONG(created.dwHighDateTime) << 32 | created.dwLowDateTime;
+    const LONG used = spans_used;
+    for (LONG i = used - 1; i >= 0 && i >= used - span_count; --i) {
+        const CallSpan &span = spans[i % span_count];
+        if (span.host == host && span.began <= at && at <= span.ended) {
+            snprintf(call, size, "%s", span.call);
+            return;
+        }
+    }
+}
 
 void copy(char *to, size_t size, const char *text) { snprintf(to, size, "%s", text); }
 
@@ -53,16 +88,16 @@ const void *start_address(HANDLE thread) {
 const void *start_address_of_this_thread() { return start_address(GetCurrentThread()); }
 
 // A record for a thread of the module's; null when every record is taken.
-ModuleThread *new_record(DWORD id, const void *start, const Image &owner, const char *call) {
+ModuleThread *new_record(DWORD id, const void *start, const Image &owner) {
     const LONG slot = InterlockedIncrement(&threads_used) - 1;
     if (slot >= thread_count)
         return nullptr;
     ModuleThread &thread = threads[slot];
     thread.id = id;
-    thread.handle = OpenThread(SYNCHRONIZE, FALSE, id);
+    thread.handle = OpenThread(SYNCHRONIZE | THREAD_QUERY_LIMITED_INFORMATION, FALSE, id);
     thread.start = start;
     copy(thread.path, sizeof thread.path, owner.path);
-    copy(thread.call, sizeof thread.call, call);
+    call_that_started(thread.handle, owner.host, thread.call, sizeof thread.call);
     MemoryBarrier();
     thread.host = owner.host;
     return &thread;
@@ -83,10 +118,9 @@ void note_new_thread() {
     for (const Image &image : images)
         if (image.host && at - image.base < image.size)
             owner = &image;
-    const GaugeHost *caller = running_host;
     if (!owner || known(GetCurrentThreadId()))
         return; // the bench's own or the system's, or found already by the unload's search
-    new_record(GetCurrentThreadId(), start, *owner, caller == owner->host ? running_call : "");
+    new_record(GetCurrentThreadId(), start, *owner);
 }
 
 // Every thread of the process whose start address lies in the host's
@@ -113,7 +147,7 @@ void find_threads_of(const GaugeHost *host) {
         const void *start = start_address(thread);
         CloseHandle(thread);
         if (reinterpret_cast<uintptr_t>(start) - owner->base < owner->size)
-            new_record(entry.th32ThreadID, start, *owner, "");
+            new_record(entry.th32ThreadID, start, *owner);
     }
     CloseHandle(snapshot);
 }
@@ -179,12 +213,22 @@ void forget_image(const GaugeHost *host) {
 }
 
 void note_running_call(const GaugeHost *host, const std::string &call) {
-    running_host = nullptr;
+    const ULONGLONG now = system_time();
+    if (open_span >= 0)
+        spans[open_span % span_count].ended = now;
+    open_span = -1;
+    if (!host)
+        return;
+    const LONG index = InterlockedIncrement(&spans_used) - 1;
+    CallSpan &span = spans[index % span_count];
+    span.host = nullptr;
     MemoryBarrier();
-    if (host)
-        copy(running_call, sizeof running_call, call.c_str());
+    copy(span.call, sizeof span.call, call.c_str());
+    span.began = now;
+    span.ended = ~0ULL;
     MemoryBarrier();
-    running_host = host;
+    span.host = host;
+    open_span = index;
 }
 
 const ModuleThread *thread_still_running(const GaugeHost *host, DWORD wait_ms) {

@@ -5,7 +5,7 @@
 // starts (a TLS callback of the program, which runs in each new thread
 // before its start routine), and takes as the module's every thread whose
 // start address lies in a loaded module's image, naming the call into the
-// module that ran as it started. A thread that starts elsewhere is not taken
+// module whose span holds the thread's creation time. A thread that starts elsewhere is not taken
 // for the module's, even while a call into the module runs: the bench's own
 // threads and the system's start and end then too (a watchdog started just
 // before the first call, a worker of the system's libraries), and a sound
@@ -28,7 +28,7 @@ struct ModuleThread {
     const void *start;       // its start address
     const GaugeHost *host;   // the host whose module started it
     char path[1024];         // that module file, as the host was given it
-    char call[512];          // the call into the module that ran as it started; "" for none
+    char call[512];          // the call into the module that started it; "" when unknown
     volatile LONG ended;     // 1 once it has ended
 };
 

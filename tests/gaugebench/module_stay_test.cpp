@@ -118,13 +118,14 @@ void check_cpu_state(const std::string &tool, const std::string &dir, const std:
 void check_threads(const std::string &tool, const std::string &dir, const std::string &sound,
                    const std::string &scratch) {
     const std::string path = fixture(dir, "thread_faults_later");
+    const char *started = "a thread that element 1 (child 1 of the root): its callback at 0x";
     expect_verdict(tool, "thread that faults", path, sound, scratch,
-                   {"a thread that ", " started, at 0x", true});
+                   {started, " started, at 0x", true});
     expect_verdict(tool, "thread that faults", path, sound, scratch,
-                   {"a thread that ", " faulted: access violation writing 0x00000000", true});
+                   {started, " faulted: access violation writing 0x00000000", true});
     SetEnvironmentVariableA("GAUGEBENCH_TEST_THREAD", "sleep");
     expect_verdict(tool, "thread that runs on", path, sound, scratch,
-                   {"a thread that ", " still runs as the module unloads", true});
+                   {started, " still runs as the module unloads", true});
     SetEnvironmentVariableA("GAUGEBENCH_TEST_THREAD", nullptr);
     // The host's own threads run the DLL entry as they start and end.
     const std::string entry = fixture(dir, "thread_attach_fault");
