@@ -446,6 +446,10 @@ def faults(exe, fixtures, scratch):
          ': GaugeHeader.update at 0x', ' called PanelServices entry 30, which no module may call'),
         ('fault.late_fault.gau', True,
          ': element 1 (child 1 of the root): its callback at 0x', ' faulted: access violation reading 0x00000000'),
+        # a thread the lamp started faults 200 ms later, whatever the view runs then
+        ('fault.thread_faults_later.gau', False,
+         ': a thread that element 1 (child 1 of the root): its callback at 0x',
+         ' faulted: access violation writing 0x00000000'),
     ]
     for name, window_first, call, happened in cases:
         module = windows_path(os.path.join(fixtures, name))
