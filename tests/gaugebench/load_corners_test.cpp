@@ -43,7 +43,7 @@ void check_entry_outside_code(const std::string &tool, const std::string &dir) {
         const ToolResult r = run_tool(tool, args);
         const std::string &said = command[0] == 'c' ? r.out : r.err;
         check(r.exit_code == 1 && holds(said, path + ": the DLL entry function at 0x") &&
-                  holds(said, " lies outside the module's code\n"),
+                  holds(said, " lies outside the module's code"),
               "entry in data, %s: exit %lu:\n%s%s", command, r.exit_code, r.out.c_str(),
               r.err.c_str());
     }
@@ -78,12 +78,12 @@ void check_child_arguments(const std::string &tool, const std::string &sound,
     const std::string folder = scratch + "\\g dir\\";
     CreateDirectoryA(folder.c_str(), nullptr);
     const ToolResult checked = run_tool(tool, {"check", folder, sound});
-    check(checked.exit_code == 2 && holds(checked.err, folder + ": cannot read the file: it is a folder\n") &&
+    check(checked.exit_code == 2 && holds(checked.err, folder + ": cannot read the file: it is a folder") &&
               holds(checked.out, sound + ": ok\n"),
           "check of \"%s\": exit %lu:\n%s%s", folder.c_str(), checked.exit_code, checked.out.c_str(),
           checked.err.c_str());
     const ToolResult drawn = run_tool(tool, {"draw", folder, "-o", scratch + "/g.png"});
-    check(drawn.exit_code == 2 && holds(drawn.err, folder + ": cannot read the file: it is a folder\n"),
+    check(drawn.exit_code == 2 && holds(drawn.err, folder + ": cannot read the file: it is a folder"),
           "draw of \"%s\": exit %lu:\n%s%s", folder.c_str(), drawn.exit_code, drawn.out.c_str(),
           drawn.err.c_str());
 }

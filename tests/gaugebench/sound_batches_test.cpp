@@ -42,7 +42,8 @@ int main(int argc, char **argv) {
     for (size_t r = 0; r < results.size(); ++r) {
         int ok = 0;
         for (const std::string &line : lines_of(results[r].out)) {
-            if (line.rfind(scratch + "/copy", 0) != 0)
+            // Warnings are no verdict: a finished module may have some.
+            if (line.rfind(scratch + "/copy", 0) != 0 || holds(line, ": warning: "))
                 continue;
             if (line.size() > 4 && line.compare(line.size() - 4, 4, ": ok") == 0)
                 ++ok;

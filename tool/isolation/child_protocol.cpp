@@ -57,7 +57,7 @@ void write_child_report(int code, const std::string &out, const std::string &err
 
 void write_not_returned_line(char *line, size_t size, const char *file, const char *call,
                              DWORD limit_ms) {
-    snprintf(line, size, "%s: %s did not return within %lu s", file, call,
+    snprintf(line, size, "%s: %s did not return within %lu s [call-overran]", file, call,
              static_cast<unsigned long>(limit_ms / 1000));
 }
 

@@ -93,7 +93,7 @@ void write_child_report(int code, const std::string &out, const std::string &err
 // The command's end: its exit code into the record, then child_finished.
 void finish_child(int exit_code);
 
-// "FILE: CALL did not return within N s", the one wording of a call that ran
+// "FILE: CALL did not return within N s [call-overran]", the one wording of a call that ran
 // past the time limit, whether the child's watchdog or the tool met it;
 // written into a buffer of the caller's, as the watchdog takes no heap.
 void write_not_returned_line(char *line, size_t size, const char *file, const char *call,

@@ -25,8 +25,9 @@ LONG WINAPI on_unhandled(EXCEPTION_POINTERS *pointers) {
     const std::string fault = " faulted: " + bench::exception_text(*pointers->ExceptionRecord);
     // A thread that module code started is the module's, whatever runs now.
     if (const bench::ModuleThread *thread = bench::module_thread(GetCurrentThreadId()))
-        end_with_report(std::string(thread->path) + ": " + bench::thread_name(*thread) + fault);
-    end_with_report(call_in_progress("the tool, working on the module,") + fault);
+        end_with_report(std::string(thread->path) + ": " + bench::thread_name(*thread) + fault +
+                        " [call-faulted]");
+    end_with_report(call_in_progress("the tool, working on the module,") + fault + " [call-faulted]");
 }
 
 } // namespace
