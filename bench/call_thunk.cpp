@@ -250,28 +250,6 @@ CpuState save_cpu_state() {
     return state;
 }
 
-std::string state_changed_since(const CpuState &before) {
-    uint32_t flags = 0;
-    uint16_t control = 0;
-    uint32_t mxcsr = 0;
-    __asm__ volatile("pushfl\n\tpopl %0" : "=r"(flags));
-    __asm__ volatile("fnstcw %0" : "=m"(control));
-    if (cpu_has_sse())
-        __asm__ volatile("stmxcsr %0" : "=m"(mxcsr));
-    std::vector<std::string> found;
-    if (flags & direction_flag)
-        found.push_back("the direction flag set");
-    if (control != before.fpu_control)
-        found.push_back("the x87 control word changed from " + hex4(before.fpu_control) + " to " +
-                        hex4(control));
-    if (cpu_has_sse() && mxcsr != before.mxcsr)
-        found.push_back("MXCSR changed from " + hex8(before.mxcsr) + " to " + hex8(mxcsr));
-    if (found.empty())
-        return std::string();
-    restore_cpu_state(before);
-    return "returned with " + listed(found);
-}
-
 void restore_cpu_state(const CpuState &state) {
     __asm__ volatile("cld\n\tfnclex\n\tfninit\n\tfldcw %0" : : "m"(state.fpu_control) : "memory");
     if (cpu_has_sse())

@@ -39,10 +39,4 @@ struct CpuState {
 CpuState save_cpu_state();
 void restore_cpu_state(const CpuState &state);
 
-// For module code that the system's loader called (the DLL entry as the
-// module loads and unloads), whose wrapper keeps the registers but nothing
-// else: "returned with the direction flag set" and the like for what differs
-// from `before` now, then the state put back; empty when nothing differs.
-std::string state_changed_since(const CpuState &before);
-
 } // namespace bench

@@ -94,8 +94,6 @@ CallResult GaugeHost::run(const std::string &called, void (*body)(void *), void 
     // state is whatever that code left.
     if (!stop.finished)
         restore_cpu_state(cpu);
-    else if (broken.empty())
-        broken = state_changed_since(cpu);
     note_broken_conventions_in(outer_note);
     running_hosts().pop_back();
     stop_ = outer;

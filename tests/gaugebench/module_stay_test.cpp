@@ -105,11 +105,6 @@ void check_cpu_state(const std::string &tool, const std::string &dir, const std:
     if (IsProcessorFeaturePresent(PF_XMMI_INSTRUCTIONS_AVAILABLE))
         expect_verdict(tool, "cpu mxcsr", path, sound, scratch,
                        {lamp, " returned with MXCSR changed from 0x00001F80 to 0x00000000"});
-    // The DLL entry, which the loader calls, is judged for what the loader
-    // hands on.
-    expect_verdict(tool, "entry leaves the direction flag", fixture(dir, "entry_leaves_direction_flag"),
-                   sound, scratch,
-                   {"the DLL entry function at 0x", " returned with the direction flag set"});
     // The same module with nothing changed is sound.
     SetEnvironmentVariableA("GAUGEBENCH_TEST_CPU", nullptr);
     const ToolResult r = run_tool(tool, {"check", path});
