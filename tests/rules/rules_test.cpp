@@ -73,8 +73,8 @@ constexpr RuleCase cases[] = {
      "element 2 (child 2 of the root): its callback at 0x", 1},
     {"process-ended", "error", "FAULTS/fault.ends_process.gau",
      "element 1 (child 1 of the root): its callback at 0x", 1},
-    {"call-broke-convention", "error", "FAULTS/fault.entry_leaves_direction_flag.gau",
-     " returned with the direction flag set", 1},
+    {"call-broke-convention", "error", "FAULTS/fault.lamp_leaves_direction_flag.gau",
+     "element 1 (child 1 of the root): its callback at 0x", 1},
     {"left-behind", "error", "FAULTS/fault.handler_left.gau",
      "the module's unload left its vectored exception handler at 0x", 1},
     // Errors in the records.
