@@ -123,9 +123,19 @@ void note_new_thread() {
     new_record(GetCurrentThreadId(), start, *owner);
 }
 
+// True if the thread starts in the program's own image: one of the bench's
+// or the tool's threads.
+bool starts_in_program(const void *start) {
+    static const uintptr_t base = reinterpret_cast<uintptr_t>(GetModuleHandleW(nullptr));
+    static const size_t size = image_size(reinterpret_cast<HMODULE>(base));
+    return reinterpret_cast<uintptr_t>(start) - base < size;
+}
+
 // Every thread of the process whose start address lies in the host's
 // image, also one that has not run a single instruction yet (and so has not
-// met the TLS callback), is the module's.
+// met the TLS callback), is the module's; so is one that a call into the
+// module started (its creation time lies in the call's span) wherever it
+// starts, but in the program's own image.
 void find_threads_of(const GaugeHost *host) {
     const Image *owner = nullptr;
     for (const Image &image : images)
@@ -145,8 +155,11 @@ void find_threads_of(const GaugeHost *host) {
         if (!thread)
             continue;
         const void *start = start_address(thread);
+        char call[512];
+        call_that_started(thread, host, call, sizeof call);
         CloseHandle(thread);
-        if (reinterpret_cast<uintptr_t>(start) - owner->base < owner->size)
+        if (reinterpret_cast<uintptr_t>(start) - owner->base < owner->size ||
+            (call[0] && !starts_in_program(start)))
             new_record(entry.th32ThreadID, start, *owner);
     }
     CloseHandle(snapshot);

@@ -5,12 +5,12 @@
 // starts (a TLS callback of the program, which runs in each new thread
 // before its start routine), and takes as the module's every thread whose
 // start address lies in a loaded module's image, naming the call into the
-// module whose span holds the thread's creation time. A thread that starts elsewhere is not taken
-// for the module's, even while a call into the module runs: the bench's own
-// threads and the system's start and end then too (a watchdog started just
-// before the first call, a worker of the system's libraries), and a sound
-// module must never be failed for them. What the bench keeps of each thread
-// lies in fixed records, so that a fault report needs no heap and no lock.
+// module whose span holds the thread's creation time. The module's unload
+// also takes as the module's every thread of the process that a call into
+// the module created (by its creation time), wherever it starts, but in the
+// program's own image: the bench's and the tool's threads start there. What
+// the bench keeps of each thread lies in fixed records, so that a fault
+// report needs no heap and no lock.
 #pragma once
 
 #include <windows.h>

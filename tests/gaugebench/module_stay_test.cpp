@@ -126,6 +126,9 @@ void check_threads(const std::string &tool, const std::string &dir, const std::s
     SetEnvironmentVariableA("GAUGEBENCH_TEST_THREAD", "sleep");
     expect_verdict(tool, "thread that runs on", path, sound, scratch,
                    {started, " still runs as the module unloads", true});
+    SetEnvironmentVariableA("GAUGEBENCH_TEST_THREAD", "system");
+    expect_verdict(tool, "thread at the system's Sleep", path, sound, scratch,
+                   {started, " still runs as the module unloads", true});
     SetEnvironmentVariableA("GAUGEBENCH_TEST_THREAD", nullptr);
     // The host's own threads run the DLL entry as they start and end.
     const std::string entry = fixture(dir, "thread_attach_fault");
