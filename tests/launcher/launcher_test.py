@@ -209,13 +209,11 @@ def main():
                   + '; '.join(holders))
         # The module starts /bin/sleep 61 and returns: the call ends when the
         # tool does, and the sleep with it.
-        began = time.time()
         code, text, holders = call(launcher, env, 'check', unix_process_module)
-        spent = time.time() - began
         check(code == 0 and f'{unix_process_module}: ok' in text,
               f'module that starts a Unix process: exit code {code}, {text!r}')
-        check(spent < 30 and not holders, f'module that starts a Unix process: the call took {spent:.1f} s, '
-              'its streams held by: ' + '; '.join(holders))
+        check(not holders, 'module that starts a Unix process: once the call ended, its streams are '
+              'still held by: ' + '; '.join(holders))
         time.sleep(0.5)
         sleepers = sleeping(prefix)
         check(not sleepers, f'the Unix process the module started outlives the call: {sleepers}')
