@@ -554,6 +554,10 @@ def faults(exe, fixtures, scratch):
         # stops the watchdog too, ended by the tool.
         ('fault.readout_loops.gau', ': element 2 (child 2 of the root): its callback at 0x', ' did not return within 1 s'),
         ('fault.watchdog_blocked.gau', ': element 1 (child 1 of the root): its callback at 0x', ' did not return within 1 s'),
+        # a thread the lamp started faults 200 ms later, whatever the view runs then
+        ('fault.thread_faults_later.gau',
+         ': a thread that element 1 (child 1 of the root): its callback at 0x',
+         ' faulted: access violation writing 0x00000000'),
     ]
     for name, call, happened in cases:
         module = windows_path(os.path.join(fixtures, name))

@@ -48,7 +48,7 @@ bool LiveGauge::open(const std::string &path, const VariableValues &start, std::
     path_ = path;
     if (!open_module(*host_, path, why))
         return false;
-    start_gauge(*host_);
+    start_gauge_or_end_run(*host_);
     open_ = true;
     // The variables its elements read, at their starting values.
     auto read = [&](uint32_t id) {
@@ -68,7 +68,7 @@ void LiveGauge::close() {
     if (!open_)
         return;
     cache_.release();
-    stop_gauge(*host_);
+    stop_gauge_or_end_run(*host_);
     open_ = false;
 }
 
@@ -79,9 +79,9 @@ void LiveGauge::set_values(const VariableValues &values) {
 }
 
 bool LiveGauge::next_frame() {
-    host_->update();
-    host_->generate(0);
-    host_->draw();
+    or_end_run(*host_, host_->update());
+    or_end_run(*host_, host_->generate(0));
+    or_end_run(*host_, host_->draw());
     answers_ = run_callbacks(*host_, values_);
     ++frames_;
     // Made of the same as the last picture, the picture is the same.
