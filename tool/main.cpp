@@ -1,9 +1,11 @@
 // gaugebench: check, draw, click and script a gauge module outside the host.
 //
 // main() reads the command and the global switches, prints usage, and starts
-// the command: "check" starts its child copies of this program itself; every
-// other command that runs module code runs whole in one child copy
-// (child_process.h), unless --in-process keeps it here for debugging.
+// the command: "check" has its modules checked in child copies of this
+// program; every other command that runs module code runs whole in one child
+// copy. The one driver of the children is isolation/child_driver.h; this
+// table only says what runs in a child and for how long. --in-process keeps
+// the module here, for debugging.
 #include <fcntl.h>
 #include <io.h>
 #include <stdio.h>
@@ -11,10 +13,14 @@
 
 #include <algorithm>
 
-#include "child_process.h"
+#include "child_driver.h"
+#include "child_protocol.h"
 #include "commands.h"
+#include "gauge_bench.h"
 #include "module_guard.h"
 #include "tool_output.h"
+#include "tool_version.h"
+#include "usage_error.h"
 #include "variable_values.h"
 #include "wide_text.h"
 
@@ -35,12 +41,15 @@ const Command commands[] = {
     {"draw", draw_command, draw_usage, true, 120000},
     {"click", click_command, click_usage, true, 60000},
     {"run", run_command, run_usage, true, 0},
-    {"view", view_command, view_usage, true, 0},
+    // view keeps its windows here and runs each module in a child of its own.
+    {"view", view_command, view_usage, false, 0},
+    {"view-gauge", view_gauge_command, view_gauge_usage, false, 0},
     {"rules", rules_command, rules_usage, false, 0},
 };
 
 const char tool_usage[] =
     "usage: gaugebench COMMAND [ARGUMENTS]\n"
+    "       gaugebench --version\n"
     "\n"
     "Checks, draws, clicks and scripts a gauge module outside the simulator.\n"
     "\n"
@@ -54,12 +63,23 @@ const char tool_usage[] =
     "\n"
     "  gaugebench COMMAND --help      the command's own usage\n"
     "\n"
+    "options the commands share:\n"
+    "  --json                 check, click, rules: the report as one JSON document\n"
+    "  --panel PANEL.CFG      draw, view: a window of an aircraft's panel file\n"
+    "  --gauges DIR           draw, view: a folder to look for the panel's modules in,\n"
+    "                         after the panel file's own; may be given more than once\n"
+    "  --scale N              draw, view: enlarge by whole pixels\n"
+    "  --simulation FILE      run: the simulation table to use\n"
+    "\n"
     "Each module's code runs in a child process, so that a module that crashes,\n"
     "hangs or ends its process is reported instead of ending the tool. Anywhere on\n"
     "the line:\n"
     "  --time-limit S   how long one call into the module may take (default 5 s)\n"
     "  --in-process     run the module in the tool's own process, for a debugger\n"
     "                   (no time limit there)\n"
+    "\n"
+    "On Linux, the ./gaugebench launcher also takes:\n"
+    "  --stop-wine      end the launcher's wine session at once\n"
     "\n"
     "exit codes: 0 success, 1 a module or a script failed a check,\n"
     "            2 bad usage or a file that cannot be read\n";
@@ -82,22 +102,14 @@ std::string module_argument(const Arguments &args) {
 int run_in_child(const Command &command, const Arguments &args) {
     Arguments child_args = {command.name};
     child_args.insert(child_args.end(), args.begin(), args.end());
-    ChildRun child;
-    std::string why;
-    if (!child.start(child_args, GetStdHandle(STD_OUTPUT_HANDLE), GetStdHandle(STD_ERROR_HANDLE),
-                     false, why)) {
-        print_err("gaugebench: %s\n", why.c_str());
-        return exit_usage;
-    }
-    const ChildOutcome outcome = child.wait(command.child_limit_ms, module_argument(args));
-    if (outcome.end == ChildEnd::finished)
-        return outcome.exit_code;
-    write_err(outcome.line + "\n");
+    std::string line;
+    const int code =
+        run_command_in_child(child_args, command.child_limit_ms, module_argument(args), line);
     // The window that showed the module is gone with the child; the box is
     // shown here, where no module code runs.
-    if (reports_in_message_box())
-        show_report_box(outcome.line);
-    return exit_check_failed;
+    if (!line.empty() && reports_in_message_box())
+        show_report_box(line);
+    return code;
 }
 
 // Takes a switch and its value from anywhere on the line; false with why if
@@ -132,10 +144,8 @@ int tool_main(Arguments args) {
         args.erase(in_process_switch);
     }
     std::string why;
-    if (!take_time_limit(args, why)) {
-        print_err("gaugebench: %s\n\n%s", why.c_str(), tool_usage);
-        return exit_usage;
-    }
+    if (!take_time_limit(args, why))
+        return usage_error("", why);
     if (args.empty()) {
         write_err(tool_usage);
         return exit_usage;
@@ -144,11 +154,16 @@ int tool_main(Arguments args) {
         write_out(tool_usage);
         return exit_ok;
     }
-    const Command *command = find_command(args[0]);
-    if (!command) {
-        print_err("gaugebench: unknown command \"%s\"\n\n%s", args[0].c_str(), tool_usage);
-        return exit_usage;
+    if (args[0] == "--version") {
+        if (args.size() > 1)
+            return usage_error("", "--version takes nothing after it");
+        write_out("gaugebench " GAUGEBENCH_VERSION " (taviron autopilot), built from commit "
+                  GAUGEBENCH_SOURCE_COMMIT "\n");
+        return exit_ok;
     }
+    const Command *command = find_command(args[0]);
+    if (!command)
+        return usage_error("", "unknown command \"" + args[0] + "\"");
     Arguments rest(args.begin() + 1, args.end());
     if (std::find(rest.begin(), rest.end(), "--help") != rest.end()) {
         write_out(command->usage);
@@ -180,5 +195,9 @@ int wmain(int argc, wchar_t **argv) {
     fflush(stdout);
     fflush(stderr);
     gaugebench::finish_child(code);
+    // A module that stays loaded has had its last DLL entry call under the
+    // guard already; the loader must not make it again at the exit.
+    if (bench::modules_stay_loaded())
+        TerminateProcess(GetCurrentProcess(), static_cast<UINT>(code));
     return code;
 }

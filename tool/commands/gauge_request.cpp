@@ -16,7 +16,7 @@ bool take_value(const std::string &option, const std::string &value, std::span<c
     if (option == "--panel")
         request.panel = value;
     else if (option == "--gauges")
-        request.gauges_dir = value;
+        request.gauges_dirs.push_back(value);
     else if (option == "--scale") {
         if (!parse_whole_number(value, 1, largest_scale, request.scale)) {
             why = scale_range_text() + ", not \"" + value + "\"";
@@ -35,8 +35,15 @@ bool takes_value(const std::string &arg, std::span<const CommandOption> own) {
         return true;
     for (const CommandOption &o : own)
         if (arg == o.name)
-            return true;
+            return !o.is_switch;
     return false;
+}
+
+const CommandOption *own_switch(const std::string &arg, std::span<const CommandOption> own) {
+    for (const CommandOption &o : own)
+        if (arg == o.name && o.is_switch)
+            return &o;
+    return nullptr;
 }
 
 } // namespace
@@ -51,6 +58,9 @@ bool read_gauge_request(const Arguments &args, std::span<const CommandOption> ow
                 return false;
             }
             if (!take_value(arg, args[++i], own, request, why))
+                return false;
+        } else if (const CommandOption *flag = own_switch(arg, own)) {
+            if (!flag->take("", why))
                 return false;
         } else if (is_option(arg)) {
             why = "unknown option " + arg;
@@ -70,7 +80,7 @@ bool read_gauge_request(const Arguments &args, std::span<const CommandOption> ow
                                     : std::string("give either ") + modules_word + " or --panel";
         return false;
     }
-    if (!request.gauges_dir.empty() && request.panel.empty()) {
+    if (!request.gauges_dirs.empty() && request.panel.empty()) {
         why = "--gauges goes with --panel";
         return false;
     }
