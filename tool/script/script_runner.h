@@ -1,13 +1,21 @@
-// Scripted sessions: a script is read whole into steps first, so that a bad
-// line stops the run before anything is played, then played step by step
-// against a module and the stand-in simulation.
+// Scripted sessions: a script is read whole into steps first, so that every
+// bad line is reported and none is played, then played step by step against
+// a module and the stand-in simulation.
 //
 //   set VAR VALUE              write VALUE into every source of VAR
 //   click X Y                  click a gauge pixel; its event goes to the simulation
-//   expect event ID|none       the last click's event
-//   expect text VAR "TEXT"     the text of the readout whose first source is VAR
-//   expect lamp VAR on|off     whether the lamp of VAR shows its picture
+//   hold X Y FRAMES            the press held for FRAMES frames; its event repeats
+//                              as the host repeats it (press_repeat.h)
+//   expect event ID|none       the last click's or hold's event
+//   expect help ID|none        the help id where the last click or hold met the gauge
+//   expect cursor N            the cursor of the area it met (-1: none)
+//   expect WORD VAR WANTED     what an element of the kind whose expect word is
+//                              WORD shows (the element-kind table's rows: lamp,
+//                              text)
+//   expect picture FILE.png    the frame as it stands, at the gauge's own size,
+//                              against a saved picture, pixel for pixel
 //   draw FILE.png [--scale N]  the frame as it stands
+// A relative FILE is relative to the script's folder.
 #pragma once
 
 #include <stdint.h>
@@ -15,34 +23,53 @@
 #include <string>
 #include <vector>
 
+#include "element_kinds.h"
 #include "gauge_bench.h"
 #include "simulation.h"
 
 namespace gaugebench {
 
 struct ScriptStep {
-    enum Kind { set, click, expect_event, expect_text, expect_lamp, draw } kind;
+    enum Kind { set, click, hold, expect_event, expect_help, expect_cursor, expect_element,
+                expect_picture, draw } kind;
     int line;
+    std::string command;  // the line as written, without its comment
     uint32_t variable = 0;
     double value = 0;
     int x = 0, y = 0;
-    uint32_t event = 0;   // expect event: 0 = none
-    std::string text;     // expect text; draw: the file
-    bool on = false;      // expect lamp
+    int frames = 0;       // hold
+    uint32_t id = 0;      // expect event, expect help: 0 = none
+    int cursor = -1;      // expect cursor
+    const ElementKind *element = nullptr;  // expect WORD: the row of WORD
+    std::string wanted;   // expect WORD: in the form the row's seen() gives
+    std::string file;     // draw, expect picture: relative to the script's folder
     int scale = 1;        // draw
 };
 
-// Reads the script; false with "SCRIPT:LINE: what is wrong" at the first bad line.
-bool read_script(const std::string &path, std::vector<ScriptStep> &steps, std::string &why);
+// Reads the script; false with one "SCRIPT:LINE: what is wrong" in `errors`
+// for each bad line (or the one wording of a file that cannot be read).
+bool read_script(const std::string &path, std::vector<ScriptStep> &steps,
+                 std::vector<std::string> &errors);
+
+// What one expect line found.
+struct ExpectVerdict {
+    int line;
+    std::string command;
+    bool passed;
+    std::string expected;  // "lamp 0x6A on", "event 0x10106 (65798)"
+    std::string seen;      // "off", "0x10157 (65879)"
+};
 
 struct ScriptOutcome {
+    std::vector<ExpectVerdict> verdicts;
     int passed = 0, failed = 0;
+    std::vector<std::string> notes;  // "SCRIPT:LINE: event ... is not in the simulation table ..."
     std::string stopped;  // why the run stopped early; empty if it ran to the end
 };
 
-// Plays the steps; every failed expect and every event the simulation does
-// not know prints a line "SCRIPT:LINE: ..." on standard output.
+// Plays the steps; every failed expect and every note is also printed as a
+// line "SCRIPT:LINE: ..." on standard output unless `quiet`.
 ScriptOutcome play_script(bench::GaugeHost &host, const Simulation &simulation,
-                          const std::string &path, const std::vector<ScriptStep> &steps);
+                          const std::string &path, const std::vector<ScriptStep> &steps, bool quiet);
 
 } // namespace gaugebench
