@@ -178,6 +178,9 @@ public:
     // that another GaugeHost holds loaded is refused: both would share its
     // records.
     bool load(const char *path);
+    // The same from `file`, a copy of the module file at `path`: path() and
+    // every error and report name `path`.
+    bool load(const char *path, const char *file);
     // What went wrong in the last load() or module call that returned false.
     const std::string &error() const { return error_; }
     // How the last call into module code ended.
@@ -260,7 +263,7 @@ private:
     friend void serve(const ServiceCall &call);
 
     bool fail(const std::string &what);
-    bool map_image(const char *path);
+    bool map_image(const char *path, const char *file);
     bool check_exports();
     bool check_gauge();
     bool check_elements();
