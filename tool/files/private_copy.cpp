@@ -73,8 +73,8 @@ public:
             CloseHandle(lock_);
             remove_tree(folder_);
         }
+        // The root stays: another process may be making its folder in it.
         remove_left_behind(root_, folder_);
-        RemoveDirectoryW(root_.c_str()); // if it is empty
     }
 
     // False with why if the folder cannot be made.
