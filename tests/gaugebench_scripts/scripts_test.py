@@ -12,11 +12,13 @@
     frame, writing STEM-actual.png (the frame) and STEM-diff.png (the
     differing pixels in red), the line naming their count and bounding box;
   - run --json is one JSON document, run --junit an XML report, both read back;
+  - run --panel plays a script on a panel's gauges, `gauge NAME` switching
+    the gauge whose own pixels the clicks give, the values shared;
   - the module runs from a private copy: while a module hangs in its
     callback, its process maps the copy and not the author's file; no copy
     stays after the runs, and a folder a crashed run left is removed.
 
-  scripts_test.py LAUNCHER GAUGEBENCH_EXE TEST_PREFIX AP_B HANGING_MODULE SCRATCH
+  scripts_test.py LAUNCHER GAUGEBENCH_EXE TEST_PREFIX AP_B AP_A HANGING_MODULE SCRATCH
 The calls use a copy of TEST_PREFIX, the test run's made prefix, in SCRATCH."""
 import glob
 import json
@@ -211,6 +213,47 @@ def ci_reports(tool, module):
               f'--junit case of line {line}: {case.attrib}, {[f.attrib for f in failed]}')
 
 
+PANEL = '''[Window Titles]
+Window00=Autopilot
+[Window00]
+gauge00=taviron.AP_B, 0, 0
+gauge01=taviron.AP_A, 0, 100, 160
+'''
+
+
+def panel(tool, heading, mode):
+    folder = os.path.join(tool.work, 'panel')
+    os.makedirs(folder, exist_ok=True)
+    for module in (heading, mode):
+        shutil.copy(module, folder)
+    write(os.path.join(folder, 'panel.cfg'), PANEL)
+    _, out, _ = tool.run('click', '--json', mode, '18', '10')
+    mode_event = json.loads(out)['event_id']
+    _, out, _ = tool.run('click', '--json', heading, '18', '10')
+    heading_event = json.loads(out)['event_id']
+    check(mode_event and heading_event and mode_event != heading_event,
+          f'the two panels\' events at 18, 10: {mode_event}, {heading_event}')
+    # The first gauge until a gauge line; each click in the gauge's own
+    # pixels (the scaled AP_A too); a value set on one gauge seen on the other.
+    write(os.path.join(folder, 'panel.gbs'),
+          f'click 18 10\nexpect event {heading_event}\nexpect lamp 0x6A on\n'
+          f'gauge taviron.AP_A\nexpect event none\nclick 18 10\nexpect event {mode_event}\nset 0x6A 0\n'
+          f'gauge TAVIRON.AP_B\nexpect lamp 0x6A off\nclick 18 10\nexpect lamp 0x6A on\n')
+    code, out, err = tool.run('run', '--panel', 'panel/panel.cfg', 'panel/panel.gbs')
+    check(code == 0 and out == '6 passed, 0 failed\n', f'run --panel: exit code {code}: {out}{err}')
+    code, out, err = tool.run('run', '--panel', 'panel/panel.cfg', 'panel/panel.gbs', '--json')
+    check(code == 0 and json.loads(out)['module'] == 'panel/panel.cfg', f'run --panel --json: {out}{err}')
+    # A gauge line naming no gauge of the panel, or in a run of one module.
+    write(os.path.join(folder, 'wrong.gbs'), 'gauge taviron.AP_C\nclick 18 10\n')
+    code, out, err = tool.run('run', '--panel', 'panel/panel.cfg', 'panel/wrong.gbs')
+    check(code == 2 and not out and err == 'panel/wrong.gbs:1: gauge taviron.AP_C: the panel runs no gauge '
+          'of that name (it runs taviron.AP_B, taviron.AP_A)\n', f'a wrong gauge line: {code}, {out}{err}')
+    code, out, err = tool.run('run', heading, 'panel/panel.gbs')
+    check(code == 2 and not out and err.startswith('panel/panel.gbs:4: gauge taviron.AP_A: a gauge line goes '
+                                                   'with run --panel\npanel/panel.gbs:9: gauge TAVIRON.AP_B'),
+          f'gauge lines in a run of one module: {code}, {out}{err}')
+
+
 def prefix_processes(prefix):
     found = []
     for pid in filter(str.isdigit, os.listdir('/proc')):
@@ -274,7 +317,7 @@ def private_copies(tool, prefix, hanging):
 
 
 def main():
-    launcher, exe, test_prefix, module, hanging, scratch = sys.argv[1:7]
+    launcher, exe, test_prefix, module, mode_module, hanging, scratch = sys.argv[1:8]
     shutil.rmtree(scratch, ignore_errors=True)
     os.makedirs(scratch)
     prefix = os.path.join(scratch, 'wine')
@@ -289,6 +332,7 @@ def main():
     try:
         for part in (holds, help_and_cursor, bad_lines, pictures, ci_reports):
             part(tool, module)
+        panel(tool, module, mode_module)
         private_copies(tool, prefix, hanging)
     finally:
         tool.run('--stop-wine')

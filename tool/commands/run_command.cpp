@@ -4,6 +4,7 @@
 
 #include "commands.h"
 #include "module_session.h"
+#include "run_gauges.h"
 #include "script_report.h"
 #include "script_runner.h"
 #include "tool_output.h"
@@ -13,6 +14,8 @@ namespace gaugebench {
 
 const char run_usage[] =
     "usage: gaugebench run MODULE.gau SCRIPT [--simulation FILE] [--json] [--junit FILE.xml]\n"
+    "       gaugebench run --panel PANEL.CFG [--gauges DIR] SCRIPT [--simulation NAME=FILE ...]\n"
+    "                      [--json] [--junit FILE.xml]\n"
     "\n"
     "Plays a scripted session. One command a line; # starts a comment:\n"
     "  set VAR VALUE              write VALUE into every source of VAR\n"
@@ -30,6 +33,8 @@ const char run_usage[] =
     "                             mismatch FILE-actual.png and FILE-diff.png (the\n"
     "                             differing pixels in red) are written beside it\n"
     "  draw FILE.png [--scale N]  draw the frame as it stands\n"
+    "  gauge NAME                 with --panel: the gauge the following lines address,\n"
+    "                             named as its panel line names it\n"
     "VAR and ID in hex (0x6B) or decimal; VALUE any number, nan or inf. A relative\n"
     "FILE is relative to the script's folder.\n"
     "\n"
@@ -43,14 +48,21 @@ const char run_usage[] =
     "a line for each expect. --junit FILE.xml also writes a JUnit report: a test\n"
     "suite for the script, a test case for each expect.\n"
     "\n"
-    "The simulation table is simulations/NAME.sim next to the program, NAME the\n"
-    "module file's name without .gau, unless --simulation names another; with\n"
-    "no table, clicks change nothing.\n";
+    "With --panel the gauges of the panel file's first window that names one are\n"
+    "opened (module files in DIR, or beside the panel file), the first one\n"
+    "addressed until a gauge line names another; they share the simulation's\n"
+    "values, as the gauges of one panel do, and clicks are in the gauge's own\n"
+    "pixels. --json and --junit then name the panel file.\n"
+    "\n"
+    "A module's simulation table is simulations/NAME.sim next to the program, NAME\n"
+    "the module file's name without .gau, unless --simulation names another (on a\n"
+    "panel, NAME=FILE for the gauge NAME); with no table, clicks change nothing.\n";
 
 namespace {
 
 struct RunRequest {
-    std::string module, script, table, junit;
+    std::string module, panel, gauges_dir, script, junit;
+    std::vector<std::string> tables;
     bool json = false;
 };
 
@@ -58,10 +70,15 @@ struct RunRequest {
 bool read_request(const Arguments &args, RunRequest &request) {
     std::vector<std::string> plain;
     for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--simulation" && i + 1 < args.size()) {
-            request.table = args[++i];
-        } else if (args[i] == "--junit" && i + 1 < args.size()) {
+        const bool valued = i + 1 < args.size();
+        if (args[i] == "--simulation" && valued) {
+            request.tables.push_back(args[++i]);
+        } else if (args[i] == "--junit" && valued) {
             request.junit = args[++i];
+        } else if (args[i] == "--panel" && valued) {
+            request.panel = args[++i];
+        } else if (args[i] == "--gauges" && valued) {
+            request.gauges_dir = args[++i];
         } else if (args[i] == "--json") {
             request.json = true;
         } else if (!args[i].empty() && args[i][0] == '-') {
@@ -71,12 +88,17 @@ bool read_request(const Arguments &args, RunRequest &request) {
             plain.push_back(args[i]);
         }
     }
-    if (plain.size() != 2) {
-        write_err(run_usage);
+    const size_t files = request.panel.empty() ? 2 : 1;
+    const char *wrong = plain.size() != files                               ? ""
+                        : !request.gauges_dir.empty() && request.panel.empty() ? "--gauges goes with --panel"
+                        : request.panel.empty() && request.tables.size() > 1 ? "one --simulation for one module"
+                                                                             : nullptr;
+    if (wrong) {
+        print_err("%s%s%s", wrong, *wrong ? "\n\n" : "", run_usage);
         return false;
     }
-    request.module = plain[0];
-    request.script = plain[1];
+    request.module = request.panel.empty() ? plain[0] : "";
+    request.script = plain.back();
     return true;
 }
 
@@ -86,41 +108,34 @@ int run_command(const Arguments &args) {
     RunRequest request;
     if (!read_request(args, request))
         return exit_usage;
-    const std::string &module = request.module, &script = request.script, &table = request.table;
+    const std::string &script = request.script;
+    const std::string &module = request.panel.empty() ? request.module : request.panel;
     std::string why;
     std::vector<ScriptStep> steps;
     std::vector<std::string> bad_lines;
-    Simulation simulation;
     if (!read_script(script, steps, bad_lines)) {
         for (const std::string &line : bad_lines)
             write_err(line + "\n");
         return exit_usage;
     }
-    // Without a table of its own a module meets an empty simulation: its
-    // clicks are reported as events that change nothing. The table next to
-    // the program is named as such, not by the path the system gives it.
-    const std::string table_path = table.empty() ? default_simulation_path(module) : table;
-    const std::string table_name = table.empty() ? default_simulation_name(module) : table;
-    if (table.empty() && !file_exists(table_path)) {
-        print_err("gaugebench run: no simulation table %s; clicks change nothing\n",
-                  table_name.c_str());
-        simulation.load_empty(table_name);
-    } else if (!simulation.load(table_path, why, table_name)) {
-        write_err(why + "\n");
+    RunGauges run;
+    int exit_code = exit_ok;
+    if (request.panel.empty() ? !open_run_module(request.module, request.tables.empty() ? "" : request.tables[0],
+                                                 run, exit_code)
+                              : !open_run_panel(request.panel, request.gauges_dir, request.tables, run,
+                                                exit_code))
+        return exit_code;
+    const std::vector<std::string> gauge_errors = gauge_line_errors(script, steps, run.gauges);
+    if (!gauge_errors.empty()) {
+        for (const std::string &line : gauge_errors)
+            write_err(line + "\n");
         return exit_usage;
     }
-    if (!check_module_file(module, why)) {
-        write_err(why + "\n");
-        return exit_usage;
-    }
-    bench::GaugeHost host;
-    if (!open_module(host, module, why)) {
-        print_err("%s: %s\n", module.c_str(), why.c_str());
-        return exit_check_failed;
-    }
-    start_gauge(host);
-    const ScriptOutcome outcome = play_script(host, simulation, script, steps, request.json);
-    stop_gauge(host);
+    for (const auto &host : run.hosts)
+        start_gauge(*host);
+    const ScriptOutcome outcome = play_script(run.gauges, script, steps, request.json);
+    for (const auto &host : run.hosts)
+        stop_gauge(*host);
     if (!outcome.stopped.empty()) {
         write_err(outcome.stopped + "\n");
         return exit_usage;

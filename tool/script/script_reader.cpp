@@ -154,6 +154,13 @@ bool read_step(const std::vector<std::string> &w, const std::vector<bool> &quote
         }
         return bad(why, "draw takes FILE.png [--scale N]");
     }
+    if (command == "gauge") {
+        step.kind = ScriptStep::switch_gauge;
+        if (w.size() != 2)
+            return bad(why, "gauge takes NAME, as the panel line gives it");
+        step.gauge = w[1];
+        return true;
+    }
     if (command == "expect")
         return read_expect(w, quoted, script, step, why);
     why = "unknown command \"" + command + "\"";

@@ -2,6 +2,8 @@
 // or hold met, and the callbacks' answers worked out afresh for every expect.
 #include "script_runner.h"
 
+#include <windows.h>
+
 #include <stdio.h>
 
 #include "callback_answers.h"
@@ -138,11 +140,36 @@ LastPress press(bench::GaugeHost &host, int x, int y, int frames, int &events) {
 
 } // namespace
 
-ScriptOutcome play_script(bench::GaugeHost &host, const Simulation &simulation,
-                          const std::string &path, const std::vector<ScriptStep> &steps, bool quiet) {
+const ScriptGauge *find_gauge(const std::vector<ScriptGauge> &gauges, const std::string &name) {
+    for (const ScriptGauge &gauge : gauges)
+        if (!gauge.name.empty() && lstrcmpiA(gauge.name.c_str(), name.c_str()) == 0)
+            return &gauge;
+    return nullptr;
+}
+
+std::vector<std::string> gauge_line_errors(const std::string &path, const std::vector<ScriptStep> &steps,
+                                           const std::vector<ScriptGauge> &gauges) {
+    std::vector<std::string> errors;
+    const bool panel = !gauges.empty() && !gauges[0].name.empty();
+    for (const ScriptStep &step : steps) {
+        if (step.kind != ScriptStep::switch_gauge || find_gauge(gauges, step.gauge))
+            continue;
+        std::string names;
+        for (const ScriptGauge &gauge : gauges)
+            names += (names.empty() ? "" : ", ") + gauge.name;
+        errors.push_back(path + ":" + std::to_string(step.line) + ": gauge " + step.gauge +
+                         (panel ? ": the panel runs no gauge of that name (it runs " + names + ")"
+                                : ": a gauge line goes with run --panel"));
+    }
+    return errors;
+}
+
+ScriptOutcome play_script(const std::vector<ScriptGauge> &gauges, const std::string &path,
+                          const std::vector<ScriptStep> &steps, bool quiet) {
     ScriptOutcome outcome;
     VariableValues values;
     LastPress last;
+    const ScriptGauge *gauge = &gauges.at(0);
     auto note = [&](const std::string &line) {
         outcome.notes.push_back(line);
         if (!quiet)
@@ -150,7 +177,12 @@ ScriptOutcome play_script(bench::GaugeHost &host, const Simulation &simulation,
     };
     for (const ScriptStep &step : steps) {
         const std::string where = path + ":" + std::to_string(step.line) + ": ";
+        bench::GaugeHost &host = *gauge->host;
         switch (step.kind) {
+        case ScriptStep::switch_gauge:
+            gauge = find_gauge(gauges, step.gauge);
+            last = {};
+            break;
         case ScriptStep::set:
             values[step.variable] = step.value;
             break;
@@ -159,9 +191,9 @@ ScriptOutcome play_script(bench::GaugeHost &host, const Simulation &simulation,
             int events = 0;
             last = press(host, step.x, step.y, step.kind == ScriptStep::hold ? step.frames : 1, events);
             for (int i = 0; i < events; ++i)
-                if (!simulation.apply(last.event, values)) {
+                if (!gauge->simulation->apply(last.event, values)) {
                     note(where + "event " + id_text(last.event) + " is not in the simulation table " +
-                         simulation.path() + "; nothing changed");
+                         gauge->simulation->path() + "; nothing changed");
                     break;
                 }
             break;

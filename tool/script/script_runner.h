@@ -15,6 +15,9 @@
 //   expect picture FILE.png    the frame as it stands, at the gauge's own size,
 //                              against a saved picture, pixel for pixel
 //   draw FILE.png [--scale N]  the frame as it stands
+//   gauge NAME                 on a panel: the gauge the following lines address,
+//                              by its name as the panel line gives it (the first
+//                              gauge until then); its own pixels, its own table
 // A relative FILE is relative to the script's folder.
 #pragma once
 
@@ -31,7 +34,7 @@ namespace gaugebench {
 
 struct ScriptStep {
     enum Kind { set, click, hold, expect_event, expect_help, expect_cursor, expect_element,
-                expect_picture, draw } kind;
+                expect_picture, draw, switch_gauge } kind;
     int line;
     std::string command;  // the line as written, without its comment
     uint32_t variable = 0;
@@ -44,6 +47,7 @@ struct ScriptStep {
     std::string wanted;   // expect WORD: in the form the row's seen() gives
     std::string file;     // draw, expect picture: relative to the script's folder
     int scale = 1;        // draw
+    std::string gauge;    // gauge: its name
 };
 
 // Reads the script; false with one "SCRIPT:LINE: what is wrong" in `errors`
@@ -67,9 +71,27 @@ struct ScriptOutcome {
     std::string stopped;  // why the run stopped early; empty if it ran to the end
 };
 
-// Plays the steps; every failed expect and every note is also printed as a
-// line "SCRIPT:LINE: ..." on standard output unless `quiet`.
-ScriptOutcome play_script(bench::GaugeHost &host, const Simulation &simulation,
-                          const std::string &path, const std::vector<ScriptStep> &steps, bool quiet);
+// A gauge a script plays against: one module alone (its name empty), or a
+// gauge of a panel. The gauges of one run share the simulation's values, as
+// the gauges of one panel do; each sends its events through its own table.
+struct ScriptGauge {
+    std::string name;
+    bench::GaugeHost *host;
+    const Simulation *simulation;
+};
+
+// The gauge of that name (panel names are read in any case); null for none.
+const ScriptGauge *find_gauge(const std::vector<ScriptGauge> &gauges, const std::string &name);
+
+// "SCRIPT:LINE: ..." for each gauge line that names no gauge of the run (or
+// stands in a run of one module).
+std::vector<std::string> gauge_line_errors(const std::string &path, const std::vector<ScriptStep> &steps,
+                                           const std::vector<ScriptGauge> &gauges);
+
+// Plays the steps, from the first gauge on; every failed expect and every
+// note is also printed as a line "SCRIPT:LINE: ..." on standard output unless
+// `quiet`.
+ScriptOutcome play_script(const std::vector<ScriptGauge> &gauges, const std::string &path,
+                          const std::vector<ScriptStep> &steps, bool quiet);
 
 } // namespace gaugebench
