@@ -91,8 +91,9 @@ def help_and_cursor(tool, module):
               f'hold {x} {y} 3\nexpect help {help_word}\nexpect cursor {report["cursor"]}\n'
               f'expect help {wrong_help}\nexpect cursor {report["cursor"] + 7}\n')
         code, out, err = tool.run('run', module, 'spot.gbs')
+        seen_help = f"0x{report['help_id']:X} ({report['help_id']})" if report['help_id'] else 'none'
         check(code == 1 and out.endswith('4 passed, 2 failed\n') and
-              f'spot.gbs:7: expected help {wrong_help} (' in out and
+              f'spot.gbs:7: expected help {wrong_help} ({report["help_id"] + 1}), saw {seen_help}\n' in out and
               f'spot.gbs:8: expected cursor {report["cursor"] + 7}, saw {report["cursor"]}\n' in out,
               f'help and cursor at {x}, {y} (click says {report}): exit code {code}: {out}{err}')
 
@@ -238,9 +239,10 @@ def panel(tool, heading, mode):
     write(os.path.join(folder, 'panel.gbs'),
           f'click 18 10\nexpect event {heading_event}\nexpect lamp 0x6A on\n'
           f'gauge taviron.AP_A\nexpect event none\nclick 18 10\nexpect event {mode_event}\nset 0x6A 0\n'
-          f'gauge TAVIRON.AP_B\nexpect lamp 0x6A off\nclick 18 10\nexpect lamp 0x6A on\n')
+          f'gauge TAVIRON.AP_B\nexpect lamp 0x6A off\nclick 18 10\nexpect lamp 0x6A on\n'
+          f'gauge taviron.AP_A\nset 0x6B 123\ngauge taviron.AP_B\nexpect text 0x6B "123"\nexpect lamp 0x6A on\n')
     code, out, err = tool.run('run', '--panel', 'panel/panel.cfg', 'panel/panel.gbs')
-    check(code == 0 and out == '6 passed, 0 failed\n', f'run --panel: exit code {code}: {out}{err}')
+    check(code == 0 and out == '8 passed, 0 failed\n', f'run --panel: exit code {code}: {out}{err}')
     code, out, err = tool.run('run', '--panel', 'panel/panel.cfg', 'panel/panel.gbs', '--json')
     check(code == 0 and json.loads(out)['module'] == 'panel/panel.cfg', f'run --panel --json: {out}{err}')
     # A gauge line naming no gauge of the panel, or in a run of one module.
