@@ -198,6 +198,9 @@ def ci_reports(tool, module):
     report = os.path.join(tool.work, 'ci.xml')
     code, out, err = tool.run('run', module, 'ci.gbs', '--junit', 'ci.xml')
     check(code == 1 and out.endswith('3 passed, 2 failed\n'), f'run --junit: exit code {code}: {out}{err}')
+    code, out, err = tool.run('run', module, 'ci.gbs', '--junit', 'nowhere/ci.xml')
+    check(code == 2 and err.startswith('nowhere/ci.xml: cannot write the file: '),
+          f'run --junit into a missing folder: exit code {code}: {out}{err}')
     root = ElementTree.parse(report).getroot()
     suites = root.findall('testsuite')
     check(root.tag == 'testsuites' and len(suites) == 1, f'--junit: {root.tag}, {len(suites)} suites')
