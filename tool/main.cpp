@@ -36,6 +36,7 @@ const Command commands[] = {
     {"click", click_command, click_usage, true, 60000},
     {"run", run_command, run_usage, true, 0},
     {"view", view_command, view_usage, true, 0},
+    {"rules", rules_command, rules_usage, false, 0},
 };
 
 const char tool_usage[] =
@@ -49,6 +50,7 @@ const char tool_usage[] =
     "  click MODULE.gau X Y           what a click at gauge pixel X, Y meets\n"
     "  run MODULE.gau SCRIPT          play a scripted session against the simulation\n"
     "  view MODULE.gau                show the panel in a window and try it\n"
+    "  rules [--json]                 the rules a module is checked by, with their ids\n"
     "\n"
     "  gaugebench COMMAND --help      the command's own usage\n"
     "\n"

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "commands.h"
+#include "module_file_check.h"
 #include "module_session.h"
 #include "panel_layout.h"
 #include "tool_output.h"
@@ -38,7 +39,7 @@ bool open_gauge(const std::string &name, const std::string &module, const std::s
         return false;
     }
     format_broken = false;
-    if (!check_module_file(module, why))
+    if (!check_module_path(module, why))
         return false;
     auto host = std::make_unique<bench::GaugeHost>();
     if (!open_module(*host, module, why)) {
