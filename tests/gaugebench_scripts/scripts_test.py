@@ -248,6 +248,18 @@ def panel(tool, heading, mode):
     check(code == 0 and out == '8 passed, 0 failed\n', f'run --panel: exit code {code}: {out}{err}')
     code, out, err = tool.run('run', '--panel', 'panel/panel.cfg', 'panel/panel.gbs', '--json')
     check(code == 0 and json.loads(out)['module'] == 'panel/panel.cfg', f'run --panel --json: {out}{err}')
+    # The modules from --gauges, and a table of its own for one gauge (one
+    # that knows only the HDG button): the plus mark's event changes nothing.
+    write(os.path.join(tool.work, 'elsewhere', 'panel.cfg'), PANEL)
+    shutil.copy(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'gaugebench', 'scripts',
+                             'hdg_only.sim'), folder)
+    write(os.path.join(folder, 'table.gbs'),
+          'set 0x6B 10\nclick 100 32\nexpect text 0x6B "010"\nclick 18 10\nexpect lamp 0x6A on\n')
+    code, out, err = tool.run('run', '--panel', 'elsewhere/panel.cfg', '--gauges', 'panel', 'panel/table.gbs',
+                              '--simulation', 'taviron.AP_B=panel/hdg_only.sim')
+    check(code == 0 and out == 'panel/table.gbs:2: event 0x10157 (65879) is not in the simulation table '
+          'panel/hdg_only.sim; nothing changed\n2 passed, 0 failed\n',
+          f'run --panel --gauges with a table NAME=FILE: exit code {code}: {out}{err}')
     # A gauge line naming no gauge of the panel, or in a run of one module.
     write(os.path.join(folder, 'wrong.gbs'), 'gauge taviron.AP_C\nclick 18 10\n')
     code, out, err = tool.run('run', '--panel', 'panel/panel.cfg', 'panel/wrong.gbs')
