@@ -323,7 +323,8 @@ def private_copies(tool, prefix, hanging):
     out, err = running.communicate(timeout=60)
     check(author not in seen and any(f.startswith(copies + '/run-') for f in seen),
           f'the hanging module mapped from {seen}, not a private copy')
-    check(running.returncode == 1 and b'did not return' in out + err,
+    # The report names the file as it was given, not the copy.
+    check(running.returncode == 1 and out.startswith(b'hangs.gau: ') and b'did not return' in out,
           f'check of the hanging module: exit code {running.returncode}: {out}{err}')
     check(not os.path.exists(left), 'the folder a crashed run left is still there')
     # The check's child was ended while it held its copy; the next run
