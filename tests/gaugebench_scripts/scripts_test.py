@@ -15,7 +15,8 @@
   - run --panel plays a script on a panel's gauges, `gauge NAME` switching
     the gauge whose own pixels the clicks give, the values shared;
   - the module runs from a private copy: while a module hangs in its
-    callback, its process maps the copy and not the author's file; no copy
+    callback, its process maps the copy and not the author's file; reports
+    name the file as given; no copy
     stays after the runs, and a folder a crashed run left is removed.
 
   scripts_test.py LAUNCHER GAUGEBENCH_EXE TEST_PREFIX AP_B AP_A HANGING_MODULE SCRATCH
@@ -324,9 +325,20 @@ def private_copies(tool, prefix, hanging):
     check(author not in seen and any(f.startswith(copies + '/run-') for f in seen),
           f'the hanging module mapped from {seen}, not a private copy')
     # The report names the file as it was given, not the copy.
-    check(running.returncode == 1 and out.startswith(b'hangs.gau: ') and b'did not return' in out,
+    check(running.returncode == 1 and out.startswith(b'hangs.gau: element ') and b'did not return' in out
+          and b'gaugebench-copies' not in out + err,
           f'check of the hanging module: exit code {running.returncode}: {out}{err}')
     check(not os.path.exists(left), 'the folder a crashed run left is still there')
+    # A fault met by run and by draw, whose reports the call guard writes.
+    shutil.copy(os.path.join(os.path.dirname(hanging), 'fault.lamp_faults.gau'),
+                os.path.join(tool.work, 'faults.gau'))
+    write(os.path.join(tool.work, 'lamp.gbs'), 'expect lamp 1 on\n')
+    for args in (['run', 'faults.gau', 'lamp.gbs'], ['draw', 'faults.gau', '-o', 'faults.png']):
+        code, out, err = tool.run(*args)
+        reports = [line for line in (out + err).splitlines() if 'faulted' in line]
+        check(code == 1 and len(reports) == 1 and reports[0].startswith('faults.gau: element 1 ') and
+              'gaugebench-copies' not in out + err,
+              f'{args[0]} of a faulting module names the file as given: exit code {code}: {out}{err}')
     # The check's child was ended while it held its copy; the next run
     # removes its folder too.
     tool.run('click', 'hangs.gau', '1', '1')
