@@ -8,13 +8,15 @@
 #include "script_report.h"
 #include "script_runner.h"
 #include "tool_output.h"
+#include "module_file_check.h"
+#include "usage_error.h"
 #include "user_files.h"
 
 namespace gaugebench {
 
 const char run_usage[] =
     "usage: gaugebench run MODULE.gau SCRIPT [--simulation FILE] [--json] [--junit FILE.xml]\n"
-    "       gaugebench run --panel PANEL.CFG [--gauges DIR] SCRIPT [--simulation NAME=FILE ...]\n"
+    "       gaugebench run --panel PANEL.CFG [--gauges DIR ...] SCRIPT [--simulation NAME=FILE ...]\n"
     "                      [--json] [--junit FILE.xml]\n"
     "\n"
     "Plays a scripted session. One command a line; # starts a comment:\n"
@@ -49,20 +51,21 @@ const char run_usage[] =
     "suite for the script, a test case for each expect.\n"
     "\n"
     "With --panel the gauges of the panel file's first window that names one are\n"
-    "opened (module files in DIR, or beside the panel file), the first one\n"
-    "addressed until a gauge line names another; they share the simulation's\n"
-    "values, as the gauges of one panel do, and clicks are in the gauge's own\n"
-    "pixels. --json and --junit then name the panel file.\n"
+    "opened (module files beside the panel file, then in each --gauges DIR), the\n"
+    "first one addressed until a gauge line names another; they share the\n"
+    "simulation's values, as the gauges of one panel do, and clicks are in the\n"
+    "gauge's own pixels. --json and --junit then name the panel file.\n"
     "\n"
-    "A module's simulation table is simulations/NAME.sim next to the program, NAME\n"
-    "the module file's name without .gau, unless --simulation names another (on a\n"
-    "panel, NAME=FILE for the gauge NAME); with no table, clicks change nothing.\n";
+    "A module's simulation table is simulations/NAME.sim in the program's folder,\n"
+    "NAME the module file's name without .gau, unless --simulation names another\n"
+    "(on a panel, NAME=FILE for the gauge NAME); with no table, clicks change\n"
+    "nothing.\n";
 
 namespace {
 
 struct RunRequest {
-    std::string module, panel, gauges_dir, script, junit;
-    std::vector<std::string> tables;
+    std::string module, panel, script, junit;
+    std::vector<std::string> gauges_dirs, tables;
     bool json = false;
 };
 
@@ -71,30 +74,41 @@ bool read_request(const Arguments &args, RunRequest &request) {
     std::vector<std::string> plain;
     for (size_t i = 0; i < args.size(); ++i) {
         const bool valued = i + 1 < args.size();
-        if (args[i] == "--simulation" && valued) {
+        const bool takes_value = args[i] == "--simulation" || args[i] == "--junit" ||
+                                 args[i] == "--panel" || args[i] == "--gauges";
+        if (takes_value && !valued) {
+            usage_error("run", args[i] + (args[i] == "--gauges" ? " needs a folder" : " needs a file"));
+            return false;
+        }
+        if (args[i] == "--simulation") {
             request.tables.push_back(args[++i]);
-        } else if (args[i] == "--junit" && valued) {
+        } else if (args[i] == "--junit") {
             request.junit = args[++i];
-        } else if (args[i] == "--panel" && valued) {
+        } else if (args[i] == "--panel") {
             request.panel = args[++i];
-        } else if (args[i] == "--gauges" && valued) {
-            request.gauges_dir = args[++i];
+        } else if (args[i] == "--gauges") {
+            request.gauges_dirs.push_back(args[++i]);
         } else if (args[i] == "--json") {
             request.json = true;
         } else if (!args[i].empty() && args[i][0] == '-') {
-            print_err("gaugebench run: unknown option \"%s\"\n\n%s", args[i].c_str(), run_usage);
+            usage_error("run", "unknown option \"" + args[i] + "\"");
             return false;
         } else {
             plain.push_back(args[i]);
         }
     }
     const size_t files = request.panel.empty() ? 2 : 1;
-    const char *wrong = plain.size() != files                               ? ""
-                        : !request.gauges_dir.empty() && request.panel.empty() ? "--gauges goes with --panel"
-                        : request.panel.empty() && request.tables.size() > 1 ? "one --simulation for one module"
-                                                                             : nullptr;
-    if (wrong) {
-        print_err("%s%s%s", wrong, *wrong ? "\n\n" : "", run_usage);
+    std::string wrong;
+    if (plain.size() < files)
+        wrong = request.panel.empty() ? "give a module file and a script" : "give a script";
+    else if (plain.size() > files)
+        wrong = "too many arguments: \"" + plain[files] + "\"";
+    else if (!request.gauges_dirs.empty() && request.panel.empty())
+        wrong = "--gauges goes with --panel";
+    else if (request.panel.empty() && request.tables.size() > 1)
+        wrong = "one --simulation for one module";
+    if (!wrong.empty()) {
+        usage_error("run", wrong);
         return false;
     }
     request.module = request.panel.empty() ? plain[0] : "";
@@ -111,6 +125,11 @@ int run_command(const Arguments &args) {
     const std::string &script = request.script;
     const std::string &module = request.panel.empty() ? request.module : request.panel;
     std::string why;
+    // The files in the order the line names them: the module first.
+    if (request.panel.empty() && !check_module_path(module, why)) {
+        write_err(why + "\n");
+        return exit_usage;
+    }
     std::vector<ScriptStep> steps;
     std::vector<std::string> bad_lines;
     if (!read_script(script, steps, bad_lines)) {
@@ -122,7 +141,7 @@ int run_command(const Arguments &args) {
     int exit_code = exit_ok;
     if (request.panel.empty() ? !open_run_module(request.module, request.tables.empty() ? "" : request.tables[0],
                                                  run, exit_code)
-                              : !open_run_panel(request.panel, request.gauges_dir, request.tables, run,
+                              : !open_run_panel(request.panel, request.gauges_dirs, request.tables, run,
                                                 exit_code))
         return exit_code;
     const std::vector<std::string> gauge_errors = gauge_line_errors(script, steps, run.gauges);

@@ -7,19 +7,20 @@
 #include "module_session.h"
 #include "panel_layout.h"
 #include "tool_output.h"
+#include "usage_error.h"
 #include "user_files.h"
 
 namespace gaugebench {
 
 bool load_run_table(const std::string &module, const std::string &table, Simulation &simulation) {
     // Without a table of its own a module meets an empty simulation: its
-    // clicks are reported as events that change nothing. The table next to
-    // the program is named as such, not by the path the system gives it.
+    // clicks are reported as events that change nothing. The table in the
+    // program's folder is named as the user's system writes its path.
     const std::string table_path = table.empty() ? default_simulation_path(module) : table;
     const std::string table_name = table.empty() ? default_simulation_name(module) : table;
     std::string why;
     if (table.empty() && !file_exists(table_path)) {
-        print_err("gaugebench run: no simulation table %s; clicks change nothing\n", table_name.c_str());
+        print_err("note: no simulation table %s; clicks change nothing\n", table_name.c_str());
         simulation.load_empty(table_name);
     } else if (!simulation.load(table_path, why, table_name)) {
         write_err(why + "\n");
@@ -76,19 +77,18 @@ bool open_run_module(const std::string &module, const std::string &table, RunGau
     return false;
 }
 
-bool open_run_panel(const std::string &panel, const std::string &gauges_dir,
+bool open_run_panel(const std::string &panel, const std::vector<std::string> &gauges_dirs,
                     const std::vector<std::string> &tables, RunGauges &out, int &exit_code) {
     exit_code = exit_usage;
     PanelLayout layout;
     std::string why;
-    if (!read_panel_layout(panel, gauges_dir, layout, why)) {
+    if (!read_panel_layout(panel, gauges_dirs, layout, why)) {
         write_err(why + "\n");
         return false;
     }
     for (const std::string &given : tables)
         if (given.find('=') == std::string::npos) {
-            print_err("gaugebench run: with --panel, --simulation takes NAME=FILE, not \"%s\"\n",
-                      given.c_str());
+            usage_error("run", "with --panel, --simulation takes NAME=FILE, not \"" + given + "\"");
             return false;
         }
     std::vector<PanelProblem> problems = layout.problems;
