@@ -261,6 +261,21 @@ def panel(tool, heading, mode):
     check(code == 0 and out == 'panel/table.gbs:2: event 0x10157 (65879) is not in the simulation table '
           'panel/hdg_only.sim; nothing changed\n2 passed, 0 failed\n',
           f'run --panel --gauges with a table NAME=FILE: exit code {code}: {out}{err}')
+    # The panel's usage errors, each in the one form.
+    usage = [
+        (['run', '--panel', 'panel/panel.cfg'], 'give a script'),
+        (['run', '--panel', 'panel/panel.cfg', 'a.gbs', 'b.gbs'], 'too many arguments: "b.gbs"'),
+        (['run', '--gauges', 'panel', heading, 'panel/panel.gbs'], '--gauges goes with --panel'),
+        (['run', heading, 'panel/panel.gbs', '--simulation', 'a.sim', '--simulation', 'b.sim'],
+         'one --simulation for one module'),
+        (['run', '--panel', 'panel/panel.cfg', 'panel/panel.gbs', '--simulation', 'a.sim'],
+         'with --panel, --simulation takes NAME=FILE, not "a.sim"'),
+        (['run', heading, 'panel/panel.gbs', '--junit'], '--junit needs a file'),
+    ]
+    for args, reason in usage:
+        code, out, err = tool.run(*args)
+        check(code == 2 and not out and err == f'gaugebench run: {reason}\nsee "gaugebench run --help"\n',
+              f'{args}: exit code {code}, {out!r} {err!r}')
     # A gauge line naming no gauge of the panel, or in a run of one module.
     write(os.path.join(folder, 'wrong.gbs'), 'gauge taviron.AP_C\nclick 18 10\n')
     code, out, err = tool.run('run', '--panel', 'panel/panel.cfg', 'panel/wrong.gbs')
