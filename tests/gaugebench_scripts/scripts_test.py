@@ -320,11 +320,12 @@ def private_copies(tool, prefix, hanging):
         return
     copies = os.path.join(temp[0], 'gaugebench-copies')
     check(not glob.glob(os.path.join(copies, 'run-*')), f'copies left after the runs: {listed(copies)}')
-    # A folder as a crashed run leaves it; the next run removes it.
+    # A folder and its lock as a crashed run leaves them, and a lock alone;
+    # the next run removes them.
     left = os.path.join(copies, 'run-1-2')
     os.makedirs(os.path.join(left, '1'))
-    for name in ('in-use', '1/taviron.AP_B.gau'):
-        open(os.path.join(left, name), 'w').close()
+    for name in ('run-1-2/1/taviron.AP_B.gau', 'run-1-2.lock', 'run-3-4.lock'):
+        open(os.path.join(copies, name), 'w').close()
     shutil.copy(hanging, os.path.join(tool.work, 'hangs.gau'))
     author = os.path.join(tool.work, 'hangs.gau')
     running = subprocess.Popen([tool.launcher, 'check', 'hangs.gau'], cwd=tool.work, env=tool.env,
@@ -343,7 +344,8 @@ def private_copies(tool, prefix, hanging):
     check(running.returncode == 1 and out.startswith(b'hangs.gau: element ') and b'did not return' in out
           and b'gaugebench-copies' not in out + err,
           f'check of the hanging module: exit code {running.returncode}: {out}{err}')
-    check(not os.path.exists(left), 'the folder a crashed run left is still there')
+    check(not os.path.exists(left) and not glob.glob(os.path.join(copies, 'run-[13]-[24].lock')),
+          f'what a crashed run left is still there: {listed(copies)}')
     # A fault met by run and by draw, whose reports the call guard writes.
     shutil.copy(os.path.join(os.path.dirname(hanging), 'fault.lamp_faults.gau'),
                 os.path.join(tool.work, 'faults.gau'))

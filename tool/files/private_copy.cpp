@@ -12,7 +12,8 @@ namespace gaugebench {
 
 namespace {
 
-const wchar_t lock_name[] = L"in-use";
+// Beside each process's folder: the file it holds open while it lives.
+const wchar_t lock_suffix[] = L".lock";
 
 std::wstring copies_root() {
     wchar_t temp[MAX_PATH + 1] = {};
@@ -44,8 +45,11 @@ bool remove_tree(const std::wstring &folder) {
     return RemoveDirectoryW(folder.c_str()) && all;
 }
 
-// The folders of processes that have ended: their "in-use" file can be
-// deleted (or is gone), since no live process holds it open.
+// The folders of processes that have ended: their lock file can be deleted
+// (or is gone), since no live process holds it open. A process makes its
+// lock before its folder, so a folder without a lock is one whose process
+// has ended; a lock without a folder is one whose process ended between the
+// two.
 void remove_left_behind(const std::wstring &root, const std::wstring &own) {
     WIN32_FIND_DATAW found;
     HANDLE search = FindFirstFileW((root + L"\\run-*").c_str(), &found);
@@ -53,12 +57,15 @@ void remove_left_behind(const std::wstring &root, const std::wstring &own) {
         return;
     std::vector<std::wstring> ended;
     do {
-        const std::wstring folder = root + L"\\" + found.cFileName;
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || folder == own)
+        const std::wstring name = root + L"\\" + found.cFileName;
+        if (name == own || name == own + lock_suffix)
             continue;
-        const std::wstring lock = folder + L"\\" + lock_name;
-        if (DeleteFileW(lock.c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND)
-            ended.push_back(folder);
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            DeleteFileW(name.c_str());  // a lock: refused while its process holds it
+            continue;
+        }
+        if (DeleteFileW((name + lock_suffix).c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND)
+            ended.push_back(name);
     } while (FindNextFileW(search, &found));
     FindClose(search);
     for (const std::wstring &folder : ended)
@@ -70,11 +77,13 @@ class CopyFolder {
 public:
     ~CopyFolder() {
         if (lock_ != INVALID_HANDLE_VALUE) {
-            CloseHandle(lock_);
             remove_tree(folder_);
+            CloseHandle(lock_);
+            DeleteFileW((folder_ + lock_suffix).c_str());
         }
         // The root stays: another process may be making its folder in it.
-        remove_left_behind(root_, folder_);
+        if (!root_.empty())
+            remove_left_behind(root_, folder_);
     }
 
     // False with why if the folder cannot be made.
@@ -86,14 +95,10 @@ public:
         folder_ = root_ + L"\\run-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
                   std::to_wstring(GetTickCount());
         remove_left_behind(root_, folder_);
-        if (!CreateDirectoryW(folder_.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
-            why = "cannot make the folder of private copies " + narrow(folder_) + ": " +
-                  system_words(GetLastError());
-            return false;
-        }
-        lock_ = CreateFileW((folder_ + L"\\" + lock_name).c_str(), GENERIC_WRITE, 0, nullptr,
-                            CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY, nullptr);
-        if (lock_ == INVALID_HANDLE_VALUE) {
+        lock_ = CreateFileW((folder_ + lock_suffix).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_TEMPORARY, nullptr);
+        if (lock_ == INVALID_HANDLE_VALUE ||
+            (!CreateDirectoryW(folder_.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)) {
             why = "cannot make the folder of private copies " + narrow(folder_) + ": " +
                   system_words(GetLastError());
             return false;

@@ -3,10 +3,10 @@
 // author's file is never mapped and a build may overwrite it at any time.
 //
 // Each process keeps its copies in a folder of its own, "run-PID-TICKS" under
-// TEMP\gaugebench-copies, which holds a file "in-use" that the process keeps
-// open without sharing for as long as it lives. The process removes its
-// folder when it ends; a folder whose "in-use" file can be deleted belongs to
-// a process that has ended (crashed, killed, or ended with a module still
+// TEMP\gaugebench-copies, beside a file "run-PID-TICKS.lock" that it makes
+// first and keeps open without sharing for as long as it lives. The process
+// removes both when it ends; a folder whose lock can be deleted belongs to a
+// process that has ended (crashed, killed, or ended with a module still
 // loaded), and the next process to make a copy, or to end, removes it.
 #pragma once
 
