@@ -14,6 +14,8 @@ int draw_command(const Arguments &args);
 int click_command(const Arguments &args);
 int run_command(const Arguments &args);
 int view_command(const Arguments &args);
+// The child of view that runs one module's frames (view_gauge_command.cpp).
+int view_gauge_command(const Arguments &args);
 int rules_command(const Arguments &args);
 
 // Each command's usage text, printed by "gaugebench COMMAND --help".
@@ -22,6 +24,7 @@ extern const char draw_usage[];
 extern const char click_usage[];
 extern const char run_usage[];
 extern const char view_usage[];
+extern const char view_gauge_usage[];
 extern const char rules_usage[];
 
 } // namespace gaugebench

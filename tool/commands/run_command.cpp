@@ -151,10 +151,10 @@ int run_command(const Arguments &args) {
         return exit_usage;
     }
     for (const auto &host : run.hosts)
-        start_gauge(*host);
+        start_gauge_or_end_run(*host);
     const ScriptOutcome outcome = play_script(run.gauges, script, steps, request.json);
     for (const auto &host : run.hosts)
-        stop_gauge(*host);
+        stop_gauge_or_end_run(*host);
     if (!outcome.stopped.empty()) {
         write_err(outcome.stopped + "\n");
         return exit_usage;
