@@ -63,19 +63,16 @@ copy)
         echo "wine_prefix.sh copy: $prefix is not a made prefix" >&2
         exit 1
     fi
-    # The made prefix's temporary files belong to the tests that run in it,
-    # which make and remove them as the copy is made: one that is gone by the
-    # time cp reaches it is no failure, and the copy starts with none.
     rm -rf "$copy"
-    if ! cp -al "$prefix" "$copy" 2>"$copy.errors"; then
-        if grep -qv "'$prefix/drive_c/users/[^/]*/Temp/[^']*': No such file or directory\$" "$copy.errors"; then
-            cat "$copy.errors" >&2
-            rm -f "$copy.errors"
-            exit 1
-        fi
-    fi
-    rm -f "$copy.errors"
-    find "$copy"/drive_c/users/*/Temp -mindepth 1 -delete 2>/dev/null || true
+    # The prefix's temporary folders change while the tests run in it (the
+    # tool's private copies of modules come and go there), so they are left
+    # out, made empty in the copy.
+    mkdir -p "$copy"
+    (cd "$prefix" && find . -path './drive_c/users/*/Temp' -prune -o -type d -print0) |
+        (cd "$copy" && xargs -0 mkdir -p)
+    (cd "$prefix" && find . -path './drive_c/users/*/Temp' -type d -print0) | (cd "$copy" && xargs -0 mkdir -p)
+    (cd "$prefix" && find . -path './drive_c/users/*/Temp' -prune -o ! -type d -print0 |
+        xargs -0 cp -al --parents -t "$copy")
     rm -f "$copy/wineserver"
     find "$copy" -type f ! \( -iname '*.dll' -o -iname '*.exe' -o -iname '*.drv' -o -iname '*.sys' \
         -o -iname '*.nls' -o -iname '*.vxd' -o -iname '*.ocx' -o -iname '*.cpl' -o -iname '*.acm' \
