@@ -1,5 +1,7 @@
 // Playing a script: the variables the simulation keeps, the last click's
-// event, and the callbacks' answers worked out afresh for every expect.
+// event, and the callbacks' answers worked out afresh for every expect. After
+// each set and each click one frame runs as the host runs it, so that a
+// script meets the module as a live panel does, with or without an expect.
 #include "script_runner.h"
 
 #include <stdio.h>
@@ -7,6 +9,7 @@
 #include "callback_answers.h"
 #include "json_text.h"
 #include "gauge_picture.h"
+#include "host_frame.h"
 #include "png_writer.h"
 #include "tool_output.h"
 
@@ -67,12 +70,14 @@ ScriptOutcome play_script(bench::GaugeHost &host, const Simulation &simulation,
         switch (step.kind) {
         case ScriptStep::set:
             values[step.variable] = step.value;
+            run_host_frame(host, values);
             break;
         case ScriptStep::click:
             last_event = host.click(step.x, step.y).event_id;
             if (last_event && !simulation.apply(last_event, values))
                 print_out("%sevent %s is not in the simulation table %s; nothing changed\n",
                           where.c_str(), id_text(last_event).c_str(), simulation.path().c_str());
+            run_host_frame(host, values);
             break;
         case ScriptStep::draw: {
             std::string why;
