@@ -36,6 +36,9 @@ const Command commands[] = {
     {"click", click_command, click_usage, true, 60000},
     {"run", run_command, run_usage, true, 0},
     {"view", view_command, view_usage, true, 0},
+    {"fuzz", fuzz_command, fuzz_usage, false, 0},
+    // The fuzz command's child for one session: not listed in the usage.
+    {"fuzz-session", fuzz_session_command, fuzz_usage, true, 0},
 };
 
 const char tool_usage[] =
@@ -49,6 +52,7 @@ const char tool_usage[] =
     "  click MODULE.gau X Y           what a click at gauge pixel X, Y meets\n"
     "  run MODULE.gau SCRIPT          play a scripted session against the simulation\n"
     "  view MODULE.gau                show the panel in a window and try it\n"
+    "  fuzz MODULE.gau                random sessions until a finding, shrunk to a script\n"
     "\n"
     "  gaugebench COMMAND --help      the command's own usage\n"
     "\n"

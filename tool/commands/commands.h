@@ -14,6 +14,9 @@ int draw_command(const Arguments &args);
 int click_command(const Arguments &args);
 int run_command(const Arguments &args);
 int view_command(const Arguments &args);
+int fuzz_command(const Arguments &args);
+// The fuzz command's child: one session, explored or replayed (fuzz_command.cpp).
+int fuzz_session_command(const Arguments &args);
 
 // Each command's usage text, printed by "gaugebench COMMAND --help".
 extern const char check_usage[];
@@ -21,5 +24,6 @@ extern const char draw_usage[];
 extern const char click_usage[];
 extern const char run_usage[];
 extern const char view_usage[];
+extern const char fuzz_usage[];
 
 } // namespace gaugebench

@@ -1,0 +1,371 @@
+// "gaugebench fuzz MODULE.gau": random sessions against the module and the
+// stand-in simulation, each step followed by one frame as the host runs it
+// and the rules' checks. A finding is shrunk to the fewest, plainest steps
+// that still show it and written as a script that `run` replays.
+//
+// The sessions run in child copies of the program: one explore child draws
+// and plays the steps, writing each step before it plays it, so that the
+// steps up to a fault are known when the child is gone; shrinking then runs
+// every candidate in a fresh child ("fuzz-session ... --replay SCRIPT").
+#include <windows.h>
+
+#include <stdio.h>
+
+#include <map>
+
+#include "commands.h"
+#include "json_text.h"
+#include "module_session.h"
+#include "session_children.h"
+#include "session_plan.h"
+#include "session_player.h"
+#include "session_shrinking.h"
+#include "text_format.h"
+#include "tool_output.h"
+#include "user_files.h"
+#include "wide_text.h"
+
+namespace gaugebench {
+
+const char fuzz_usage[] =
+    "usage: gaugebench fuzz MODULE.gau [--seed S] [--steps N] [--seconds T]\n"
+    "                       [--simulation FILE] [--strict] [-o DIR] [--json]\n"
+    "\n"
+    "Plays random sessions against the module: clicks (inside its areas mostly,\n"
+    "outside too) and values set on every variable it reads (0, +-1, the\n"
+    "simulation's grid, the readouts' edges, large, negative, nan, +-inf, tiny),\n"
+    "each step followed by one frame as the host runs it. After each step the\n"
+    "rules are checked: a call that faults, hangs or calls a forbidden entry, and\n"
+    "with --strict the warnings too (a lamp index that is no number, a text longer\n"
+    "than its char_count or left without its terminating zero).\n"
+    "\n"
+    "On a finding the session is shrunk until every step left is needed and its\n"
+    "values are as plain as still show it, and written as NAME-fuzz-1.gbs in the\n"
+    "current folder (or DIR); its first line is the command that replays it.\n"
+    "\n"
+    "  --seed S      the generator's seed (default: from the clock; printed)\n"
+    "  --steps N     stop after N steps (default: no limit)\n"
+    "  --seconds T   stop after T seconds (default 10)\n"
+    "  --json        a summary in JSON instead of the lines\n"
+    "\n"
+    "exit codes: 0 no finding, 1 a finding (its script written), 2 bad usage or\n"
+    "            a file that cannot be read\n";
+
+namespace {
+
+struct FuzzOptions {
+    std::string module, simulation, out_dir;
+    unsigned long long seed = 0;
+    bool seed_given = false;
+    long long steps = 0;  // 0: no limit
+    int seconds = 10;
+    bool strict = false, json = false;
+};
+
+bool parse_count(const std::string &text, long long low, long long high, long long &value) {
+    char *end = nullptr;
+    const long long v = strtoll(text.c_str(), &end, 10);
+    if (text.empty() || *end || v < low || v > high)
+        return false;
+    value = v;
+    return true;
+}
+
+bool parse_options(const Arguments &args, FuzzOptions &o, std::string &why) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string &a = args[i];
+        const bool has_value = i + 1 < args.size();
+        long long n = 0;
+        if (a == "--strict") {
+            o.strict = true;
+        } else if (a == "--json") {
+            o.json = true;
+        } else if (a == "--seed" || a == "--steps" || a == "--seconds" || a == "--simulation" || a == "-o") {
+            if (!has_value) {
+                why = a + " needs a value";
+                return false;
+            }
+            const std::string &v = args[++i];
+            if (a == "--simulation") {
+                o.simulation = v;
+            } else if (a == "-o") {
+                o.out_dir = v;
+            } else if (a == "--seed") {
+                if (!parse_count(v, 0, 0x7FFFFFFFFFFFFFFFll, n)) {
+                    why = "--seed takes a whole number from 0";
+                    return false;
+                }
+                o.seed = (unsigned long long)n;
+                o.seed_given = true;
+            } else if (a == "--steps") {
+                if (!parse_count(v, 1, 1000000000000ll, n)) {
+                    why = "--steps takes a whole number from 1";
+                    return false;
+                }
+                o.steps = n;
+            } else if (!parse_count(v, 1, 86400, n)) {
+                why = "--seconds takes a whole number of seconds from 1 to 86400";
+                return false;
+            } else {
+                o.seconds = int(n);
+            }
+        } else if (!a.empty() && a[0] == '-') {
+            why = "unknown option \"" + a + "\"";
+            return false;
+        } else if (o.module.empty()) {
+            o.module = a;
+        } else {
+            why = "one module at a time";
+            return false;
+        }
+    }
+    if (o.module.empty())
+        why = "which module?";
+    return !o.module.empty();
+}
+
+Arguments shared_child_args(const FuzzOptions &o) {
+    Arguments args;
+    if (!o.simulation.empty())
+        args.insert(args.end(), {"--simulation", o.simulation});
+    if (o.strict)
+        args.push_back("--strict");
+    return args;
+}
+
+// The file's name without its folder and without ".gau".
+std::string module_name(const std::string &path) {
+    const size_t slash = path.find_last_of("/\\");
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (name.size() > 4 && _stricmp(name.c_str() + name.size() - 4, ".gau") == 0)
+        name.resize(name.size() - 4);
+    return name;
+}
+
+// Whether the candidate shows the same finding, each run in a fresh child;
+// a candidate tried before is not run again.
+class CandidateRuns {
+public:
+    CandidateRuns(const FuzzOptions &o, std::string finding) : o_(o), finding_(std::move(finding)) {}
+    bool still_shows(const std::vector<FuzzStep> &steps) {
+        const std::string text = script_text({}, steps);
+        auto known = tried_.find(text);
+        if (known != tried_.end())
+            return known->second;
+        ++runs_;
+        std::string why;
+        bool shows = false;
+        if (write_file(script_, text.data(), text.size(), why)) {
+            Arguments args = {"--replay", script_};
+            const Arguments shared = shared_child_args(o_);
+            args.insert(args.end(), shared.begin(), shared.end());
+            shows = run_session_child(o_.module, args, false).finding == finding_;
+        }
+        tried_[text] = shows;
+        return shows;
+    }
+    int runs() const { return runs_; }
+    void set_script(std::string path) { script_ = std::move(path); }
+
+private:
+    const FuzzOptions &o_;
+    std::string finding_;
+    std::string script_;
+    std::map<std::string, bool> tried_;
+    int runs_ = 0;
+};
+
+std::string candidate_path() {
+    wchar_t dir[MAX_PATH], path[MAX_PATH];
+    if (!GetTempPathW(MAX_PATH, dir) || !GetTempFileNameW(dir, L"gbc", 0, path))
+        return "";
+    return narrow(path);
+}
+
+} // namespace
+
+int fuzz_command(const Arguments &args) {
+    FuzzOptions o;
+    std::string why;
+    if (!parse_options(args, o, why)) {
+        print_err("gaugebench fuzz: %s\n\n%s", why.c_str(), fuzz_usage);
+        return exit_usage;
+    }
+    if (!check_module_file(o.module, why)) {
+        write_err(why + "\n");
+        return exit_usage;
+    }
+    if (!o.seed_given)
+        o.seed = (unsigned long long)GetTickCount() * 2654435761ull % 1000000007ull;
+    const DWORD started = GetTickCount();
+
+    Arguments explore = {"--explore", std::to_string(o.seed), std::to_string(o.steps),
+                         std::to_string(o.seconds * 1000)};
+    const Arguments shared = shared_child_args(o);
+    explore.insert(explore.end(), shared.begin(), shared.end());
+    const SessionRun run = run_session_child(o.module, explore, true);
+    if (!run.started) {
+        print_err("gaugebench fuzz: %s\n", run.why.c_str());
+        return exit_usage;
+    }
+    if (run.finding.empty() && run.exit_code != exit_ok)
+        return run.exit_code;  // the child said what was wrong
+    const long long played = run.finding.empty() ? run.played : (long long)run.steps.size();
+    const double explore_seconds =
+        (run.finding.empty() ? run.milliseconds : GetTickCount() - started) / 1000.0;
+    const double per_second = explore_seconds > 0 ? played / explore_seconds : 0;
+    if (run.finding.empty()) {
+        if (o.json)
+            print_out("{\"module\": %s, \"seed\": %llu, \"steps\": %lld, \"steps_per_second\": %.0f, "
+                      "\"findings\": []}\n",
+                      json_utf8(o.module).c_str(), o.seed, played, per_second);
+        else
+            print_out("%s: seed %llu: %lld steps, %.0f a second, no finding\n", o.module.c_str(), o.seed,
+                      played, per_second);
+        return exit_ok;
+    }
+
+    // Shrink in fresh children, each candidate written to a temporary script.
+    CandidateRuns candidates(o, run.finding);
+    const std::string scratch = candidate_path();
+    candidates.set_script(scratch);
+    std::vector<FuzzStep> steps = run.steps;
+    if (!candidates.still_shows(steps)) {
+        print_err("%s: seed %llu: the finding did not show again when its %zu steps were replayed: %s\n",
+                  o.module.c_str(), o.seed, steps.size(), run.finding.c_str());
+        DeleteFileW(system_path(scratch).c_str());
+        return exit_check_failed;
+    }
+    steps = shrink_session(steps, [&](const std::vector<FuzzStep> &s) { return candidates.still_shows(s); });
+    DeleteFileW(system_path(scratch).c_str());
+
+    const std::string dir = o.out_dir.empty() ? "" : o.out_dir + (o.out_dir.back() == '/' || o.out_dir.back() == '\\' ? "" : "/");
+    const std::string script = dir + module_name(o.module) + "-fuzz-1.gbs";
+    std::string replay = "gaugebench run " + o.module + " " + script;
+    if (!o.simulation.empty())
+        replay += " --simulation " + o.simulation;
+    const std::string found_by = "found by gaugebench fuzz " + o.module + format(" --seed %llu", o.seed) +
+                                 (o.strict ? " --strict" : "") + format(", shrunk from %zu steps", run.steps.size());
+    const std::string text = script_text({replay, found_by, run.finding}, steps);
+    if (!write_file(script, text.data(), text.size(), why)) {
+        write_err(why + "\n");
+        return exit_usage;
+    }
+    const double seconds = (GetTickCount() - started) / 1000.0;
+    if (o.json)
+        print_out("{\"module\": %s, \"seed\": %llu, \"steps\": %lld, \"steps_per_second\": %.0f, "
+                  "\"findings\": [{\"finding\": %s, \"script\": %s, \"steps\": %zu, \"shrunk_from\": %zu, "
+                  "\"candidate_runs\": %d, \"seconds\": %.1f}]}\n",
+                  json_utf8(o.module).c_str(), o.seed, played, per_second, json_utf8(run.finding).c_str(),
+                  json_utf8(script).c_str(), steps.size(), run.steps.size(), candidates.runs(), seconds);
+    else
+        print_out("seed %llu\nfinding after %lld steps: %s\nshrunk to %zu steps in %d runs, %.1f s: %s\n", o.seed,
+                  played, run.finding.c_str(), steps.size(), candidates.runs(), seconds, script.c_str());
+    return exit_check_failed;
+}
+
+// The child's side: "fuzz-session MODULE --explore SEED STEPS MS [...]" draws
+// and plays steps until the limits or a finding, writing each step's line
+// before it plays it; "--replay SCRIPT" plays a candidate's steps. A rule's
+// finding is the line "finding: ..."; a call that does not return ends the
+// child with its report.
+int fuzz_session_command(const Arguments &args) {
+    if (args.size() < 3) {
+        write_err("gaugebench fuzz-session is the fuzz command's own\n");
+        return exit_usage;
+    }
+    const std::string &module = args[0];
+    const bool replay = args[1] == "--replay";
+    std::string table, why;
+    bool strict = false;
+    for (size_t i = replay ? 3 : 5; i < args.size(); ++i) {
+        if (args[i] == "--simulation" && i + 1 < args.size())
+            table = args[++i];
+        else if (args[i] == "--strict")
+            strict = true;
+    }
+    std::vector<FuzzStep> replayed;
+    if (replay) {
+        std::string bytes;
+        if (!read_file(args[2], bytes, why)) {
+            write_err(why + "\n");
+            return exit_usage;
+        }
+        size_t at = 0;
+        for (size_t end; (end = bytes.find('\n', at)) != std::string::npos; at = end + 1) {
+            FuzzStep step;
+            if (parse_script_line(bytes.substr(at, end - at), step))
+                replayed.push_back(step);
+        }
+    } else if (args.size() < 5) {
+        write_err("gaugebench fuzz-session: --explore SEED STEPS MS\n");
+        return exit_usage;
+    }
+    Simulation simulation;
+    const std::string table_path = table.empty() ? default_simulation_path(module) : table;
+    if (table.empty() && !file_exists(table_path)) {
+        simulation.load_empty(default_simulation_name(module));
+    } else if (!simulation.load(table_path, why, table.empty() ? default_simulation_name(module) : table)) {
+        write_err(why + "\n");
+        return exit_usage;
+    }
+    bench::GaugeHost host;
+    if (!open_module(host, module, why)) {
+        print_err("%s: %s\n", module.c_str(), why.c_str());
+        return exit_check_failed;
+    }
+    start_gauge(host);
+    SessionPlayer player(host, simulation, strict);
+    HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    auto write_line = [out](const std::string &line) {
+        DWORD written = 0;
+        WriteFile(out, line.data(), DWORD(line.size()), &written, nullptr);
+    };
+    const DWORD started = GetTickCount();
+    long long played = 0;
+    std::optional<RuleFinding> finding;
+    if (replay) {
+        for (const FuzzStep &step : replayed) {
+            ++played;
+            if ((finding = player.play(step)))
+                break;
+        }
+    } else {
+        const unsigned long long seed = strtoull(args[2].c_str(), nullptr, 10);
+        const long long limit = strtoll(args[3].c_str(), nullptr, 10);
+        const DWORD ms = DWORD(strtoul(args[4].c_str(), nullptr, 10));
+        const SessionPlan plan = plan_session(host, simulation);
+        StepSource source(seed);
+        DWORD mode = 0;
+        const bool progress = GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode);
+        DWORD shown = started;
+        while (limit == 0 || played < limit) {
+            const FuzzStep step = source.next(plan);
+            write_line(script_line(step) + "\n");
+            ++played;
+            if ((finding = player.play(step)))
+                break;
+            if ((played & 255) == 0) {
+                const DWORD now = GetTickCount();
+                if (now - started >= ms)
+                    break;
+                if (progress && now - shown >= 500) {
+                    shown = now;
+                    print_err("\rfuzz: %lld steps, %.0f a second, 0 findings", played,
+                              played * 1000.0 / double(now - started));
+                }
+            }
+        }
+        if (progress)
+            write_err("\r                                                            \r");
+    }
+    const DWORD elapsed = GetTickCount() - started;
+    if (finding)
+        write_line(finding_prefix + module + ": " + (finding->error ? "error: " : "warning: ") + finding->rule +
+                   ": " + finding->what + "\n");
+    write_line(played_prefix + format("%lld steps in %lu ms\n", played, (unsigned long)elapsed));
+    stop_gauge(host);
+    return exit_ok;
+}
+
+} // namespace gaugebench

@@ -1,0 +1,19 @@
+// One fuzz step and its frame.
+#include "session_player.h"
+
+#include "host_frame.h"
+
+namespace gaugebench {
+
+std::optional<RuleFinding> SessionPlayer::play(const FuzzStep &step) {
+    if (step.kind == FuzzStep::set) {
+        values_[step.variable] = step.value;
+    } else {
+        const uint32_t event = host_.click(step.x, step.y).event_id;
+        if (event)
+            simulation_.apply(event, values_);
+    }
+    return check_frame(host_, run_host_frame(host_, values_), warnings_);
+}
+
+} // namespace gaugebench
