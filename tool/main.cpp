@@ -37,6 +37,7 @@ const Command commands[] = {
     {"run", run_command, run_usage, true, 0},
     {"view", view_command, view_usage, true, 0},
     {"fuzz", fuzz_command, fuzz_usage, false, 0},
+    {"diff", diff_command, diff_usage, true, 120000},
     // The fuzz command's child for one session: not listed in the usage.
     {"fuzz-session", fuzz_session_command, fuzz_usage, true, 0},
 };
@@ -53,6 +54,7 @@ const char tool_usage[] =
     "  run MODULE.gau SCRIPT          play a scripted session against the simulation\n"
     "  view MODULE.gau                show the panel in a window and try it\n"
     "  fuzz MODULE.gau                random sessions until a finding, shrunk to a script\n"
+    "  diff OLD.gau NEW.gau           what differs between two builds of a module\n"
     "\n"
     "  gaugebench COMMAND --help      the command's own usage\n"
     "\n"

@@ -15,6 +15,7 @@ int click_command(const Arguments &args);
 int run_command(const Arguments &args);
 int view_command(const Arguments &args);
 int fuzz_command(const Arguments &args);
+int diff_command(const Arguments &args);
 // The fuzz command's child: one session, explored or replayed (fuzz_command.cpp).
 int fuzz_session_command(const Arguments &args);
 
@@ -25,5 +26,6 @@ extern const char click_usage[];
 extern const char run_usage[];
 extern const char view_usage[];
 extern const char fuzz_usage[];
+extern const char diff_usage[];
 
 } // namespace gaugebench
