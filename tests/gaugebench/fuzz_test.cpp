@@ -1,0 +1,155 @@
+// "gaugebench fuzz" and the frame `run` runs after each step, as a user runs
+// them:
+//   - run calls each callback once a frame after every set, with or without
+//     an expect: a lamp that faults from its 40th call passes 39 sets and
+//     faults at the 40th;
+//   - fuzz finds the fault that the sequence test module hides behind three
+//     steps, with a fixed seed, shrinks it to at most 5 steps, every one of
+//     them needed, writes the script whose first line replays it, and `run`
+//     replays it to the same fault; the same seed gives the same script;
+//   - a sound module gives no finding (exit 0), --json a summary, and bad
+//     usage exit code 2.
+// Usage: fuzz_test <gaugebench.exe> <fault fixtures dir> <sequence table> <AP_A> <scratch dir>
+#include <windows.h>
+
+#include <stdio.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "check.h"
+#include "json_syntax.h"
+#include "tool_run.h"
+
+namespace {
+
+std::string read_text(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void write_text(const std::string &path, const std::string &text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// The script's step lines: every line but the comments.
+std::vector<std::string> step_lines(const std::string &script) {
+    std::vector<std::string> steps;
+    for (const std::string &line : lines_of(script))
+        if (!line.empty() && line[0] != '#')
+            steps.push_back(line);
+    return steps;
+}
+
+struct FrameCase {
+    int sets;
+    unsigned long exit_code;
+};
+
+// The lamp faults from its 40th call on; one frame a set calls it once.
+constexpr FrameCase frame_cases[] = {{1, 0}, {39, 0}, {40, 1}, {45, 1}};
+
+} // namespace
+
+int main(int argc, char **argv) {
+    if (argc != 6) {
+        fprintf(stderr, "usage: fuzz_test <gaugebench.exe> <fixtures> <sequence table> <AP_A> <scratch>\n");
+        return 2;
+    }
+    const std::string tool = argv[1], fixtures = argv[2], table = argv[3], mode_panel = argv[4];
+    const std::string scratch = argv[5];
+    CreateDirectoryA(scratch.c_str(), nullptr);
+
+    // run: one frame after each step, no expect needed to meet the fault.
+    const std::string late = fixtures + "/fault.late_fault.gau";
+    for (const FrameCase &c : frame_cases) {
+        std::string script;
+        for (int i = 0; i < c.sets; ++i)
+            script += "set 0x10 1\n";
+        const std::string path = scratch + "/sets_" + std::to_string(c.sets) + ".gbs";
+        write_text(path, script);
+        const ToolResult r = run_tool(tool, {"run", late, path});
+        check(r.exit_code == c.exit_code, "%d sets: exit code %lu, expected %lu: %s%s", c.sets, r.exit_code,
+              c.exit_code, r.out.c_str(), r.err.c_str());
+        if (c.exit_code == 1)
+            check(holds(r.err, "faulted: access violation reading 0x00000000"), "%d sets: no fault in %s", c.sets,
+                  r.err.c_str());
+    }
+
+    // fuzz finds the sequence fault, shrinks it and writes the script.
+    const std::string module = fixtures + "/fault.fuzz_sequence_fault.gau";
+    const std::string found = scratch + "/found";
+    CreateDirectoryA(found.c_str(), nullptr);
+    const std::string script = found + "/fault.fuzz_sequence_fault-fuzz-1.gbs";
+    DeleteFileA(script.c_str());
+    const ToolResult f = run_tool(tool, {"fuzz", module, "--seed", "7", "--simulation", table, "-o", found});
+    check(f.exit_code == 1, "fuzz: exit code %lu: %s%s", f.exit_code, f.out.c_str(), f.err.c_str());
+    check(holds(f.out, "seed 7\n"), "fuzz: no seed in %s", f.out.c_str());
+    check(holds(f.out, "element 2 (child 2 of the root): its callback at ") &&
+              holds(f.out, "faulted: access violation reading 0x00000000"),
+          "fuzz: no finding in %s", f.out.c_str());
+    check(holds(f.out, script), "fuzz: the script's path %s is not in %s", script.c_str(), f.out.c_str());
+    const std::string text = read_text(script);
+    const std::vector<std::string> lines = lines_of(text);
+    const std::string replay = "# gaugebench run " + module + " " + script + " --simulation " + table;
+    check(!lines.empty() && lines[0] == replay, "script: first line \"%s\", expected \"%s\"",
+          lines.empty() ? "" : lines[0].c_str(), replay.c_str());
+    const std::vector<std::string> steps = step_lines(text);
+    check(steps.size() >= 3 && steps.size() <= 5, "script: %u steps:\n%s", unsigned(steps.size()), text.c_str());
+
+    // run replays it to the same fault.
+    const ToolResult replayed = run_tool(tool, {"run", module, script, "--simulation", table});
+    check(replayed.exit_code == 1 && holds(replayed.err, "element 2 (child 2 of the root): its callback at ") &&
+              holds(replayed.err, "faulted: access violation reading 0x00000000"),
+          "replay: exit code %lu: %s%s", replayed.exit_code, replayed.out.c_str(), replayed.err.c_str());
+
+    // Every step left is needed: without any one of them run meets no fault.
+    for (size_t left_out = 0; left_out < steps.size(); ++left_out) {
+        std::string fewer;
+        for (size_t i = 0; i < steps.size(); ++i)
+            if (i != left_out)
+                fewer += steps[i] + "\n";
+        const std::string path = scratch + "/without_" + std::to_string(left_out) + ".gbs";
+        write_text(path, fewer);
+        const ToolResult r = run_tool(tool, {"run", module, path, "--simulation", table});
+        check(r.exit_code == 0, "without step %u (%s): exit code %lu: %s", unsigned(left_out + 1), steps[left_out].c_str(),
+              r.exit_code, r.err.c_str());
+    }
+
+    // The same seed, the same script; in the current folder without -o.
+    const std::string again = scratch + "/again";
+    CreateDirectoryA(again.c_str(), nullptr);
+    SetCurrentDirectoryA(again.c_str());
+    const ToolResult a = run_tool(tool, {"fuzz", module, "--seed", "7", "--simulation", table, "--json"});
+    const std::string again_script = read_text(again + "/fault.fuzz_sequence_fault-fuzz-1.gbs");
+    check(a.exit_code == 1 && step_lines(again_script) == steps, "again: exit code %lu, steps\n%s", a.exit_code,
+          again_script.c_str());
+    check(is_one_json_document(a.out) && holds(a.out, "\"seed\": 7") &&
+              holds(a.out, "\"script\": \"fault.fuzz_sequence_fault-fuzz-1.gbs\""),
+          "again: --json gave %s", a.out.c_str());
+
+    // A sound module: no finding in 2000 steps.
+    const ToolResult sound = run_tool(tool, {"fuzz", mode_panel, "--seed", "1", "--steps", "2000"});
+    check(sound.exit_code == 0 && holds(sound.out, ": seed 1: 2000 steps, ") && holds(sound.out, "no finding"),
+          "sound: exit code %lu: %s%s", sound.exit_code, sound.out.c_str(), sound.err.c_str());
+
+    const struct {
+        std::vector<std::string> args;
+        const char *message;
+    } usage[] = {
+        {{"fuzz"}, "gaugebench fuzz: which module?"},
+        {{"fuzz", mode_panel, "--seed", "x"}, "gaugebench fuzz: --seed takes a whole number from 0"},
+        {{"fuzz", mode_panel, "--steps", "0"}, "gaugebench fuzz: --steps takes a whole number from 1"},
+        {{"fuzz", mode_panel, "--frobnicate"}, "gaugebench fuzz: unknown option \"--frobnicate\""},
+        {{"fuzz", scratch + "/none.gau"}, "none.gau: cannot read the file: there is no such file"},
+    };
+    for (const auto &u : usage) {
+        const ToolResult r = run_tool(tool, u.args);
+        check(r.exit_code == 2 && holds(r.err, u.message), "usage %s: exit code %lu: %s", u.message, r.exit_code,
+              r.err.c_str());
+    }
+    return check_summary("fuzz_test");
+}
