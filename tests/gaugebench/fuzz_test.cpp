@@ -7,7 +7,8 @@
 //     steps, with a fixed seed, shrinks it to at most 5 steps, every one of
 //     them needed, writes the script whose first line replays it, and `run`
 //     replays it to the same fault; the same seed gives the same script;
-//   - a sound module gives no finding (exit 0), --json a summary, and bad
+//   - a sound module gives no finding (exit 0), with --strict its warning
+//     (a text longer than its char_count) is one; --json a summary, and bad
 //     usage exit code 2.
 // Usage: fuzz_test <gaugebench.exe> <fault fixtures dir> <sequence table> <AP_A> <scratch dir>
 #include <windows.h>
@@ -135,6 +136,18 @@ int main(int argc, char **argv) {
     const ToolResult sound = run_tool(tool, {"fuzz", mode_panel, "--seed", "1", "--steps", "2000"});
     check(sound.exit_code == 0 && holds(sound.out, ": seed 1: 2000 steps, ") && holds(sound.out, "no finding"),
           "sound: exit code %lu: %s%s", sound.exit_code, sound.out.c_str(), sound.err.c_str());
+
+    // With --strict the warnings count too: a mode-panel readout given a
+    // value wider than its char_count.
+    const std::string strict_dir = scratch + "/strict";
+    CreateDirectoryA(strict_dir.c_str(), nullptr);
+    const ToolResult strict =
+        run_tool(tool, {"fuzz", mode_panel, "--seed", "1", "--steps", "2000", "--strict", "-o", strict_dir});
+    const std::string strict_script = read_text(strict_dir + "/taviron.AP_A-fuzz-1.gbs");
+    check(strict.exit_code == 1 && holds(strict.out, ": warning: text-longer-than-char-count: element "),
+          "strict: exit code %lu: %s%s", strict.exit_code, strict.out.c_str(), strict.err.c_str());
+    check(step_lines(strict_script).size() == 1 && step_lines(strict_script)[0].rfind("set 0x", 0) == 0,
+          "strict: script\n%s", strict_script.c_str());
 
     const struct {
         std::vector<std::string> args;

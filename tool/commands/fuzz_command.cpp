@@ -259,8 +259,9 @@ int fuzz_command(const Arguments &args) {
                   json_utf8(o.module).c_str(), o.seed, played, per_second, json_utf8(run.finding).c_str(),
                   json_utf8(script).c_str(), steps.size(), run.steps.size(), candidates.runs(), seconds);
     else
-        print_out("seed %llu\nfinding after %lld steps: %s\nshrunk to %zu steps in %d runs, %.1f s: %s\n", o.seed,
-                  played, run.finding.c_str(), steps.size(), candidates.runs(), seconds, script.c_str());
+        print_out("seed %llu\nfinding after %lld step%s: %s\nshrunk to %zu step%s in %d runs, %.1f s: %s\n", o.seed,
+                  played, played == 1 ? "" : "s", run.finding.c_str(), steps.size(), steps.size() == 1 ? "" : "s",
+                  candidates.runs(), seconds, script.c_str());
     return exit_check_failed;
 }
 
