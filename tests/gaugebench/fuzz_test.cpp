@@ -5,8 +5,9 @@
 //     faults at the 40th;
 //   - fuzz finds the fault that the sequence test module hides behind three
 //     steps, with a fixed seed, shrinks it to at most 5 steps, every one of
-//     them needed, writes the script whose first line replays it, and `run`
-//     replays it to the same fault; the same seed gives the same script;
+//     them needed and its values plain, writes the script whose first line
+//     replays it, and `run` replays it to the same fault; the same seed
+//     gives the same script;
 //   - a sound module gives no finding (exit 0), with --strict its warning
 //     (a text longer than its char_count) is one; --json a summary, and bad
 //     usage exit code 2.
@@ -100,6 +101,15 @@ int main(int argc, char **argv) {
           lines.empty() ? "" : lines[0].c_str(), replay.c_str());
     const std::vector<std::string> steps = step_lines(text);
     check(steps.size() >= 3 && steps.size() <= 5, "script: %u steps:\n%s", unsigned(steps.size()), text.c_str());
+
+    // Its values are as plain as still show the fault: the lamp's variable
+    // at exactly 1 and 0, the readout's below 0, so 1, 0 and -1.
+    for (const std::string &step : steps) {
+        const size_t value = step.rfind(' ');
+        const std::string v = step.substr(value + 1);
+        check(step.rfind("set ", 0) != 0 || v == "0" || v == "1" || v == "-1", "script: \"%s\" is not plain",
+              step.c_str());
+    }
 
     // run replays it to the same fault.
     const ToolResult replayed = run_tool(tool, {"run", module, script, "--simulation", table});
