@@ -134,6 +134,7 @@ int main(int argc, char **argv) {
     const std::string again = scratch + "/again";
     CreateDirectoryA(again.c_str(), nullptr);
     SetCurrentDirectoryA(again.c_str());
+    DeleteFileA((again + "/fault.fuzz_sequence_fault-fuzz-1.gbs").c_str());
     const ToolResult a = run_tool(tool, {"fuzz", module, "--seed", "7", "--simulation", table, "--json"});
     const std::string again_script = read_text(again + "/fault.fuzz_sequence_fault-fuzz-1.gbs");
     check(a.exit_code == 1 && step_lines(again_script) == steps, "again: exit code %lu, steps\n%s", a.exit_code,
@@ -151,6 +152,7 @@ int main(int argc, char **argv) {
     // value wider than its char_count.
     const std::string strict_dir = scratch + "/strict";
     CreateDirectoryA(strict_dir.c_str(), nullptr);
+    DeleteFileA((strict_dir + "/taviron.AP_A-fuzz-1.gbs").c_str());
     const ToolResult strict =
         run_tool(tool, {"fuzz", mode_panel, "--seed", "1", "--steps", "2000", "--strict", "-o", strict_dir});
     const std::string strict_script = read_text(strict_dir + "/taviron.AP_A-fuzz-1.gbs");
