@@ -151,8 +151,8 @@ int main(int argc, char **argv) {
     // With --strict the warnings count too: a mode-panel readout given a
     // value wider than its char_count.
     const std::string strict_dir = scratch + "/strict";
-    CreateDirectoryA(strict_dir.c_str(), nullptr);
     DeleteFileA((strict_dir + "/taviron.AP_A-fuzz-1.gbs").c_str());
+    RemoveDirectoryA(strict_dir.c_str());  // -o makes it
     const ToolResult strict =
         run_tool(tool, {"fuzz", mode_panel, "--seed", "1", "--steps", "2000", "--strict", "-o", strict_dir});
     const std::string strict_script = read_text(strict_dir + "/taviron.AP_A-fuzz-1.gbs");

@@ -17,6 +17,7 @@
 #include "json_text.h"
 #include "module_session.h"
 #include "session_children.h"
+#include "session_explorer.h"
 #include "session_plan.h"
 #include "session_player.h"
 #include "session_shrinking.h"
@@ -41,7 +42,11 @@ const char fuzz_usage[] =
     "\n"
     "On a finding the session is shrunk until every step left is needed and its\n"
     "values are as plain as still show it, and written as NAME-fuzz-1.gbs in the\n"
-    "current folder (or DIR); its first line is the command that replays it.\n"
+    "current folder (or DIR, made if it is not there); its first line is the\n"
+    "command that replays it. Sessions run in child copies of the program, each\n"
+    "on the module freshly loaded (a kill and reinstall every 4096 steps), and\n"
+    "each candidate of the shrinking in a fresh child; it stops at the first\n"
+    "finding.\n"
     "\n"
     "  --seed S      the generator's seed (default: from the clock; printed)\n"
     "  --steps N     stop after N steps (default: no limit)\n"
@@ -210,7 +215,7 @@ int fuzz_command(const Arguments &args) {
     }
     if (run.finding.empty() && run.exit_code != exit_ok)
         return run.exit_code;  // the child said what was wrong
-    const long long played = run.finding.empty() ? run.played : (long long)run.steps.size();
+    const long long played = run.finding.empty() ? run.played : run.steps_before + (long long)run.steps.size();
     const double explore_seconds =
         (run.finding.empty() ? run.milliseconds : GetTickCount() - started) / 1000.0;
     const double per_second = explore_seconds > 0 ? played / explore_seconds : 0;
@@ -240,6 +245,8 @@ int fuzz_command(const Arguments &args) {
     DeleteFileW(system_path(scratch).c_str());
 
     const std::string dir = o.out_dir.empty() ? "" : o.out_dir + (o.out_dir.back() == '/' || o.out_dir.back() == '\\' ? "" : "/");
+    if (!o.out_dir.empty())
+        CreateDirectoryW(system_path(o.out_dir).c_str(), nullptr);  // one level, if it is not there
     const std::string script = dir + module_name(o.module) + "-fuzz-1.gbs";
     std::string replay = "gaugebench run " + o.module + " " + script;
     if (!o.simulation.empty())
@@ -310,13 +317,6 @@ int fuzz_session_command(const Arguments &args) {
         write_err(why + "\n");
         return exit_usage;
     }
-    bench::GaugeHost host;
-    if (!open_module(host, module, why)) {
-        print_err("%s: %s\n", module.c_str(), why.c_str());
-        return exit_check_failed;
-    }
-    start_gauge(host);
-    SessionPlayer player(host, simulation, strict);
     HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
     auto write_line = [out](const std::string &line) {
         DWORD written = 0;
@@ -326,46 +326,38 @@ int fuzz_session_command(const Arguments &args) {
     long long played = 0;
     std::optional<RuleFinding> finding;
     if (replay) {
+        bench::GaugeHost host;
+        if (!open_module(host, module, why)) {
+            print_err("%s: %s\n", module.c_str(), why.c_str());
+            return exit_check_failed;
+        }
+        start_gauge(host);
+        SessionPlayer player(host, simulation, strict);
         for (const FuzzStep &step : replayed) {
             ++played;
             if ((finding = player.play(step)))
                 break;
         }
+        if (!finding)
+            stop_gauge(host);
     } else {
-        const unsigned long long seed = strtoull(args[2].c_str(), nullptr, 10);
-        const long long limit = strtoll(args[3].c_str(), nullptr, 10);
-        const DWORD ms = DWORD(strtoul(args[4].c_str(), nullptr, 10));
-        const SessionPlan plan = plan_session(host, simulation);
-        StepSource source(seed);
-        DWORD mode = 0;
-        const bool progress = GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode);
-        DWORD shown = started;
-        while (limit == 0 || played < limit) {
-            const FuzzStep step = source.next(plan);
-            write_line(script_line(step) + "\n");
-            ++played;
-            if ((finding = player.play(step)))
-                break;
-            if ((played & 255) == 0) {
-                const DWORD now = GetTickCount();
-                if (now - started >= ms)
-                    break;
-                if (progress && now - shown >= 500) {
-                    shown = now;
-                    print_err("\rfuzz: %lld steps, %.0f a second, 0 findings", played,
-                              played * 1000.0 / double(now - started));
-                }
-            }
+        ExploreLimits limits;
+        limits.seed = strtoull(args[2].c_str(), nullptr, 10);
+        limits.steps = strtoll(args[3].c_str(), nullptr, 10);
+        limits.milliseconds = DWORD(strtoul(args[4].c_str(), nullptr, 10));
+        const ExploreOutcome explored = explore_sessions(module, simulation, strict, limits, out);
+        if (!explored.why.empty()) {
+            print_err("%s: %s\n", module.c_str(), explored.why.c_str());
+            return exit_check_failed;
         }
-        if (progress)
-            write_err("\r                                                            \r");
+        played = explored.played;
+        finding = explored.finding;
     }
     const DWORD elapsed = GetTickCount() - started;
     if (finding)
         write_line(finding_prefix + module + ": " + (finding->error ? "error: " : "warning: ") + finding->rule +
                    ": " + finding->what + "\n");
     write_line(played_prefix + format("%lld steps in %lu ms\n", played, (unsigned long)elapsed));
-    stop_gauge(host);
     return exit_ok;
 }
 

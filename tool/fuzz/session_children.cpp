@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include "child_process.h"
+#include "session_explorer.h"
 
 namespace gaugebench {
 
@@ -50,6 +51,9 @@ void read_lines(const std::string &output, SessionRun &run) {
             unsigned long ms = 0;
             sscanf(line.c_str() + strlen(played_prefix), "%lld steps in %lu ms", &run.played, &ms);
             run.milliseconds = DWORD(ms);
+        } else if (starts_with(line, session_prefix)) {
+            long long session = 0;
+            sscanf(line.c_str() + strlen(session_prefix), "%lld, after %lld steps", &session, &run.steps_before);
         } else if (parse_script_line(line, step)) {
             run.steps.push_back(step);
         }
