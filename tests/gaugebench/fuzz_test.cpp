@@ -90,7 +90,7 @@ int main(int argc, char **argv) {
     const ToolResult f = run_tool(tool, {"fuzz", module, "--seed", "7", "--simulation", table, "-o", found});
     check(f.exit_code == 1, "fuzz: exit code %lu: %s%s", f.exit_code, f.out.c_str(), f.err.c_str());
     check(holds(f.out, "seed 7\n"), "fuzz: no seed in %s", f.out.c_str());
-    check(holds(f.out, "element 2 (child 2 of the root): its callback at ") &&
+    check(holds(f.out, "element 2 (child 2 of the root): ") && holds(f.out, "callback at ") &&
               holds(f.out, "faulted: access violation reading 0x00000000"),
           "fuzz: no finding in %s", f.out.c_str());
     check(holds(f.out, script), "fuzz: the script's path %s is not in %s", script.c_str(), f.out.c_str());
@@ -113,7 +113,8 @@ int main(int argc, char **argv) {
 
     // run replays it to the same fault.
     const ToolResult replayed = run_tool(tool, {"run", module, script, "--simulation", table});
-    check(replayed.exit_code == 1 && holds(replayed.err, "element 2 (child 2 of the root): its callback at ") &&
+    check(replayed.exit_code == 1 && holds(replayed.err, "element 2 (child 2 of the root): ") &&
+              holds(replayed.err, "callback at ") &&
               holds(replayed.err, "faulted: access violation reading 0x00000000"),
           "replay: exit code %lu: %s%s", replayed.exit_code, replayed.out.c_str(), replayed.err.c_str());
 

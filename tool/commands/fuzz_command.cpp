@@ -14,6 +14,7 @@
 #include <map>
 
 #include "commands.h"
+#include "finding_signature.h"
 #include "json_text.h"
 #include "module_session.h"
 #include "session_children.h"
@@ -147,11 +148,12 @@ std::string module_name(const std::string &path) {
     return name;
 }
 
-// Whether the candidate shows the same finding, each run in a fresh child;
-// a candidate tried before is not run again.
+// Whether the candidate shows the same finding (its report line alike but
+// for call numbers), each run in a fresh child; a candidate tried before is
+// not run again.
 class CandidateRuns {
 public:
-    CandidateRuns(const FuzzOptions &o, std::string finding) : o_(o), finding_(std::move(finding)) {}
+    CandidateRuns(const FuzzOptions &o, const std::string &finding) : o_(o), finding_(finding_signature(finding)) {}
     bool still_shows(const std::vector<FuzzStep> &steps) {
         const std::string text = script_text({}, steps);
         auto known = tried_.find(text);
@@ -164,7 +166,7 @@ public:
             Arguments args = {"--replay", script_};
             const Arguments shared = shared_child_args(o_);
             args.insert(args.end(), shared.begin(), shared.end());
-            shows = run_session_child(o_.module, args, false).finding == finding_;
+            shows = finding_signature(run_session_child(o_.module, args, false).finding) == finding_;
         }
         tried_[text] = shows;
         return shows;
