@@ -3,7 +3,8 @@
 // field, one mouse area and one bitmap pixel changed differs in each, named
 // (exit 1); -o writes the difference picture either way; a file that cannot
 // be read is exit code 2.
-// Usage: diff_test <gaugebench.exe> <old module> <new module> <AP_B> <scratch dir>
+// A module that breaks the format cannot be compared: its error, exit code 1.
+// Usage: diff_test <gaugebench.exe> <old module> <new module> <AP_B> <broken module> <scratch dir>
 #include <windows.h>
 
 #include <stdio.h>
@@ -39,12 +40,12 @@ const char *const changes[] = {
 } // namespace
 
 int main(int argc, char **argv) {
-    if (argc != 6) {
-        fprintf(stderr, "usage: diff_test <gaugebench.exe> <old> <new> <AP_B> <scratch>\n");
+    if (argc != 7) {
+        fprintf(stderr, "usage: diff_test <gaugebench.exe> <old> <new> <AP_B> <broken> <scratch>\n");
         return 2;
     }
     const std::string tool = argv[1], old_build = argv[2], new_build = argv[3], heading = argv[4];
-    const std::string scratch = argv[5];
+    const std::string broken = argv[5], scratch = argv[6];
     CreateDirectoryA(scratch.c_str(), nullptr);
     unsigned width = 0, height = 0;
 
@@ -72,6 +73,10 @@ int main(int argc, char **argv) {
           changed.out.c_str());
     png_size(changed_png, width, height);
     check(width == 8 * 3 + 8 && height == 6, "changed: the picture is %u x %u", width, height);
+
+    const ToolResult b = run_tool(tool, {"diff", old_build, broken});
+    check(b.exit_code == 1 && b.err.rfind(broken + ": element 2 (child 2 of the root): unknown kind 7", 0) == 0,
+          "broken: exit code %lu: %s%s", b.exit_code, b.out.c_str(), b.err.c_str());
 
     const struct {
         std::vector<std::string> args;
