@@ -182,6 +182,16 @@ private:
     int runs_ = 0;
 };
 
+// A path as a command line takes it: quoted if it holds a space or a quote.
+std::string argument_text(const std::string &path) {
+    if (path.find_first_of(" \t\"'") == std::string::npos)
+        return path;
+    std::string out = "\"";
+    for (char c : path)
+        out += c == '"' ? std::string("\\\"") : std::string(1, c);
+    return out + "\"";
+}
+
 std::string candidate_path() {
     wchar_t dir[MAX_PATH], path[MAX_PATH];
     if (!GetTempPathW(MAX_PATH, dir) || !GetTempFileNameW(dir, L"gbc", 0, path))
@@ -250,9 +260,9 @@ int fuzz_command(const Arguments &args) {
     if (!o.out_dir.empty())
         CreateDirectoryW(system_path(o.out_dir).c_str(), nullptr);  // one level, if it is not there
     const std::string script = dir + module_name(o.module) + "-fuzz-1.gbs";
-    std::string replay = "gaugebench run " + o.module + " " + script;
+    std::string replay = "gaugebench run " + argument_text(o.module) + " " + argument_text(script);
     if (!o.simulation.empty())
-        replay += " --simulation " + o.simulation;
+        replay += " --simulation " + argument_text(o.simulation);
     const std::string found_by = "found by gaugebench fuzz " + o.module + format(" --seed %llu", o.seed) +
                                  (o.strict ? " --strict" : "") + format(", shrunk from %zu steps", run.steps.size());
     const std::string text = script_text({replay, found_by, run.finding}, steps);
