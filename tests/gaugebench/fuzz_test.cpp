@@ -8,6 +8,8 @@
 //     them needed and its values plain, writes the script whose first line
 //     replays it, and `run` replays it to the same fault; the same seed
 //     gives the same script;
+//   - a module whose callback faults, hangs or ends its process at once
+//     gives a one-step script, each candidate run in a child of its own;
 //   - a sound module gives no finding (exit 0), with --strict its warning
 //     (a text longer than its char_count) is one; --json a summary, and bad
 //     usage exit code 2.
@@ -49,6 +51,18 @@ std::vector<std::string> step_lines(const std::string &script) {
 struct FrameCase {
     int sets;
     unsigned long exit_code;
+};
+
+struct EndCase {
+    const char *module;  // fault.NAME.gau
+    const char *end;     // how its call ends
+};
+
+// Test modules whose callback faults, loops or ends the process at its first call.
+constexpr EndCase end_cases[] = {
+    {"lamp_faults", "faulted: access violation reading 0x00000000"},
+    {"readout_loops", "did not return within 1 s"},
+    {"ends_process", "ended the process with exit code 256 (0x100)"},
 };
 
 // The lamp faults from its 40th call on; one frame a set calls it once.
@@ -143,6 +157,24 @@ int main(int argc, char **argv) {
     check(is_one_json_document(a.out) && holds(a.out, "\"seed\": 7") &&
               holds(a.out, "\"script\": \"fault.fuzz_sequence_fault-fuzz-1.gbs\""),
           "again: --json gave %s", a.out.c_str());
+
+    // A child that faults, hangs or ends its process in a candidate ends
+    // that candidate only: each finding is shrunk and written, and run
+    // replays it to the same end.
+    for (const EndCase &c : end_cases) {
+        const std::string faulty = fixtures + "/fault." + c.module + ".gau";
+        const std::string dir = scratch + "/" + c.module;
+        const std::string written = dir + "/fault." + c.module + "-fuzz-1.gbs";
+        DeleteFileA(written.c_str());
+        const ToolResult r = run_tool(tool, {"fuzz", faulty, "--seed", "3", "--time-limit", "1", "-o", dir});
+        check(r.exit_code == 1 && holds(r.out, c.end) && holds(r.out, written), "%s: exit code %lu: %s%s",
+              c.module, r.exit_code, r.out.c_str(), r.err.c_str());
+        const std::vector<std::string> left = step_lines(read_text(written));
+        check(left.size() == 1, "%s: %u steps left", c.module, unsigned(left.size()));
+        const ToolResult again_run = run_tool(tool, {"run", faulty, written, "--time-limit", "1"});
+        check(again_run.exit_code == 1 && holds(again_run.err, c.end), "%s: replay: exit code %lu: %s", c.module,
+              again_run.exit_code, again_run.err.c_str());
+    }
 
     // A sound module: no finding in 2000 steps.
     const ToolResult sound = run_tool(tool, {"fuzz", mode_panel, "--seed", "1", "--steps", "2000"});
