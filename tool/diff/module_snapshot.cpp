@@ -48,6 +48,14 @@ void take_gauge(const bench::GaugeHost &host, ModuleSnapshot &s) {
         add(routine.first, relative(host, reinterpret_cast<uintptr_t>(routine.second)));
 }
 
+void take_linkage(const bench::GaugeHost &host, ModuleSnapshot &s) {
+    const Linkage &l = *host.linkage();
+    s.fields.push_back({"Linkage: module_id", hex(l.module_id)});
+    s.fields.push_back({"Linkage: init", relative(host, reinterpret_cast<uintptr_t>(l.init))});
+    s.fields.push_back({"Linkage: deinit", relative(host, reinterpret_cast<uintptr_t>(l.deinit))});
+    s.fields.push_back({"Linkage: module_flags", hex(l.module_flags)});
+}
+
 void take_elements(bench::GaugeHost &host, ModuleSnapshot &s) {
     for (size_t n = 0; n < host.elements().size(); ++n) {
         const ElementHeader &e = *host.elements()[n].header;
@@ -147,6 +155,7 @@ void take_answers(bench::GaugeHost &host, const VariableValues &values, const Ca
 
 bool take_snapshot(bench::GaugeHost &host, const VariableValues &values, ModuleSnapshot &out,
                    std::string &why) {
+    take_linkage(host, out);
     take_gauge(host, out);
     take_elements(host, out);
     take_areas(host, out);
