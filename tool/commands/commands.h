@@ -16,7 +16,7 @@ int run_command(const Arguments &args);
 int view_command(const Arguments &args);
 int fuzz_command(const Arguments &args);
 int diff_command(const Arguments &args);
-// The fuzz command's child: one session, explored or replayed (fuzz_command.cpp).
+// The fuzz command's child: sessions explored, or one replayed (fuzz_session_command.cpp).
 int fuzz_session_command(const Arguments &args);
 
 // Each command's usage text, printed by "gaugebench COMMAND --help".

@@ -3,29 +3,22 @@
 // and the rules' checks. A finding is shrunk to the fewest, plainest steps
 // that still show it and written as a script that `run` replays.
 //
-// The sessions run in child copies of the program: one explore child draws
-// and plays the steps, writing each step before it plays it, so that the
-// steps up to a fault are known when the child is gone; shrinking then runs
-// every candidate in a fresh child ("fuzz-session ... --replay SCRIPT").
+// The sessions run in child copies of the program (fuzz_session_command.cpp):
+// one explore child draws and plays the steps, writing each step before it
+// plays it, so that the steps up to a fault are known when the child is gone;
+// shrinking then runs every candidate in a fresh child.
 #include <windows.h>
 
 #include <stdio.h>
 
-#include <map>
-
+#include "candidate_runs.h"
 #include "commands.h"
-#include "finding_signature.h"
 #include "json_text.h"
-#include "module_session.h"
 #include "session_children.h"
-#include "session_explorer.h"
-#include "session_plan.h"
-#include "session_player.h"
 #include "session_shrinking.h"
 #include "text_format.h"
 #include "tool_output.h"
 #include "user_files.h"
-#include "wide_text.h"
 
 namespace gaugebench {
 
@@ -148,40 +141,6 @@ std::string module_name(const std::string &path) {
     return name;
 }
 
-// Whether the candidate shows the same finding (its report line alike but
-// for call numbers), each run in a fresh child; a candidate tried before is
-// not run again.
-class CandidateRuns {
-public:
-    CandidateRuns(const FuzzOptions &o, const std::string &finding) : o_(o), finding_(finding_signature(finding)) {}
-    bool still_shows(const std::vector<FuzzStep> &steps) {
-        const std::string text = script_text({}, steps);
-        auto known = tried_.find(text);
-        if (known != tried_.end())
-            return known->second;
-        ++runs_;
-        std::string why;
-        bool shows = false;
-        if (write_file(script_, text.data(), text.size(), why)) {
-            Arguments args = {"--replay", script_};
-            const Arguments shared = shared_child_args(o_);
-            args.insert(args.end(), shared.begin(), shared.end());
-            shows = finding_signature(run_session_child(o_.module, args, false).finding) == finding_;
-        }
-        tried_[text] = shows;
-        return shows;
-    }
-    int runs() const { return runs_; }
-    void set_script(std::string path) { script_ = std::move(path); }
-
-private:
-    const FuzzOptions &o_;
-    std::string finding_;
-    std::string script_;
-    std::map<std::string, bool> tried_;
-    int runs_ = 0;
-};
-
 // A path as a command line takes it: quoted if it holds a space or a quote.
 std::string argument_text(const std::string &path) {
     if (path.find_first_of(" \t\"'") == std::string::npos)
@@ -190,13 +149,6 @@ std::string argument_text(const std::string &path) {
     for (char c : path)
         out += c == '"' ? std::string("\\\"") : std::string(1, c);
     return out + "\"";
-}
-
-std::string candidate_path() {
-    wchar_t dir[MAX_PATH], path[MAX_PATH];
-    if (!GetTempPathW(MAX_PATH, dir) || !GetTempFileNameW(dir, L"gbc", 0, path))
-        return "";
-    return narrow(path);
 }
 
 } // namespace
@@ -242,19 +194,15 @@ int fuzz_command(const Arguments &args) {
         return exit_ok;
     }
 
-    // Shrink in fresh children, each candidate written to a temporary script.
-    CandidateRuns candidates(o, run.finding);
-    const std::string scratch = candidate_path();
-    candidates.set_script(scratch);
+    // Shrink, every candidate replayed in a fresh child.
+    CandidateRuns candidates(o.module, shared_child_args(o), run.finding);
     std::vector<FuzzStep> steps = run.steps;
     if (!candidates.still_shows(steps)) {
         print_err("%s: seed %llu: the finding did not show again when its %zu steps were replayed: %s\n",
                   o.module.c_str(), o.seed, steps.size(), run.finding.c_str());
-        DeleteFileW(system_path(scratch).c_str());
         return exit_check_failed;
     }
     steps = shrink_session(steps, [&](const std::vector<FuzzStep> &s) { return candidates.still_shows(s); });
-    DeleteFileW(system_path(scratch).c_str());
 
     const std::string dir = o.out_dir.empty() ? "" : o.out_dir + (o.out_dir.back() == '/' || o.out_dir.back() == '\\' ? "" : "/");
     if (!o.out_dir.empty())
@@ -282,95 +230,6 @@ int fuzz_command(const Arguments &args) {
                   played, played == 1 ? "" : "s", run.finding.c_str(), steps.size(), steps.size() == 1 ? "" : "s",
                   candidates.runs(), seconds, script.c_str());
     return exit_check_failed;
-}
-
-// The child's side: "fuzz-session MODULE --explore SEED STEPS MS [...]" draws
-// and plays steps until the limits or a finding, writing each step's line
-// before it plays it; "--replay SCRIPT" plays a candidate's steps. A rule's
-// finding is the line "finding: ..."; a call that does not return ends the
-// child with its report.
-int fuzz_session_command(const Arguments &args) {
-    if (args.size() < 3) {
-        write_err("gaugebench fuzz-session is the fuzz command's own\n");
-        return exit_usage;
-    }
-    const std::string &module = args[0];
-    const bool replay = args[1] == "--replay";
-    std::string table, why;
-    bool strict = false;
-    for (size_t i = replay ? 3 : 5; i < args.size(); ++i) {
-        if (args[i] == "--simulation" && i + 1 < args.size())
-            table = args[++i];
-        else if (args[i] == "--strict")
-            strict = true;
-    }
-    std::vector<FuzzStep> replayed;
-    if (replay) {
-        std::string bytes;
-        if (!read_file(args[2], bytes, why)) {
-            write_err(why + "\n");
-            return exit_usage;
-        }
-        size_t at = 0;
-        for (size_t end; (end = bytes.find('\n', at)) != std::string::npos; at = end + 1) {
-            FuzzStep step;
-            if (parse_script_line(bytes.substr(at, end - at), step))
-                replayed.push_back(step);
-        }
-    } else if (args.size() < 5) {
-        write_err("gaugebench fuzz-session: --explore SEED STEPS MS\n");
-        return exit_usage;
-    }
-    Simulation simulation;
-    const std::string table_path = table.empty() ? default_simulation_path(module) : table;
-    if (table.empty() && !file_exists(table_path)) {
-        simulation.load_empty(default_simulation_name(module));
-    } else if (!simulation.load(table_path, why, table.empty() ? default_simulation_name(module) : table)) {
-        write_err(why + "\n");
-        return exit_usage;
-    }
-    HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
-    auto write_line = [out](const std::string &line) {
-        DWORD written = 0;
-        WriteFile(out, line.data(), DWORD(line.size()), &written, nullptr);
-    };
-    const DWORD started = GetTickCount();
-    long long played = 0;
-    std::optional<RuleFinding> finding;
-    if (replay) {
-        bench::GaugeHost host;
-        if (!open_module(host, module, why)) {
-            print_err("%s: %s\n", module.c_str(), why.c_str());
-            return exit_check_failed;
-        }
-        start_gauge(host);
-        SessionPlayer player(host, simulation, strict);
-        for (const FuzzStep &step : replayed) {
-            ++played;
-            if ((finding = player.play(step)))
-                break;
-        }
-        if (!finding)
-            stop_gauge(host);
-    } else {
-        ExploreLimits limits;
-        limits.seed = strtoull(args[2].c_str(), nullptr, 10);
-        limits.steps = strtoll(args[3].c_str(), nullptr, 10);
-        limits.milliseconds = DWORD(strtoul(args[4].c_str(), nullptr, 10));
-        const ExploreOutcome explored = explore_sessions(module, simulation, strict, limits, out);
-        if (!explored.why.empty()) {
-            print_err("%s: %s\n", module.c_str(), explored.why.c_str());
-            return exit_check_failed;
-        }
-        played = explored.played;
-        finding = explored.finding;
-    }
-    const DWORD elapsed = GetTickCount() - started;
-    if (finding)
-        write_line(finding_prefix + module + ": " + (finding->error ? "error: " : "warning: ") + finding->rule +
-                   ": " + finding->what + "\n");
-    write_line(played_prefix + format("%lld steps in %lu ms\n", played, (unsigned long)elapsed));
-    return exit_ok;
 }
 
 } // namespace gaugebench
