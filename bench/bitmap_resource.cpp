@@ -42,6 +42,18 @@ HRSRC find_bitmap(HMODULE module, int id) {
     return FindResourceExA(module, RT_BITMAP, MAKEINTRESOURCEA(id), WORD(language));
 }
 
+// What the system's error numbers for a resource that is not found mean for
+// a bitmap the module should have.
+const char *lookup_words(DWORD error) {
+    switch (error) {
+    case ERROR_RESOURCE_DATA_NOT_FOUND: return "the module has no resources at all";
+    case ERROR_RESOURCE_TYPE_NOT_FOUND: return "the module has no bitmaps at all";
+    case ERROR_RESOURCE_NAME_NOT_FOUND: return "the module has no bitmap with that number";
+    case ERROR_RESOURCE_LANG_NOT_FOUND: return "the module has no bitmap with that number in any language";
+    default: return "the system cannot read it";
+    }
+}
+
 bool known_header_size(DWORD size) {
     // BITMAPINFOHEADER, BITMAPV4HEADER, BITMAPV5HEADER: the first 40 bytes read alike.
     return size == sizeof(BITMAPINFOHEADER) || size == 108 || size == 124;
@@ -66,8 +78,11 @@ bool load_bitmap_resource(HMODULE module, int id, BitmapResource &out, std::stri
     HRSRC found = find_bitmap(module, id);
     HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
     const auto *body = loaded ? static_cast<const uint8_t *>(LockResource(loaded)) : nullptr;
-    if (!body)
-        return fail(out, Problem::missing, why, "no bitmap %d: error %lu", id, GetLastError());
+    if (!body) {
+        const DWORD error = GetLastError();
+        return fail(out, Problem::missing, why, "no bitmap %d: error %lu (%s)", id, error,
+                    lookup_words(error));
+    }
     out.size = SizeofResource(module, found);
     if (out.size < sizeof(BITMAPINFOHEADER))
         return fail(out, Problem::short_body, why, "bitmap %d is %lu bytes, too short for its header",
@@ -119,6 +134,10 @@ bool load_bitmap_resource(HMODULE module, int id, BitmapResource &out, std::stri
     if (table_end + size_t(out.stride) * size_t(out.height) <= out.size)
         out.bits = body + table_end;
     return true;
+}
+
+const char *bitmap_rule(BitmapProblem problem) {
+    return problem == BitmapProblem::missing ? "bitmap-missing" : "bitmap-unreadable";
 }
 
 std::vector<int> bitmap_resource_ids(HMODULE module) {

@@ -50,6 +50,10 @@ struct BitmapResource {
 // format checks and the pictures all take theirs from it.
 bool load_bitmap_resource(HMODULE module, int id, BitmapResource &out, std::string &why);
 
+// The id of the rule a bitmap that load_bitmap_resource refused broke
+// (rules.h): "bitmap-missing" or "bitmap-unreadable".
+const char *bitmap_rule(BitmapProblem problem);
+
 // The ids of every bitmap resource of the module, ascending (EnumResourceNames).
 std::vector<int> bitmap_resource_ids(HMODULE module);
 

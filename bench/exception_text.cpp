@@ -61,6 +61,8 @@ std::string exception_text(const EXCEPTION_RECORD &record) {
         const char *verb = how == 1 ? "writing" : how == 8 ? "executing" : "reading";
         snprintf(text, sizeof text, "access violation %s 0x%08lX", verb,
                  static_cast<unsigned long>(record.ExceptionInformation[1]));
+        if (how == 1)
+            return text + text_buffer_overrun(record.ExceptionInformation[1]);
     } else if (const char *name = exception_name(code)) {
         snprintf(text, sizeof text, "%s", name);
     } else {

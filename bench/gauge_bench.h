@@ -55,11 +55,14 @@
 #include <array>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "gauge_frame.h"
+#include "rules.h"
+#include "text_buffers.h"
 
 namespace bench {
 
@@ -163,8 +166,8 @@ protected:
 
 class GaugeHost {
 public:
-    // Size of the text buffer the bench gives each readout.
-    static constexpr size_t text_buffer_size = 64;
+    // Size of the text buffer the bench gives each readout (text_buffers.h).
+    static constexpr size_t text_buffer_size = TextBuffers::size;
 
     GaugeHost();
     ~GaugeHost();
@@ -178,7 +181,8 @@ public:
     // that another GaugeHost holds loaded is refused: both would share its
     // records.
     bool load(const char *path);
-    // What went wrong in the last load() or module call that returned false.
+    // What went wrong in the last load() or module call that returned false,
+    // ending with the id of the rule it broke: "... unknown kind 7 [element-kind-unknown]".
     const std::string &error() const { return error_; }
     // How the last call into module code ended.
     const CallResult &last_call() const { return last_call_; }
@@ -256,10 +260,21 @@ public:
 
     Hit click(int x, int y) const;
 
+    // The record rules' findings (rules.h), judged once the module loaded.
+    const std::vector<Finding> &record_findings() const { return record_findings_; }
+    // With on, every call into module code that the bench makes from here
+    // is judged by the call rules (rules.h): its time, what a callback
+    // returned or wrote, and the records compared field by field before and
+    // after it. Off by default: it costs a copy of the records each call.
+    void watch_calls(bool on) { watch_calls_ = on; }
+    // The call rules' findings since they were last taken, each once.
+    std::vector<Finding> take_call_findings();
+
 private:
     friend void serve(const ServiceCall &call);
 
-    bool fail(const std::string &what);
+    // Notes the error of the rule broken; always false.
+    bool fail(const char *rule, const std::string &what);
     bool map_image(const char *path);
     bool check_exports();
     bool check_gauge();
@@ -267,7 +282,7 @@ private:
     bool check_element(ElementHeader *element, const std::string &name);
     bool check_failures(const ElementHeader *element, const std::string &name);
     bool check_children(ElementHeader *element, const std::string &name,
-                        std::vector<ElementHeader *> &found);
+                        std::vector<ElementHeader *> &found, const std::vector<TreeElement> &tree);
     void collect_views();
     bool capture_mouse_areas();
     bool check_mouse_areas(MouseArea *list);
@@ -293,7 +308,19 @@ private:
     CallResult finish(CallResult result);
     bool run_gauge(const char *field, const void *code, void (*body)(GaugeHeader *, uint32_t),
                    uint32_t value);
-    std::string callback_name(const ElementHeader *element) const;
+    // A callback's name in the reports, with the call's number after the first.
+    std::string callback_name(const ElementHeader *element);
+    // call() judged by the call rules when they are watched.
+    CallResult watched_call(const std::string &name, const void *code, void (*body)(void *),
+                            void *context);
+    template <typename Body>
+    CallResult watched_call(const std::string &name, const void *code, Body &body) {
+        return watched_call(name, code, [](void *b) { (*static_cast<Body *>(b))(); }, &body);
+    }
+    // Notes a call rule's finding, once for each key.
+    void note(const char *rule, const std::string &key, const std::string &what);
+    void snapshot_records();
+    void compare_records(const std::string &call);
     void take(const ServiceCall &call);
     void abandon(const ServiceCall &call);
     void connect_if_empty();
@@ -329,7 +356,14 @@ private:
     uint8_t image_record_[64] = {};
     HostWatcher *watcher_ = nullptr;
 
-    std::map<const StringElement *, std::array<char, text_buffer_size>> text_buffers_;
+    TextBuffers text_buffers_;
+    std::map<const ElementHeader *, unsigned> calls_made_;  // of each callback, since the load
+    std::vector<Finding> record_findings_;
+    bool watch_calls_ = false;
+    std::vector<Finding> call_findings_;
+    std::set<std::string> noted_;                          // the keys of the call findings
+    std::vector<std::pair<const uint8_t *, size_t>> watched_spans_;  // each record's place and size
+    std::vector<uint8_t> snapshot_;                         // their bytes before the call
 };
 
 } // namespace bench

@@ -66,18 +66,18 @@ void GaugeHost::take(const ServiceCall &call) {
 
 bool GaugeHost::module_init() {
     if (!linkage_)
-        return fail("Linkage.init: no module is loaded");
+        return fail("module-not-loaded", "Linkage.init: no module is loaded");
     connect_if_empty();
-    return call("Linkage.init", code(linkage_->init), call_routine,
+    return watched_call("Linkage.init", code(linkage_->init), call_routine,
                 reinterpret_cast<void *>(linkage_->init))
         .returned();
 }
 
 bool GaugeHost::module_deinit() {
     if (!linkage_)
-        return fail("Linkage.deinit: no module is loaded");
+        return fail("module-not-loaded", "Linkage.deinit: no module is loaded");
     connect_if_empty();
-    return call("Linkage.deinit", code(linkage_->deinit), call_routine,
+    return watched_call("Linkage.deinit", code(linkage_->deinit), call_routine,
                 reinterpret_cast<void *>(linkage_->deinit))
         .returned();
 }
@@ -86,13 +86,13 @@ bool GaugeHost::run_gauge(const char *field, const void *routine,
                           void (*body)(GaugeHeader *, uint32_t), uint32_t value) {
     connect_if_empty();
     GaugeCall context = {body, gauge_, value};
-    return call(std::string("GaugeHeader.") + field, routine, call_gauge, &context).returned();
+    return watched_call(std::string("GaugeHeader.") + field, routine, call_gauge, &context).returned();
 }
 
 // Each routine is named by its field and found through the gauge header.
 #define GAUGE_ROUTINE(field, body, value)                                                         \
     (gauge_ ? run_gauge(#field, code(gauge_->field), body, value)                                 \
-            : fail("GaugeHeader." #field ": no module is loaded"))
+            : fail("module-not-loaded", "GaugeHeader." #field ": no module is loaded"))
 
 bool GaugeHost::query() {
     return GAUGE_ROUTINE(query, [](GaugeHeader *g, uint32_t) { g->query(); }, 0);

@@ -34,9 +34,9 @@ CallResult GaugeHost::refuse(const std::string &called) {
 }
 
 CallResult GaugeHost::finish(CallResult result) {
-    last_call_ = result;
     if (!result.returned())
-        error_ = result.report;
+        error_ = result.report += rule_tag(call_rule(result));
+    last_call_ = result;
     if (monitor)
         monitor->ended(*this, result);
     return result;

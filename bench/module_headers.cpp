@@ -42,11 +42,29 @@ bool in_code_section(HMODULE module, const void *code) {
     return false;
 }
 
+// The address, and where it lies in a loaded module as its file name plus
+// the offset from the module's start, which stays the same wherever the
+// module is loaded.
 std::string code_address(const void *code) {
+    const auto at = static_cast<unsigned long>(reinterpret_cast<uintptr_t>(code));
     char text[16];
-    snprintf(text, sizeof text, "0x%08lX",
-             static_cast<unsigned long>(reinterpret_cast<uintptr_t>(code)));
-    return text;
+    snprintf(text, sizeof text, "0x%08lX", at);
+    HMODULE module = nullptr;
+    wchar_t path[MAX_PATH] = {};
+    if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                                GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                            static_cast<const wchar_t *>(code), &module) ||
+        !GetModuleFileNameW(module, path, MAX_PATH))
+        return text;
+    const wchar_t *file = path;
+    for (const wchar_t *c = path; *c; ++c)
+        if (*c == L'\\' || *c == L'/')
+            file = c + 1;
+    char name[4 * MAX_PATH] = {};
+    WideCharToMultiByte(CP_UTF8, 0, file, -1, name, sizeof name, nullptr, nullptr);
+    char offset[16];
+    snprintf(offset, sizeof offset, "+0x%lX", at - static_cast<unsigned long>(reinterpret_cast<uintptr_t>(module)));
+    return std::string(text) + " (" + name + offset + ")";
 }
 
 } // namespace bench

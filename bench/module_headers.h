@@ -20,7 +20,8 @@ const void *entry_function(HMODULE module);
 // or executable.
 bool in_code_section(HMODULE module, const void *code);
 
-// "0x10001234": how the reports write an address in module code.
+// "0x10001234 (taviron.AP_B.gau+0x1234)": how the reports write an address
+// in module code; the address alone when no loaded module holds it.
 std::string code_address(const void *code);
 
 } // namespace bench

@@ -73,11 +73,13 @@ bool GaugeHost::load(const char *path) {
                     read_gauge_size() && capture_mouse_areas();
     if (!ok)
         unload();
+    else
+        record_findings_ = bench::record_findings(*this);
     return ok;
 }
 
-bool GaugeHost::fail(const std::string &what) {
-    error_ = what;
+bool GaugeHost::fail(const char *rule, const std::string &what) {
+    error_ = what + rule_tag(rule);
     return false;
 }
 
@@ -95,7 +97,7 @@ bool GaugeHost::map_image(const char *path) {
     if (!call("loading the module file", nullptr, map).returned())
         return false;
     if (!mapped)
-        return fail(load_error(error));
+        return fail("module-load", load_error(error));
     const void *entry = entry_function(mapped);
     const bool entry_in_code = !entry || in_code_section(mapped, entry);
     const std::string entry_call =
@@ -111,11 +113,11 @@ bool GaugeHost::map_image(const char *path) {
     if (!call(entry_call, nullptr, load).returned())
         return false;
     if (!loaded)
-        return fail(load_error(error));
+        return fail("module-load", load_error(error));
     for (const GaugeHost *other : live_hosts())
         if (other != this && other->module_ == loaded) {
             FreeLibrary(loaded); // only a reference: the other host's module stays
-            return fail(std::string(path) + " is loaded by another GaugeHost already");
+            return fail("module-load", std::string(path) + " is loaded by another GaugeHost already");
         }
     module_ = loaded;
     image_ = reinterpret_cast<const uint8_t *>(module_);
@@ -136,7 +138,7 @@ bool GaugeHost::read_gauge_size() {
     const int32_t id = root_->header.resource_id;
     const std::string name = "bitmap resource " + std::to_string(id) + " of element 0 (the root)";
     if (id <= 0 || id > 0xFFFF)
-        return fail("element 0 (the root): resource_id " + std::to_string(id) +
+        return fail("bitmap-missing", "element 0 (the root): resource_id " + std::to_string(id) +
                     " names no bitmap resource");
     BitmapResource bitmap;
     std::string why;
@@ -152,20 +154,20 @@ bool GaugeHost::read_gauge_size() {
     const BITMAPINFOHEADER *header = bitmap.header;
     switch (bitmap.problem) {
     case BitmapProblem::missing:
-        return fail(name + " is missing from the module");
+        return fail("bitmap-missing", name + " is missing from the module");
     case BitmapProblem::short_body:
-        return fail(name + ": " + std::to_string(bitmap.size) +
+        return fail("bitmap-unreadable", name + ": " + std::to_string(bitmap.size) +
                     " bytes, too short for a bitmap header");
     case BitmapProblem::header_size:
-        return fail(name + ": header size " + std::to_string(header->biSize) +
+        return fail("bitmap-unreadable", name + ": header size " + std::to_string(header->biSize) +
                     ", expected a BITMAPINFOHEADER");
     case BitmapProblem::size:
-        return fail(name + ": size " + std::to_string(header->biWidth) + " x " +
+        return fail("bitmap-unreadable", name + ": size " + std::to_string(header->biWidth) + " x " +
                     std::to_string(header->biHeight));
     default: {
         // The reader's own words, after its "bitmap N".
         const size_t colon = why.find(':');
-        return fail(name + (colon == std::string::npos ? ": " + why : why.substr(colon)));
+        return fail("bitmap-unreadable", name + (colon == std::string::npos ? ": " + why : why.substr(colon)));
     }
     }
 }
@@ -200,6 +202,12 @@ void GaugeHost::unload() {
     installed_list_ = nullptr;
     saw_installed_list_ = false;
     text_buffers_.clear();
+    calls_made_.clear();
+    record_findings_.clear();
+    call_findings_.clear();
+    noted_.clear();
+    snapshot_.clear();
+    watched_spans_.clear();
     if (watcher_)
         watcher_->module_unloaded(*this);
 }

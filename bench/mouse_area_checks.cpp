@@ -34,7 +34,7 @@ bool GaugeHost::capture_mouse_areas() {
     if (!ran)
         return false;
     if (!saw_installed_list_)
-        return fail("GaugeHeader.install made no install_mouse_areas call, so the mouse-area "
+        return fail("mouse-list-unknown", "GaugeHeader.install made no install_mouse_areas call, so the mouse-area "
                     "list is unknown");
     return check_mouse_areas(installed_list_);
 }
@@ -43,23 +43,23 @@ bool GaugeHost::capture_mouse_areas() {
 bool GaugeHost::check_area_box(size_t index, const Box &box, const Box *parent) {
     const std::string name = "mouse area " + std::to_string(index) + ": ";
     if (box.width < 0)
-        return fail(name + "width " + std::to_string(box.width) + " is negative");
+        return fail("area-size-negative", name + "width " + std::to_string(box.width) + " is negative");
     if (box.height < 0)
-        return fail(name + "height " + std::to_string(box.height) + " is negative");
+        return fail("area-size-negative", name + "height " + std::to_string(box.height) + " is negative");
     if (!fits_32(int64_t{box.x} + box.width))
-        return fail(name + sum("x", box.x, "width", box.width));
+        return fail("area-overflow", name + sum("x", box.x, "width", box.width));
     if (!fits_32(int64_t{box.y} + box.height))
-        return fail(name + sum("y", box.y, "height", box.height));
+        return fail("area-overflow", name + sum("y", box.y, "height", box.height));
     if (!parent)
         return true;
     if (!fits_32(int64_t{parent->x} + box.x))
-        return fail(name + sum("its parent's x in gauge pixels", parent->x, "its x", box.x));
+        return fail("area-overflow", name + sum("its parent's x in gauge pixels", parent->x, "its x", box.x));
     if (!fits_32(int64_t{parent->y} + box.y))
-        return fail(name + sum("its parent's y in gauge pixels", parent->y, "its y", box.y));
+        return fail("area-overflow", name + sum("its parent's y in gauge pixels", parent->y, "its y", box.y));
     if (!fits_32(int64_t{parent->x} + box.x + box.width))
-        return fail(name + sum("x in gauge pixels", int64_t{parent->x} + box.x, "width", box.width));
+        return fail("area-overflow", name + sum("x in gauge pixels", int64_t{parent->x} + box.x, "width", box.width));
     if (!fits_32(int64_t{parent->y} + box.y + box.height))
-        return fail(name + sum("y in gauge pixels", int64_t{parent->y} + box.y, "height", box.height));
+        return fail("area-overflow", name + sum("y in gauge pixels", int64_t{parent->y} + box.y, "height", box.height));
     return true;
 }
 
@@ -67,28 +67,28 @@ bool GaugeHost::check_mouse_areas(MouseArea *list) {
     mouse_areas_.clear();
     absolute_boxes_.clear();
     if (!contains(list, sizeof *list))
-        return fail("mouse-area list: install_mouse_areas was given a list outside the module");
+        return fail("pointer-outside-module", "mouse-area list: install_mouse_areas was given a list outside the module");
     std::vector<Box> open; // the parents not yet closed, in gauge pixels
     for (size_t i = 0;; ++i) {
         MouseArea *area = list + i;
         if (!contains(area, sizeof *area))
-            return fail("mouse-area list: no end-of-list record inside the module");
+            return fail("list-unterminated", "mouse-area list: no end-of-list record inside the module");
         const std::string name = "mouse area " + std::to_string(i);
         const std::string kind = "kind " + std::to_string(area->kind);
         if (area->kind > mouse_end_of_parent)
-            return fail(name + ": " + kind + " is not a mouse-area kind");
+            return fail("mouse-kind-unknown", name + ": " + kind + " is not a mouse-area kind");
         mouse_areas_.push_back(area);
         if (area->kind == mouse_end_of_list) {
             absolute_boxes_.push_back({});
             if (!open.empty())
-                return fail(name + ": end of list with " + std::to_string(open.size()) +
+                return fail("mouse-list-grammar", name + ": end of list with " + std::to_string(open.size()) +
                             (open.size() == 1 ? " parent" : " parents") + " still open");
             return true;
         }
         if (i == 0 && area->kind != mouse_parent)
-            return fail(name + ": " + kind + ", but a list begins with the root area, a parent");
+            return fail("mouse-list-grammar", name + ": " + kind + ", but a list begins with the root area, a parent");
         if (i > 0 && open.empty())
-            return fail(name + ": " + kind + " after the root area was closed; only the end of "
+            return fail("mouse-list-grammar", name + ": " + kind + " after the root area was closed; only the end of "
                         "list may follow");
         if (area->kind == mouse_end_of_parent) {
             absolute_boxes_.push_back({});

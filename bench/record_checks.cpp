@@ -70,48 +70,48 @@ bool GaugeHost::check_exports() {
     if (!call("looking up the module's exports", nullptr, look_up).returned())
         return false;
     if (!linkage_)
-        return fail("the module exports no Linkage");
+        return fail("export-missing", "the module exports no Linkage");
     if (!import_table_)
-        return fail("the module exports no ImportTable");
+        return fail("export-missing", "the module exports no ImportTable");
     if (!contains(linkage_, offsetof(struct Linkage, gauges)))
-        return fail("Linkage lies outside the module");
+        return fail("pointer-outside-module", "Linkage lies outside the module");
     if (!contains(reinterpret_cast<const void *>(linkage_->init), 1))
-        return fail("Linkage.init points outside the module");
+        return fail("pointer-outside-module", "Linkage.init points outside the module");
     if (!contains(reinterpret_cast<const void *>(linkage_->deinit), 1))
-        return fail("Linkage.deinit points outside the module");
+        return fail("pointer-outside-module", "Linkage.deinit points outside the module");
     for (GaugeHeader **entry = linkage_->gauges;; ++entry) {
         if (!contains(entry, sizeof *entry))
-            return fail("Linkage.gauges has no null terminator inside the module");
+            return fail("list-unterminated", "Linkage.gauges has no null terminator inside the module");
         if (!*entry)
             break;
         if (!gauge_)
             gauge_ = *entry; // the first gauge is the one the bench plays
     }
     if (!gauge_)
-        return fail("Linkage.gauges lists no gauge");
+        return fail("no-gauge", "Linkage.gauges lists no gauge");
 
     for (ImportEntry *entry = import_table_;; ++entry) {
         if (!contains(entry, sizeof *entry))
-            return fail("ImportTable has no end entry inside the module");
+            return fail("list-unterminated", "ImportTable has no end entry inside the module");
         if (entry->table_id == 0)
             break;
         if (entry->table_id == panel_services_table_id && !services_entry_)
             services_entry_ = entry;
     }
     if (!services_entry_)
-        return fail("ImportTable has no entry for the PanelServices table (id 0x0F)");
+        return fail("no-services-entry", "ImportTable has no entry for the PanelServices table (id 0x0F)");
     if (!writable(services_entry_, sizeof *services_entry_))
-        return fail("ImportTable lies in read-only memory; the host writes its table address there");
+        return fail("record-read-only", "ImportTable lies in read-only memory; the host writes its table address there");
     return true;
 }
 
 bool GaugeHost::check_gauge() {
     if (!contains(gauge_, sizeof *gauge_))
-        return fail("GaugeHeader at " + hex(gauge_) + " (Linkage.gauges[0]) lies outside the module");
+        return fail("pointer-outside-module", "GaugeHeader at " + hex(gauge_) + " (Linkage.gauges[0]) lies outside the module");
     if (!contains(gauge_->name, 1))
-        return fail("GaugeHeader.name points outside the module");
+        return fail("pointer-outside-module", "GaugeHeader.name points outside the module");
     if (!terminated_text(gauge_->name))
-        return fail("GaugeHeader.name has no NUL inside the module");
+        return fail("list-unterminated", "GaugeHeader.name has no NUL inside the module");
     const std::pair<const char *, const void *> routines[] = {
         {"query", reinterpret_cast<const void *>(gauge_->query)},
         {"install", reinterpret_cast<const void *>(gauge_->install)},
@@ -123,27 +123,27 @@ bool GaugeHost::check_gauge() {
     };
     for (const auto &[field, routine] : routines)
         if (!contains(routine, 1))
-            return fail(std::string("GaugeHeader.") + field + " points outside the module");
+            return fail("pointer-outside-module", std::string("GaugeHeader.") + field + " points outside the module");
     return true;
 }
 
 bool GaugeHost::check_elements() {
     if (!contains(gauge_->element_list, sizeof *gauge_->element_list))
-        return fail("GaugeHeader.element_list points outside the module");
+        return fail("pointer-outside-module", "GaugeHeader.element_list points outside the module");
     ElementHeader *root = read<ElementHeader *>(gauge_->element_list);
     std::vector<TreeElement> tree = {{root, std::nullopt, 0}};
     std::vector<std::string> names = {"element 0 (the root)"};
     if (!contains(root, sizeof *root))
-        return fail(names[0] + " at " + hex(root) + " lies outside the module");
+        return fail("pointer-outside-module", names[0] + " at " + hex(root) + " lies outside the module");
     if (root->kind != element_static_image)
-        return fail(names[0] + ": kind " + std::to_string(root->kind) +
+        return fail("root-not-image", names[0] + ": kind " + std::to_string(root->kind) +
                     ", but the root must be a static image (kind 0)");
     if (!check_element(root, names[0]))
         return false;
 
     for (size_t n = 0; n < tree.size(); ++n) {
         std::vector<ElementHeader *> children;
-        if (!check_children(tree[n].header, names[n], children))
+        if (!check_children(tree[n].header, names[n], children, tree))
             return false;
         const std::string parent = n == 0 ? "the root" : "element " + std::to_string(n);
         for (size_t i = 0; i < children.size(); ++i) {
@@ -153,7 +153,7 @@ bool GaugeHost::check_elements() {
                 return e.header == children[i];
             });
             if (again != tree.end())
-                return fail(name + " is " + names[again - tree.begin()] +
+                return fail("element-repeated", name + " is " + names[again - tree.begin()] +
                             " again; an element appears in the tree only once");
             if (!check_element(children[i], name))
                 return false;
@@ -186,22 +186,22 @@ void GaugeHost::collect_views() {
 
 bool GaugeHost::check_element(ElementHeader *element, const std::string &name) {
     if (!contains(element, sizeof *element))
-        return fail(name + " at " + hex(element) + " lies outside the module");
+        return fail("pointer-outside-module", name + " at " + hex(element) + " lies outside the module");
     const size_t size = record_size(element->kind);
     if (size == 0)
-        return fail(name + ": unknown kind " + std::to_string(element->kind));
+        return fail("element-kind-unknown", name + ": unknown kind " + std::to_string(element->kind));
     if (!contains(element, size))
-        return fail(name + ": its " + std::to_string(size) +
+        return fail("pointer-outside-module", name + ": its " + std::to_string(size) +
                     "-byte record runs past the end of the module");
     if (!writable(element, size))
-        return fail(name + " lies in read-only memory; the host writes into it");
+        return fail("record-read-only", name + " lies in read-only memory; the host writes into it");
     const void *callback = nullptr;
     if (element->kind == element_icon)
         callback = reinterpret_cast<const void *>(reinterpret_cast<IconElement *>(element)->callback);
     else if (element->kind == element_string)
         callback = reinterpret_cast<const void *>(reinterpret_cast<StringElement *>(element)->callback);
     if (element->kind != element_static_image && !contains(callback, 1))
-        return fail(name + ": callback points outside the module");
+        return fail("pointer-outside-module", name + ": callback points outside the module");
     return check_failures(element, name);
 }
 
@@ -211,23 +211,45 @@ bool GaugeHost::check_failures(const ElementHeader *element, const std::string &
         return true;
     for (const FailureRecord *record = first;; ++record) {
         if (!contains(record, sizeof *record))
-            return fail(name + (record == first ? ": failures points outside the module"
-                                                : ": failure list has no end record inside the module"));
+            return record == first
+                       ? fail("pointer-outside-module", name + ": failures points outside the module")
+                       : fail("list-unterminated", name + ": failure list has no end record inside the module");
         if (record->key == 0)
             return true;
     }
 }
 
 bool GaugeHost::check_children(ElementHeader *element, const std::string &name,
-                               std::vector<ElementHeader *> &found) {
+                               std::vector<ElementHeader *> &found,
+                               const std::vector<TreeElement> &tree) {
     ElementHeader **array = element->children;
     if (!array)
         return true;
     if (!contains(array, 1))
-        return fail(name + ": children points outside the module");
+        return fail("pointer-outside-module", name + ": children points outside the module");
+    // A record that the walk has checked, or one of this list's entries so
+    // far that lies whole in the module, holding the entry at p.
+    auto record_holding = [&](const void *p) -> const ElementHeader * {
+        auto holds = [&](const ElementHeader *e) {
+            const size_t size = contains(e, sizeof *e) ? record_size(e->kind) : 0;
+            return size && contains(e, size) && p >= static_cast<const void *>(e) &&
+                   static_cast<const uint8_t *>(p) < reinterpret_cast<const uint8_t *>(e) + size;
+        };
+        for (const TreeElement &t : tree)
+            if (holds(t.header))
+                return t.header;
+        for (const ElementHeader *e : found)
+            if (holds(e))
+                return e;
+        return nullptr;
+    };
     for (ElementHeader **entry = array;; ++entry) {
         if (!contains(entry, sizeof *entry))
-            return fail(name + ": children array has no null terminator inside the module");
+            return fail("list-unterminated", name + ": children array has no null terminator inside the "
+                        "module: its terminating null may be missing");
+        if (const ElementHeader *into = record_holding(entry))
+            return fail("list-unterminated", name + ": its children list runs into the element record at " +
+                                                 hex(into) + ": its terminating null may be missing");
         ElementHeader *child = read<ElementHeader *>(entry);
         if (!child)
             return true;

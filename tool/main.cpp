@@ -40,6 +40,7 @@ const Command commands[] = {
     {"diff", diff_command, diff_usage, true, 120000},
     // The fuzz command's child for one session: not listed in the usage.
     {"fuzz-session", fuzz_session_command, fuzz_usage, true, 0},
+    {"rules", rules_command, rules_usage, false, 0},
 };
 
 const char tool_usage[] =
@@ -55,6 +56,7 @@ const char tool_usage[] =
     "  view MODULE.gau                show the panel in a window and try it\n"
     "  fuzz MODULE.gau                random sessions until a finding, shrunk to a script\n"
     "  diff OLD.gau NEW.gau           what differs between two builds of a module\n"
+    "  rules [--json]                 the rules a module is checked by, with their ids\n"
     "\n"
     "  gaugebench COMMAND --help      the command's own usage\n"
     "\n"

@@ -23,85 +23,90 @@ std::string module_path(const char *dir, const char *module) {
 }
 
 // A '?' in a case's error stands for one hex digit of an address that only
-// the loaded module knows.
+// the loaded module knows, a '*' for any run of characters (an offset of
+// any length); every error ends with the id of the rule it broke.
 struct RefusedCase {
     const char *module;
     const char *error;
 };
 
-bool matches(const std::string &error, const char *pattern) {
-    size_t i = 0;
-    for (; pattern[i] && i < error.size(); ++i)
-        if (pattern[i] == '?' ? !isxdigit(static_cast<unsigned char>(error[i])) : pattern[i] != error[i])
-            return false;
-    return !pattern[i] && i == error.size();
+bool matches(const char *error, const char *pattern) {
+    if (*pattern == '*')
+        return matches(error, pattern + 1) || (*error && matches(error + 1, pattern));
+    if (!*pattern || !*error)
+        return !*pattern && !*error;
+    if (*pattern == '?' ? !isxdigit(static_cast<unsigned char>(*error)) : *pattern != *error)
+        return false;
+    return matches(error + 1, pattern + 1);
 }
 
+bool matches(const std::string &error, const char *pattern) { return matches(error.c_str(), pattern); }
+
 constexpr RefusedCase refused[] = {
-    {"unknown_element_kind", "element 2 (child 2 of the root): unknown kind 7"},
-    {"child_outside_module", "element 2 (child 2 of the root) at 0x00000010 lies outside the module"},
+    {"unknown_element_kind", "element 2 (child 2 of the root): unknown kind 7 [element-kind-unknown]"},
+    {"child_outside_module", "element 2 (child 2 of the root) at 0x00000010 lies outside the module [pointer-outside-module]"},
     {"children_unterminated",
-     "element 0 (the root): children array has no null terminator inside the module"},
+     "element 0 (the root): children array has no null terminator inside the module: its terminating null may be missing [list-unterminated]"},
     {"element_cycle", "element 3 (child 1 of element 1) is element 0 (the root) again; an element "
-                      "appears in the tree only once"},
+                      "appears in the tree only once [element-repeated]"},
     {"read_only_element",
-     "element 2 (child 2 of the root) lies in read-only memory; the host writes into it"},
-    {"unknown_mouse_kind", "mouse area 3: kind 9 is not a mouse-area kind"},
-    {"unclosed_root", "mouse area 4: end of list with 1 parent still open"},
+     "element 2 (child 2 of the root) lies in read-only memory; the host writes into it [record-read-only]"},
+    {"unknown_mouse_kind", "mouse area 3: kind 9 is not a mouse-area kind [mouse-kind-unknown]"},
+    {"unclosed_root", "mouse area 4: end of list with 1 parent still open [mouse-list-grammar]"},
     {"extra_end_of_parent",
-     "mouse area 5: kind 3 after the root area was closed; only the end of list may follow"},
+     "mouse area 5: kind 3 after the root area was closed; only the end of list may follow [mouse-list-grammar]"},
     {"missing_background",
-     "bitmap resource 100 of element 0 (the root) is missing from the module"},
+     "bitmap resource 100 of element 0 (the root) is missing from the module [bitmap-missing]"},
     {"root_not_static",
-     "element 0 (the root): kind 2, but the root must be a static image (kind 0)"},
-    {"callback_outside", "element 2 (child 2 of the root): callback points outside the module"},
-    {"failures_outside", "element 2 (child 2 of the root): failures points outside the module"},
-    {"children_outside", "element 0 (the root): children points outside the module"},
+     "element 0 (the root): kind 2, but the root must be a static image (kind 0) [root-not-image]"},
+    {"callback_outside", "element 2 (child 2 of the root): callback points outside the module [pointer-outside-module]"},
+    {"failures_outside", "element 2 (child 2 of the root): failures points outside the module [pointer-outside-module]"},
+    {"children_outside", "element 0 (the root): children points outside the module [pointer-outside-module]"},
     {"record_past_end",
-     "element 2 (child 2 of the root): its 80-byte record runs past the end of the module"},
-    {"no_bitmap_id", "element 0 (the root): resource_id 0 names no bitmap resource"},
+     "element 2 (child 2 of the root): its 80-byte record runs past the end of the module [pointer-outside-module]"},
+    {"no_bitmap_id", "element 0 (the root): resource_id 0 names no bitmap resource [bitmap-missing]"},
     {"first_not_parent",
-     "mouse area 0: kind 2, but a list begins with the root area, a parent"},
-    {"negative_width", "mouse area 2: width -3 is negative"},
-    {"negative_height", "mouse area 2: height -1 is negative"},
-    {"x_overflow", "mouse area 2: x 2147483645 + width 4 overflows a 32-bit integer"},
-    {"y_overflow", "mouse area 2: y 2000000000 + height 200000000 overflows a 32-bit integer"},
+     "mouse area 0: kind 2, but a list begins with the root area, a parent [mouse-list-grammar]"},
+    {"negative_width", "mouse area 2: width -3 is negative [area-size-negative]"},
+    {"negative_height", "mouse area 2: height -1 is negative [area-size-negative]"},
+    {"x_overflow", "mouse area 2: x 2147483645 + width 4 overflows a 32-bit integer [area-overflow]"},
+    {"y_overflow", "mouse area 2: y 2000000000 + height 200000000 overflows a 32-bit integer [area-overflow]"},
     {"parent_x_overflow", "mouse area 2: its parent's x in gauge pixels 2147483637 + its x 20 "
-                          "overflows a 32-bit integer"},
+                          "overflows a 32-bit integer [area-overflow]"},
     {"parent_y_overflow", "mouse area 2: its parent's y in gauge pixels -2147483647 + its y -5 "
-                          "overflows a 32-bit integer"},
+                          "overflows a 32-bit integer [area-overflow]"},
     {"gauge_x_overflow",
-     "mouse area 2: x in gauge pixels 2147483647 + width 2 overflows a 32-bit integer"},
+     "mouse area 2: x in gauge pixels 2147483647 + width 2 overflows a 32-bit integer [area-overflow]"},
     {"bitmap_short", "bitmap resource 100 of element 0 (the root): 12 bytes, too short for a "
-                     "bitmap header"},
+                     "bitmap header [bitmap-unreadable]"},
     {"bitmap_core_header",
-     "bitmap resource 100 of element 0 (the root): header size 12, expected a BITMAPINFOHEADER"},
-    {"bitmap_zero_width", "bitmap resource 100 of element 0 (the root): size 0 x 6"},
-    {"no_linkage", "the module exports no Linkage"},
-    {"no_import_table", "the module exports no ImportTable"},
-    {"linkage_outside", "Linkage lies outside the module"},
-    {"init_outside", "Linkage.init points outside the module"},
-    {"deinit_outside", "Linkage.deinit points outside the module"},
-    {"no_gauge", "Linkage.gauges lists no gauge"},
-    {"no_services_entry", "ImportTable has no entry for the PanelServices table (id 0x0F)"},
+     "bitmap resource 100 of element 0 (the root): header size 12, expected a BITMAPINFOHEADER [bitmap-unreadable]"},
+    {"bitmap_zero_width", "bitmap resource 100 of element 0 (the root): size 0 x 6 [bitmap-unreadable]"},
+    {"no_linkage", "the module exports no Linkage [export-missing]"},
+    {"no_import_table", "the module exports no ImportTable [export-missing]"},
+    {"linkage_outside", "Linkage lies outside the module [pointer-outside-module]"},
+    {"init_outside", "Linkage.init points outside the module [pointer-outside-module]"},
+    {"deinit_outside", "Linkage.deinit points outside the module [pointer-outside-module]"},
+    {"no_gauge", "Linkage.gauges lists no gauge [no-gauge]"},
+    {"no_services_entry", "ImportTable has no entry for the PanelServices table (id 0x0F) [no-services-entry]"},
     {"import_read_only",
-     "ImportTable lies in read-only memory; the host writes its table address there"},
-    {"gauge_outside", "GaugeHeader at 0x00000010 (Linkage.gauges[0]) lies outside the module"},
-    {"name_outside", "GaugeHeader.name points outside the module"},
-    {"routine_outside", "GaugeHeader.draw points outside the module"},
-    {"element_list_outside", "GaugeHeader.element_list points outside the module"},
+     "ImportTable lies in read-only memory; the host writes its table address there [record-read-only]"},
+    {"gauge_outside", "GaugeHeader at 0x00000010 (Linkage.gauges[0]) lies outside the module [pointer-outside-module]"},
+    {"name_outside", "GaugeHeader.name points outside the module [pointer-outside-module]"},
+    {"routine_outside", "GaugeHeader.draw points outside the module [pointer-outside-module]"},
+    {"element_list_outside", "GaugeHeader.element_list points outside the module [pointer-outside-module]"},
     {"no_install_mouse_areas", "GaugeHeader.install made no install_mouse_areas call, so the "
-                               "mouse-area list is unknown"},
+                               "mouse-area list is unknown [mouse-list-unknown]"},
     {"list_outside",
-     "mouse-area list: install_mouse_areas was given a list outside the module"},
+     "mouse-area list: install_mouse_areas was given a list outside the module [pointer-outside-module]"},
     {"forbidden_in_install",
-     "GaugeHeader.install at 0x???????? called PanelServices entry 5, which no module may call"},
-    {"gauges_unterminated", "Linkage.gauges has no null terminator inside the module"},
-    {"import_unterminated", "ImportTable has no end entry inside the module"},
-    {"name_unterminated", "GaugeHeader.name has no NUL inside the module"},
+     "GaugeHeader.install at 0x???????? (bench.forbidden_in_install.gau+0x*) called PanelServices entry 5, which no module may call [forbidden-entry]"},
+    {"gauges_unterminated", "Linkage.gauges has no null terminator inside the module [list-unterminated]"},
+    {"import_unterminated", "ImportTable has no end entry inside the module [list-unterminated]"},
+    {"name_unterminated", "GaugeHeader.name has no NUL inside the module [list-unterminated]"},
     {"failures_unterminated",
-     "element 0 (the root): failure list has no end record inside the module"},
-    {"areas_unterminated", "mouse-area list: no end-of-list record inside the module"},
+     "element 0 (the root): failure list has no end record inside the module [list-unterminated]"},
+    {"areas_unterminated", "mouse-area list: no end-of-list record inside the module [list-unterminated]"},
 };
 
 void check_refused(const char *dir) {
@@ -300,9 +305,9 @@ void check_forbidden_entries_stop(const char *dir) {
     };
     const StopCase stops[] = {
         {&GaugeHost::update,
-         "GaugeHeader.update at 0x???????? called PanelServices entry 0, which no module may call"},
+         "GaugeHeader.update at 0x???????? (*) called PanelServices entry 0, which no module may call [forbidden-entry]"},
         {&GaugeHost::draw,
-         "GaugeHeader.draw at 0x???????? called PanelServices entry 30, which no module may call"},
+         "GaugeHeader.draw at 0x???????? (*) called PanelServices entry 30, which no module may call [forbidden-entry]"},
     };
     for (const StopCase &c : stops) {
         const uintptr_t before = stack_pointer();
@@ -324,7 +329,7 @@ void check_forbidden_entries_stop(const char *dir) {
 // it go, it loads again.
 void check_one_host_per_module(const char *dir) {
     const std::string path = module_path(dir, "raw_well_formed");
-    const std::string expected = path + " is loaded by another GaugeHost already";
+    const std::string expected = path + " is loaded by another GaugeHost already [module-load]";
     {
         GaugeHost first;
         if (!check(first.load(path.c_str()), "raw_well_formed: refused with \"%s\"",

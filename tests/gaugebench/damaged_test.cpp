@@ -2,7 +2,7 @@
 // modules (flipped bits and stray pointers in the records, stray bytes in
 // their texts, damaged headers and pictures, truncated files; fixed seed):
 // every copy that is still a Windows module (an MZ header that leads to a PE
-// signature) gets exactly one verdict, "PATH: ok" or one line naming what is
+// signature) gets exactly one verdict (its warnings beside it), "PATH: ok" or one line naming what is
 // wrong, with exit code 0 or 1; every other copy is named on standard error
 // as no Windows module, with exit code 2; the report stays printable text,
 // and no call of the program outlasts its limit.
@@ -155,7 +155,7 @@ int main(int argc, char **argv) {
         for (size_t i = first; i < paths.size() && i < first + batch; ++i) {
             args.push_back(paths[i]);
             if (!modules[i])
-                no_modules += paths[i] + ": not a Windows module (no MZ and PE header)\n";
+                no_modules += paths[i] + ": not a Windows module (no MZ and PE header) [not-a-module]\n";
         }
         batches.push_back(args);
         batch_errors.push_back(no_modules);
@@ -182,7 +182,7 @@ int main(int argc, char **argv) {
             int verdicts = 0;
             bool ok = false;
             for (const std::string &line : lines)
-                if (line.rfind(args[i] + ": ", 0) == 0) {
+                if (line.rfind(args[i] + ": ", 0) == 0 && line.rfind(args[i] + ": warning: ", 0) != 0) {
                     ++verdicts;
                     ok = line == args[i] + ": ok";
                 }

@@ -132,6 +132,11 @@ int main(int argc, char **argv) {
               holds(replayed.err, "faulted: access violation reading 0x00000000"),
           "replay: exit code %lu: %s%s", replayed.exit_code, replayed.out.c_str(), replayed.err.c_str());
 
+    // The script names the very failure that run meets.
+    const std::vector<std::string> seen = lines_of(replayed.err);
+    check(lines.size() > 2 && !seen.empty() && lines[2] == "# " + seen.back(), "replay: the script says\n%s\nrun said\n%s",
+          lines.size() > 2 ? lines[2].c_str() : "", replayed.err.c_str());
+
     // Every step left is needed: without any one of them run meets no fault.
     for (size_t left_out = 0; left_out < steps.size(); ++left_out) {
         std::string fewer;
@@ -189,7 +194,7 @@ int main(int argc, char **argv) {
     const ToolResult strict =
         run_tool(tool, {"fuzz", mode_panel, "--seed", "1", "--steps", "2000", "--strict", "-o", strict_dir});
     const std::string strict_script = read_text(strict_dir + "/taviron.AP_A-fuzz-1.gbs");
-    check(strict.exit_code == 1 && holds(strict.out, ": warning: text-longer-than-char-count: element "),
+    check(strict.exit_code == 1 && holds(strict.out, ": warning: text-too-long: element "),
           "strict: exit code %lu: %s%s", strict.exit_code, strict.out.c_str(), strict.err.c_str());
     check(step_lines(strict_script).size() == 1 && step_lines(strict_script)[0].rfind("set 0x", 0) == 0,
           "strict: script\n%s", strict_script.c_str());

@@ -70,35 +70,38 @@ int main(int argc, char **argv) {
 
     const std::string no_file = ": cannot read the file: there is no such file\n";
     const std::string is_folder = ": cannot read the file: it is a folder\n";
-    const std::string no_module = ": not a Windows module (no MZ and PE header)\n";
+    const std::string no_module = ": not a Windows module (no MZ and PE header) [not-a-module]\n";
+    // A module file that cannot be read says which rule it broke.
+    const std::string no_module_file = ": cannot read the file: there is no such file [file-unreadable]\n";
+    const std::string module_folder = ": cannot read the file: it is a folder [file-unreadable]\n";
     const std::string no_path = ": cannot write the file: " + system_words(ERROR_PATH_NOT_FOUND) + "\n";
     const std::string denied = ": cannot write the file: " + system_words(ERROR_ACCESS_DENIED) + "\n";
-    const std::string bad_kind = "BROKEN: element 2 (child 2 of the root): unknown kind 7\n";
+    const std::string bad_kind = "BROKEN: element 2 (child 2 of the root): unknown kind 7 [element-kind-unknown]\n";
     const std::string json_head = "{\"modules\": [\n  ";
     const std::vector<MessageCase> cases = {
         // A file that is not there, a folder, a file that is no Windows module: in every command.
-        {{"check", "MISSING"}, 2, "", "MISSING" + no_file},
-        {{"check", "FOLDER"}, 2, "", "FOLDER" + is_folder},
+        {{"check", "MISSING"}, 2, "", "MISSING" + no_module_file},
+        {{"check", "FOLDER"}, 2, "", "FOLDER" + module_folder},
         {{"check", "TEXT"}, 2, "", "TEXT" + no_module},
         {{"check", "--json", "MISSING"}, 2,
          json_head + "{\"path\": \"MISSING\", \"verdict\": \"unreadable\", \"error\": \"cannot read "
-                     "the file: there is no such file\"}\n]}\n",
-         "MISSING" + no_file},
+                     "the file: there is no such file [file-unreadable]\", \"rule\": \"file-unreadable\"}\n]}\n",
+         "MISSING" + no_module_file},
         {{"check", "--json", "TEXT"}, 2,
          json_head + "{\"path\": \"TEXT\", \"verdict\": \"unreadable\", \"error\": \"not a Windows "
-                     "module (no MZ and PE header)\"}\n]}\n",
+                     "module (no MZ and PE header) [not-a-module]\", \"rule\": \"not-a-module\"}\n]}\n",
          "TEXT" + no_module},
-        {{"draw", "MISSING", "-o", "WORK/out.png"}, 2, "", "MISSING" + no_file},
-        {{"draw", "FOLDER", "-o", "WORK/out.png"}, 2, "", "FOLDER" + is_folder},
+        {{"draw", "MISSING", "-o", "WORK/out.png"}, 2, "", "MISSING" + no_module_file},
+        {{"draw", "FOLDER", "-o", "WORK/out.png"}, 2, "", "FOLDER" + module_folder},
         {{"draw", "TEXT", "-o", "WORK/out.png"}, 2, "", "TEXT" + no_module},
-        {{"click", "MISSING", "1", "1"}, 2, "", "MISSING" + no_file},
-        {{"click", "FOLDER", "1", "1"}, 2, "", "FOLDER" + is_folder},
+        {{"click", "MISSING", "1", "1"}, 2, "", "MISSING" + no_module_file},
+        {{"click", "FOLDER", "1", "1"}, 2, "", "FOLDER" + module_folder},
         {{"click", "TEXT", "1", "1"}, 2, "", "TEXT" + no_module},
-        {{"run", "MISSING", "WORK/session.gbs", "--simulation", "WORK/table.sim"}, 2, "", "MISSING" + no_file},
-        {{"run", "FOLDER", "WORK/session.gbs", "--simulation", "WORK/table.sim"}, 2, "", "FOLDER" + is_folder},
+        {{"run", "MISSING", "WORK/session.gbs", "--simulation", "WORK/table.sim"}, 2, "", "MISSING" + no_module_file},
+        {{"run", "FOLDER", "WORK/session.gbs", "--simulation", "WORK/table.sim"}, 2, "", "FOLDER" + module_folder},
         {{"run", "TEXT", "WORK/session.gbs", "--simulation", "WORK/table.sim"}, 2, "", "TEXT" + no_module},
-        {{"view", "MISSING"}, 2, "", "MISSING" + no_file},
-        {{"view", "FOLDER"}, 2, "", "FOLDER" + is_folder},
+        {{"view", "MISSING"}, 2, "", "MISSING" + no_module_file},
+        {{"view", "FOLDER"}, 2, "", "FOLDER" + module_folder},
         {{"view", "TEXT"}, 2, "", "TEXT" + no_module},
         // The other files a command reads.
         {{"run", "MODULE", "WORK/missing.gbs"}, 2, "", "WORK/missing.gbs" + no_file},
@@ -117,7 +120,8 @@ int main(int argc, char **argv) {
         {{"check", "BROKEN"}, 1, bad_kind, ""},
         {{"check", "--json", "BROKEN"}, 1,
          json_head + "{\"path\": \"BROKEN\", \"verdict\": \"broken\", \"error\": \"element 2 (child "
-                     "2 of the root): unknown kind 7\"}\n]}\n",
+                     "2 of the root): unknown kind 7 [element-kind-unknown]\", \"rule\": "
+                     "\"element-kind-unknown\"}\n]}\n",
          ""},
         {{"draw", "BROKEN", "-o", "WORK/out.png"}, 1, "", bad_kind},
         {{"click", "BROKEN", "1", "1"}, 1, "", bad_kind},

@@ -124,7 +124,7 @@ int main(int argc, char **argv) {
               expected.runs[5].out.find("not in the simulation table " + plain + "/table.sim") !=
                   std::string::npos,
           "run in %s: \"%s\"", plain.c_str(), expected.runs[5].out.c_str());
-    check(expected.runs[6].err == plain + "/missing.gau: cannot read the file: there is no such file\n",
+    check(expected.runs[6].err == plain + "/missing.gau: cannot read the file: there is no such file [file-unreadable]\n",
           "missing file in %s: \"%s\"", plain.c_str(), expected.runs[6].err.c_str());
     for (size_t json : {size_t{1}, size_t{3}})
         check(is_one_json_document(expected.runs[json].out) &&

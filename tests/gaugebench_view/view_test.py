@@ -445,7 +445,8 @@ def faults(exe, fixtures, scratch):
         ('fault.forbidden_in_late_update.gau', True,
          ': GaugeHeader.update at 0x', ' called PanelServices entry 30, which no module may call'),
         ('fault.late_fault.gau', True,
-         ': element 1 (child 1 of the root): its callback at 0x', ' faulted: access violation reading 0x00000000'),
+         ': element 1 (child 1 of the root): the 40th call of its callback at 0x',
+         ' faulted: access violation reading 0x00000000'),
     ]
     for name, window_first, call, happened in cases:
         module = windows_path(os.path.join(fixtures, name))

@@ -98,13 +98,17 @@ def main():
     try:
         call(launcher, env, '--stop-wine')
         cases = [
-            ('first call of a session: check', ['check', module], f'{module}: ok'),
-            ('first drawing call: draw', ['draw', module, '-o', picture], f'{picture}: '),
-            ('second drawing call: draw', ['draw', module, '-o', picture], f'{picture}: '),
+            ('first call of a session: check', ['check', module], 0, f'{module}: ok'),
+            ('first drawing call: draw', ['draw', module, '-o', picture], 0, f'{picture}: '),
+            ('second drawing call: draw', ['draw', module, '-o', picture], 0, f'{picture}: '),
+            ('the rules', ['rules'], 0, 'area-outside-parent     warning  '),
+            ('a warning fails with --strict', ['check', '--strict', module], 1,
+             f'{module}: warning: area-outside-parent: '),
         ]
-        for name, args, said in cases:
+        for name, args, expected, said in cases:
             code, text, holders = call(launcher, env, *args)
-            check(code == 0 and said in text, f'{name}: exit code {code}, expected "{said}" in {text!r}')
+            check(code == expected and said in text,
+                  f'{name}: exit code {code} (expected {expected}), expected "{said}" in {text!r}')
             check(not holders, f'{name}: once the call ended, its streams are still held by: '
                   + '; '.join(holders))
         keepers = [line for _, line in prefix_processes(prefix) if 'session_keeper' in line]

@@ -10,6 +10,7 @@
 #include "callback_answers.h"
 #include "element_kinds.h"
 #include "json_text.h"
+#include "module_file_check.h"
 #include "module_guard.h"
 #include "module_session.h"
 #include "tool_output.h"
@@ -18,7 +19,7 @@
 namespace gaugebench {
 
 const char check_usage[] =
-    "usage: gaugebench check [--json] MODULE.gau...\n"
+    "usage: gaugebench check [--json] [--strict] MODULE.gau...\n"
     "\n"
     "Loads each module as the host would, runs the bench's format checks and a\n"
     "dry install, runs the life cycle once (init, query, install, initialize,\n"
@@ -33,7 +34,13 @@ const char check_usage[] =
     "process, gives one line naming the file, the record and what is wrong, and\n"
     "exit code 1; the next module is still checked. A file that is missing, a\n"
     "folder or no Windows module at all gives exit code 2.\n"
-    "--json prints one JSON document for the whole run instead.\n";
+    "\n"
+    "Besides, every call is judged by the rules' warnings (gaugebench rules):\n"
+    "what the format allows but the host would show wrong or never reach. Each\n"
+    "is a line PATH: warning: RULE: WHAT after the report; the exit code stays 0\n"
+    "unless --strict is given, which makes a warning fail the check (exit 1).\n"
+    "--json prints one JSON document for the whole run instead, each module's\n"
+    "findings in its \"findings\" member.\n";
 
 namespace {
 
@@ -57,7 +64,7 @@ bool read_bitmaps(const bench::GaugeHost &host, CheckedModule &m, std::string &w
         std::string reason;
         if (!bench::load_bitmap_resource(host.module(), header->resource_id, bitmap, reason)) {
             why = host.element_name(e) + ": bitmap resource " + std::to_string(header->resource_id) +
-                  ": " + reason;
+                  ": " + reason + bench::rule_tag(bench::bitmap_rule(bitmap.problem));
             return false;
         }
     }
@@ -65,7 +72,7 @@ bool read_bitmaps(const bench::GaugeHost &host, CheckedModule &m, std::string &w
         bench::BitmapResource bitmap;
         std::string reason;
         if (!bench::load_bitmap_resource(host.module(), id, bitmap, reason)) {
-            why = "bitmap resource " + std::to_string(id) + ": " + reason;
+            why = "bitmap resource " + std::to_string(id) + ": " + reason + bench::rule_tag(bench::bitmap_rule(bitmap.problem));
             return false;
         }
         m.bitmaps.push_back(bitmap);
@@ -77,9 +84,9 @@ Verdict failure(const std::string &path, const std::string &line, bool json) {
     return {exit_check_failed, json ? json_failure(path, line) : text_failure(path, line), ""};
 }
 
-Verdict check_here(const std::string &path, bool json) {
+Verdict check_here(const std::string &path, bool json, bool strict) {
     std::string why;
-    if (!check_module_file(path, why))
+    if (!check_module_path(path, why))
         return {exit_usage, json ? json_unreadable(path, why) : "", why + "\n"};
     bench::GaugeHost host;
     auto broken = [&](const std::string &error) { return failure(path, error, json); };
@@ -90,6 +97,7 @@ Verdict check_here(const std::string &path, bool json) {
     // installed; a call that does not return ends the check of this module
     // with its report.
     host.connect();
+    host.watch_calls(true);
     host.module_init();
     host.query();
     host.install(0);
@@ -107,7 +115,12 @@ Verdict check_here(const std::string &path, bool json) {
     stop_gauge(host);
     if (!read_bitmaps(host, m, why))
         return broken(why);
-    return {exit_ok, json ? json_report(m) : text_report(m) + "\n", ""};
+    m.findings = bench::check_rules(host);
+    // An error met in a call that returned fails the module as any error does.
+    for (const bench::Finding &f : m.findings)
+        if (f.rule->level == bench::RuleLevel::error)
+            return broken(f.what + bench::rule_tag(f.rule->id));
+    return {findings_code(m.findings, strict), json ? json_report(m) : text_report(m) + "\n", ""};
 }
 
 // Prints each module's verdict as it comes, the JSON document at the end.
@@ -141,11 +154,13 @@ private:
 // The modules from `first` on in one child, until it ends; what the child
 // prints (the modules' own output) goes to standard error. Returns the
 // number of modules it gave a verdict, or 0 if it cannot be started.
-size_t check_in_child(const std::vector<std::string> &modules, size_t first, bool json,
+size_t check_in_child(const std::vector<std::string> &modules, size_t first, bool json, bool strict,
                       Output &output) {
     Arguments args = {"check"};
     if (json)
         args.push_back("--json");
+    if (strict)
+        args.push_back("--strict");
     args.insert(args.end(), modules.begin() + long(first), modules.end());
     ChildRun child;
     std::string why;
@@ -175,11 +190,13 @@ size_t check_in_child(const std::vector<std::string> &modules, size_t first, boo
 } // namespace
 
 int check_command(const Arguments &args) {
-    bool json = false;
+    bool json = false, strict = false;
     std::vector<std::string> modules;
     for (const std::string &arg : args) {
         if (arg == "--json")
             json = true;
+        else if (arg == "--strict")
+            strict = true;
         else if (!arg.empty() && arg[0] == '-') {
             print_err("gaugebench check: unknown option \"%s\"\n\n%s", arg.c_str(), check_usage);
             return exit_usage;
@@ -195,7 +212,7 @@ int check_command(const Arguments &args) {
         // The child: each report whole into the report file for the tool.
         int worst = exit_ok;
         for (const std::string &module : modules) {
-            const Verdict verdict = check_here(module, json);
+            const Verdict verdict = check_here(module, json, strict);
             worst = std::max(worst, verdict.code);
             write_child_report(verdict.code, verdict.out, verdict.err);
         }
@@ -203,11 +220,11 @@ int check_command(const Arguments &args) {
     }
     if (module_code_runs_here()) {
         for (const std::string &module : modules)
-            output.add(module, check_here(module, json));
+            output.add(module, check_here(module, json, strict));
         return output.end();
     }
     for (size_t next = 0; next < modules.size();) {
-        const size_t done = check_in_child(modules, next, json, output);
+        const size_t done = check_in_child(modules, next, json, strict, output);
         if (done == 0)
             return exit_usage;
         next += done;

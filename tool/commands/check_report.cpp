@@ -8,6 +8,7 @@
 #include <stdio.h>
 
 #include "area_tree.h"
+#include "command_line.h"
 #include "element_kinds.h"
 #include "json_text.h"
 #include "text_format.h"
@@ -139,7 +140,31 @@ std::string element_tree_text(const CheckedModule &m, const std::vector<RecordDe
     return out;
 }
 
+// "PATH: warning: area-outside-parent: mouse area 4: ...": one line a finding.
+std::string finding_lines(const CheckedModule &m) {
+    std::string out;
+    for (const bench::Finding &f : m.findings)
+        out += m.path + ": " + bench::level_word(f.rule->level) + ": " + f.rule->id + ": " + f.what + "\n";
+    return out;
+}
+
+std::string json_findings(const CheckedModule &m) {
+    std::string out = "[";
+    for (size_t i = 0; i < m.findings.size(); ++i)
+        out += std::string(i ? ", " : "") + "{\"rule\": " + json_utf8(m.findings[i].rule->id) +
+               ", \"level\": \"" + bench::level_word(m.findings[i].rule->level) +
+               "\", \"message\": " + json_utf8(m.findings[i].what) + "}";
+    return out + "]";
+}
+
 } // namespace
+
+int findings_code(const std::vector<bench::Finding> &findings, bool strict) {
+    for (const bench::Finding &f : findings)
+        if (f.rule->level == bench::RuleLevel::error || strict)
+            return exit_check_failed;
+    return exit_ok;
+}
 
 std::string text_report(const CheckedModule &m) {
     std::string out = m.path + ": ok\n";
@@ -151,7 +176,7 @@ std::string text_report(const CheckedModule &m) {
     out += "  bitmap resources:\n";
     for (const RecordDescription &b : describe_bitmaps(m))
         out += text_of(b, 4);
-    return out;
+    return out + finding_lines(m);
 }
 
 std::string json_report(const CheckedModule &m) {
@@ -159,7 +184,7 @@ std::string json_report(const CheckedModule &m) {
            ", \"gauge\": " + json_object(describe_gauge(*m.host)) +
            ", \"elements\": " + json_array(describe_elements(m)) +
            ", \"mouse_areas\": " + json_array(describe_areas(place_areas(*m.host))) +
-           ", \"bitmaps\": " + json_array(describe_bitmaps(m)) + "}";
+           ", \"bitmaps\": " + json_array(describe_bitmaps(m)) + ", \"findings\": " + json_findings(m) + "}";
 }
 
 std::string text_failure(const std::string &path, const std::string &error) {
@@ -170,11 +195,20 @@ std::string text_failure(const std::string &path, const std::string &error) {
 
 namespace {
 
+// The id of the rule an error line ends with (" [id]"); null when it names none.
+std::string json_rule(const std::string &error) {
+    const size_t open = error.rfind(" [");
+    if (open == std::string::npos || error.back() != ']')
+        return "null";
+    const std::string id = error.substr(open + 2, error.size() - open - 3);
+    return bench::find_rule(id) ? json_utf8(id) : "null";
+}
+
 std::string json_verdict(const std::string &path, const char *verdict, const std::string &error) {
     const std::string prefix = path + ": ";
     const std::string what = error.compare(0, prefix.size(), prefix) == 0 ? error.substr(prefix.size()) : error;
     return "{\"path\": " + json_utf8(path) + ", \"verdict\": \"" + verdict + "\", \"error\": " +
-           json_utf8(what) + "}";
+           json_utf8(what) + ", \"rule\": " + json_rule(what) + "}";
 }
 
 } // namespace

@@ -19,7 +19,14 @@ struct CheckedModule {
     // the check's calls, as its kind reports it.
     std::vector<RecordDescription> answers;
     std::vector<bench::BitmapResource> bitmaps;
+    // What the rules found besides: warnings, and errors met in a call that
+    // returned (a formatter that wrote before its buffer).
+    std::vector<bench::Finding> findings;
 };
+
+// The exit code a report gives: 1 with an error found, or a warning and
+// strict; else 0.
+int findings_code(const std::vector<bench::Finding> &findings, bool strict);
 
 std::string text_report(const CheckedModule &module);
 std::string json_report(const CheckedModule &module);

@@ -9,6 +9,7 @@
 #include "report_record.h"
 #include "module_session.h"
 #include "tool_output.h"
+#include "module_file_check.h"
 #include "user_files.h"
 #include "variable_values.h"
 
@@ -88,7 +89,7 @@ int click_command(const Arguments &args) {
             return exit_usage;
         }
     std::string why;
-    if (!check_module_file(plain[0], why)) {
+    if (!check_module_path(plain[0], why)) {
         write_err(why + "\n");
         return exit_usage;
     }

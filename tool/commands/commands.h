@@ -18,6 +18,7 @@ int fuzz_command(const Arguments &args);
 int diff_command(const Arguments &args);
 // The fuzz command's child: sessions explored, or one replayed (fuzz_session_command.cpp).
 int fuzz_session_command(const Arguments &args);
+int rules_command(const Arguments &args);
 
 // Each command's usage text, printed by "gaugebench COMMAND --help".
 extern const char check_usage[];
@@ -27,5 +28,6 @@ extern const char run_usage[];
 extern const char view_usage[];
 extern const char fuzz_usage[];
 extern const char diff_usage[];
+extern const char rules_usage[];
 
 } // namespace gaugebench

@@ -13,6 +13,7 @@
 #include "png_writer.h"
 #include "gauge_picture.h"
 #include "tool_output.h"
+#include "module_file_check.h"
 #include "user_files.h"
 #include "variable_values.h"
 
@@ -152,7 +153,7 @@ int draw_command(const Arguments &args) {
         return usage_error(why);
     if (!request.panel.empty())
         return draw_panel(request);
-    if (!check_module_file(request.module, why)) {
+    if (!check_module_path(request.module, why)) {
         write_err(why + "\n");
         return exit_usage;
     }

@@ -213,7 +213,9 @@ int fuzz_command(const Arguments &args) {
         replay += " --simulation " + argument_text(o.simulation);
     const std::string found_by = "found by gaugebench fuzz " + o.module + format(" --seed %llu", o.seed) +
                                  (o.strict ? " --strict" : "") + format(", shrunk from %zu steps", run.steps.size());
-    const std::string text = script_text({replay, found_by, run.finding}, steps);
+    // What run meets replaying the script: the shrunk session's own finding.
+    const std::string shrunk_finding = candidates.finding_of(steps);
+    const std::string text = script_text({replay, found_by, shrunk_finding.empty() ? run.finding : shrunk_finding}, steps);
     if (!write_file(script, text.data(), text.size(), why)) {
         write_err(why + "\n");
         return exit_usage;

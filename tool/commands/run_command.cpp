@@ -6,6 +6,7 @@
 #include "module_session.h"
 #include "script_runner.h"
 #include "tool_output.h"
+#include "module_file_check.h"
 #include "user_files.h"
 
 namespace gaugebench {
@@ -68,7 +69,7 @@ int run_command(const Arguments &args) {
         write_err(why + "\n");
         return exit_usage;
     }
-    if (!check_module_file(module, why)) {
+    if (!check_module_path(module, why)) {
         write_err(why + "\n");
         return exit_usage;
     }

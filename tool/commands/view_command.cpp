@@ -12,6 +12,7 @@
 #include "panel_layout.h"
 #include "panel_scene.h"
 #include "tool_output.h"
+#include "module_file_check.h"
 #include "user_files.h"
 #include "variable_values.h"
 #include "view_window.h"
@@ -130,7 +131,7 @@ int view_command(const Arguments &args) {
     if (!parse_request(args, request, why))
         return usage_error(why);
     for (const std::string &module : request.modules)
-        if (!check_module_file(module, why)) {
+        if (!check_module_path(module, why)) {
             write_err(why + "\n");
             return exit_usage;
         }

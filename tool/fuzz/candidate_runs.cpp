@@ -41,10 +41,22 @@ bool CandidateRuns::still_shows(const std::vector<FuzzStep> &steps) {
     if (!script_.empty() && write_file(script_, text.data(), text.size(), why)) {
         Arguments args = {"--replay", script_};
         args.insert(args.end(), child_args_.begin(), child_args_.end());
-        shows = finding_signature(run_session_child(module_, args, false).finding) == finding_;
+        const std::string line = run_session_child(module_, args, false).finding;
+        shows = finding_signature(line) == finding_;
+        if (shows)
+            lines_[text] = line;
     }
     tried_[text] = shows;
     return shows;
+}
+
+} // namespace gaugebench
+
+namespace gaugebench {
+
+std::string CandidateRuns::finding_of(const std::vector<FuzzStep> &steps) const {
+    auto found = lines_.find(script_text({}, steps));
+    return found == lines_.end() ? "" : found->second;
 }
 
 } // namespace gaugebench

@@ -23,6 +23,9 @@ public:
     CandidateRuns &operator=(const CandidateRuns &) = delete;
 
     bool still_shows(const std::vector<FuzzStep> &steps);
+    // The finding's line as the run of these steps gave it (they were tried
+    // and showed it); empty if they were not tried.
+    std::string finding_of(const std::vector<FuzzStep> &steps) const;
     // How many children have run; a candidate tried before is not run again.
     int runs() const { return runs_; }
 
@@ -32,6 +35,7 @@ private:
     std::string finding_;  // its signature
     std::string script_;   // the scratch script, in the temporary folder
     std::map<std::string, bool> tried_;
+    std::map<std::string, std::string> lines_;  // of the candidates that showed it
     int runs_ = 0;
 };
 

@@ -1,4 +1,4 @@
-// Report lines compared without their call numbers.
+// Report lines compared without their call numbers, rule findings by rule and record.
 #include "finding_signature.h"
 
 #include <ctype.h>
@@ -28,6 +28,13 @@ size_t call_number_at(const std::string &line, size_t at) {
 } // namespace
 
 std::string finding_signature(const std::string &line) {
+    for (const char *level : {": warning: ", ": error: "}) {
+        const size_t at = line.find(level);
+        const size_t rule_end = at == std::string::npos ? at : line.find(": ", at + strlen(level));
+        const size_t record_end = rule_end == std::string::npos ? rule_end : line.find(": ", rule_end + 2);
+        if (record_end != std::string::npos)
+            return line.substr(0, record_end);
+    }
     std::string out;
     for (size_t at = 0; at < line.size();) {
         const size_t skip = call_number_at(line, at);

@@ -5,6 +5,11 @@
 
 namespace gaugebench {
 
+SessionPlayer::SessionPlayer(bench::GaugeHost &host, const Simulation &simulation, bool warnings)
+    : host_(host), simulation_(simulation), warnings_(warnings) {
+    watch_calls_for_rules(host);
+}
+
 std::optional<RuleFinding> SessionPlayer::play(const FuzzStep &step) {
     if (step.kind == FuzzStep::set) {
         values_[step.variable] = step.value;
@@ -13,7 +18,8 @@ std::optional<RuleFinding> SessionPlayer::play(const FuzzStep &step) {
         if (event)
             simulation_.apply(event, values_);
     }
-    return check_frame(host_, run_host_frame(host_, values_), warnings_);
+    run_host_frame(host_, values_);
+    return check_frame(host_, warnings_);
 }
 
 } // namespace gaugebench

@@ -1,7 +1,7 @@
 // Playing fuzz steps against an installed module and the stand-in
 // simulation, as `run` plays the same script lines: a set writes its value,
 // a click's event goes to the simulation, then one frame runs as the host
-// runs it and its answers are checked by the rules. A call that does not
+// runs it and the calls it made are checked by the rules. A call that does not
 // return ends the process with its report, as in every command.
 #pragma once
 
@@ -17,8 +17,8 @@ namespace gaugebench {
 
 class SessionPlayer {
 public:
-    SessionPlayer(bench::GaugeHost &host, const Simulation &simulation, bool warnings)
-        : host_(host), simulation_(simulation), warnings_(warnings) {}
+    // Turns the judging of the host's calls on (frame_rules.h).
+    SessionPlayer(bench::GaugeHost &host, const Simulation &simulation, bool warnings);
     // One step and its frame; the first rule it breaks, if any.
     std::optional<RuleFinding> play(const FuzzStep &step);
 

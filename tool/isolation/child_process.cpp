@@ -80,16 +80,16 @@ std::string unreported_line(const ChildRecord &record, ChildEnd end, DWORD proce
     const std::string call = record.in_call ? record.call : "the module's code";
     char text[2048];
     if (end == ChildEnd::overran)
-        snprintf(text, sizeof text, "%s: %s did not return within %lu s", file.c_str(),
+        snprintf(text, sizeof text, "%s: %s did not return within %lu s [call-overran]", file.c_str(),
                  call.c_str(), static_cast<unsigned long>(record.time_limit_ms / 1000));
     else if (end == ChildEnd::overall)
-        snprintf(text, sizeof text, "%s: %s did not let the tool finish within %lu s",
+        snprintf(text, sizeof text, "%s: %s did not let the tool finish within %lu s [call-overran]",
                  file.c_str(), call.c_str(), static_cast<unsigned long>(overall_ms / 1000));
     else if (process_code >= 0x80000000u)
-        snprintf(text, sizeof text, "%s: %s ended the process: exception 0x%08lX", file.c_str(),
+        snprintf(text, sizeof text, "%s: %s ended the process: exception 0x%08lX [process-ended]", file.c_str(),
                  call.c_str(), static_cast<unsigned long>(process_code));
     else
-        snprintf(text, sizeof text, "%s: %s ended the process with exit code %lu (0x%lX)",
+        snprintf(text, sizeof text, "%s: %s ended the process with exit code %lu (0x%lX) [process-ended]",
                  file.c_str(), call.c_str(), static_cast<unsigned long>(process_code),
                  static_cast<unsigned long>(process_code));
     return text;

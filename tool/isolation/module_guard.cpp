@@ -68,7 +68,7 @@ DWORD WINAPI watchdog(void *) {
         Sleep(50);
         if (record->in_call && GetTickCount() - record->call_started > record->time_limit_ms) {
             char line[sizeof record->report];
-            snprintf(line, sizeof line, "%s: %s did not return within %lu s", record->file,
+            snprintf(line, sizeof line, "%s: %s did not return within %lu s [call-overran]", record->file,
                      record->call, static_cast<unsigned long>(record->time_limit_ms / 1000));
             end_with_report(line);
         }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "module_file_check.h"
 #include "user_files.h"
 #include "variable_values.h"
 #include "wide_text.h"
@@ -157,7 +158,7 @@ void find_module(PanelGauge &gauge, const std::string &module_dir, PlacedModules
     if (!file_exists(path)) {
         problem("not installed", gauge.name + " is not installed: no " + gauge.name + ".gau in " +
                                      (module_dir.empty() ? "." : module_dir));
-    } else if (!check_module_file(path, why)) {
+    } else if (!check_module_path(path, why)) {
         problem("not a module", why);
     } else {
         gauge.path = path;

@@ -1,5 +1,7 @@
 #include "bitmap_drawing.h"
 
+#include "rules.h"
+
 namespace gaugebench {
 
 bool BitmapCache::draw(HDC dc, HMODULE module, int id, int x, int y, const std::string &owner,
@@ -13,11 +15,12 @@ bool BitmapCache::draw(HDC dc, HMODULE module, int id, int x, int y, const std::
         bench::BitmapResource bitmap;
         std::string reason;
         if (!bench::load_bitmap_resource(module, id, bitmap, reason)) {
-            why = owner + ": " + reason;
+            why = owner + ": " + reason + bench::rule_tag(bench::bitmap_rule(bitmap.problem));
             return false;
         }
         if (!bitmap.pixels_usable()) {
-            why = owner + ": bitmap resource " + std::to_string(id) + " is too short for its rows";
+            why = owner + ": bitmap resource " + std::to_string(id) + " is too short for its rows" +
+                  bench::rule_tag("bitmap-unreadable");
             return false;
         }
         found = read_.emplace(id, bitmap).first;

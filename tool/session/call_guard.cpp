@@ -21,7 +21,7 @@ public:
 
 LONG WINAPI on_unhandled(EXCEPTION_POINTERS *pointers) {
     const std::string fault = " faulted: " + bench::exception_text(*pointers->ExceptionRecord);
-    end_with_report(call_in_progress("the tool, working on the module,") + fault);
+    end_with_report(call_in_progress("the tool, working on the module,") + fault + " [call-faulted]");
 }
 
 } // namespace

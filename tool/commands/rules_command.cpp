@@ -1,0 +1,54 @@
+// "gaugebench rules [--json]": the bench's table of rules, the ids that
+// check's messages carry.
+#include "commands.h"
+#include "gauge_bench.h"
+#include "json_text.h"
+#include "text_format.h"
+#include "tool_output.h"
+
+namespace gaugebench {
+
+const char rules_usage[] =
+    "usage: gaugebench rules [--json]\n"
+    "\n"
+    "Lists every rule that check (and every other command) judges a module by:\n"
+    "its id, which each message names, its level and what the host would do\n"
+    "with a module that breaks it. An error fails the check (exit code 1); a\n"
+    "warning is printed as PATH: warning: RULE: ... and fails it only with\n"
+    "check --strict. --json prints {\"rules\": [{\"id\", \"level\", \"why\"}, ...],\n"
+    "\"text_buffer_size\": N}, N the bytes of the buffer each readout's\n"
+    "formatter is given.\n";
+
+int rules_command(const Arguments &args) {
+    bool json = false;
+    for (const std::string &arg : args) {
+        if (arg != "--json") {
+            print_err("gaugebench rules: unknown argument \"%s\"\n\n%s", arg.c_str(), rules_usage);
+            return exit_usage;
+        }
+        json = true;
+    }
+    const auto &rules = bench::rules();
+    std::string out;
+    if (json) {
+        out = "{\"rules\": [";
+        for (size_t i = 0; i < rules.size(); ++i)
+            out += std::string(i ? ",\n  " : "\n  ") + "{\"id\": " + json_utf8(rules[i].id) +
+                   ", \"level\": \"" + bench::level_word(rules[i].level) + "\", \"why\": " +
+                   json_utf8(rules[i].why) + "}";
+        out += format("\n], \"text_buffer_size\": %u}\n", unsigned(bench::GaugeHost::text_buffer_size));
+    } else {
+        size_t width = 0;
+        for (const bench::Rule &rule : rules)
+            width = std::max(width, std::string(rule.id).size());
+        for (const bench::Rule &rule : rules)
+            out += format("%-*s  %-7s  %s\n", int(width), rule.id, bench::level_word(rule.level), rule.why);
+        out += format("\nEach readout's formatter writes into a text buffer of %u bytes, which ends where\n"
+                      "a page without access begins.\n",
+                      unsigned(bench::GaugeHost::text_buffer_size));
+    }
+    write_out(out);
+    return exit_ok;
+}
+
+} // namespace gaugebench
