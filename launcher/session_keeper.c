@@ -8,8 +8,10 @@
    it runs, the server runs.
 
    It says it is ready by making READY_FILE once the desktop is up, and ends
-   once STAMP_FILE, which the launcher touches at every call, is older than
-   LINGER seconds and no gaugebench.exe runs.
+   once STAMP_FILE, which the launcher writes at every call, is older than
+   the session's length and no gaugebench.exe runs. The length is the number
+   of seconds that STAMP_FILE holds, written by the last call, or LINGER
+   while it holds none.
 
    Usage: session_keeper.exe STAMP_FILE LINGER READY_FILE */
 #include <windows.h>
@@ -31,6 +33,22 @@ static double age_of(const char *path) {
     now_100ns.LowPart = now.dwLowDateTime;
     now_100ns.HighPart = now.dwHighDateTime;
     return now_100ns.QuadPart > then_100ns.QuadPart ? (now_100ns.QuadPart - then_100ns.QuadPart) / 1e7 : 0;
+}
+
+/* The session's length in seconds that the last call wrote into the file;
+   `otherwise` if it holds no number. */
+static double linger_of(const char *path, double otherwise) {
+    char text[32] = {0};
+    DWORD got = 0;
+    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
+    if (file == INVALID_HANDLE_VALUE)
+        return otherwise;
+    if (!ReadFile(file, text, sizeof text - 1, &got, NULL))
+        got = 0;
+    CloseHandle(file);
+    text[got] = 0;
+    return got > 0 && text[0] >= '0' && text[0] <= '9' ? atof(text) : otherwise;
 }
 
 /* True if a gaugebench.exe runs in this session. */
@@ -58,7 +76,7 @@ int main(int argc, char **argv) {
     if (ready != INVALID_HANDLE_VALUE)
         CloseHandle(ready);
 
-    while (age_of(argv[1]) < linger_s || tool_runs())
+    while (age_of(argv[1]) < linger_of(argv[1], linger_s) || tool_runs())
         Sleep(1000);
     return 0;
 }

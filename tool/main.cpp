@@ -15,6 +15,8 @@
 #include "commands.h"
 #include "module_guard.h"
 #include "tool_output.h"
+#include "tool_version.h"
+#include "usage_error.h"
 #include "variable_values.h"
 #include "wide_text.h"
 
@@ -45,6 +47,7 @@ const Command commands[] = {
 
 const char tool_usage[] =
     "usage: gaugebench COMMAND [ARGUMENTS]\n"
+    "       gaugebench --version\n"
     "\n"
     "Checks, draws, clicks and scripts a gauge module outside the simulator.\n"
     "\n"
@@ -60,12 +63,23 @@ const char tool_usage[] =
     "\n"
     "  gaugebench COMMAND --help      the command's own usage\n"
     "\n"
+    "options the commands share:\n"
+    "  --json                 check, click, rules: the report as one JSON document\n"
+    "  --panel PANEL.CFG      draw, view: a window of an aircraft's panel file\n"
+    "  --gauges DIR           draw, view: a folder to look for the panel's modules in,\n"
+    "                         after the panel file's own; may be given more than once\n"
+    "  --scale N              draw, view: enlarge by whole pixels\n"
+    "  --simulation FILE      run: the simulation table to use\n"
+    "\n"
     "Each module's code runs in a child process, so that a module that crashes,\n"
     "hangs or ends its process is reported instead of ending the tool. Anywhere on\n"
     "the line:\n"
     "  --time-limit S   how long one call into the module may take (default 5 s)\n"
     "  --in-process     run the module in the tool's own process, for a debugger\n"
     "                   (no time limit there)\n"
+    "\n"
+    "On Linux, the ./gaugebench launcher also takes:\n"
+    "  --stop-wine      end the launcher's wine session at once\n"
     "\n"
     "exit codes: 0 success, 1 a module or a script failed a check,\n"
     "            2 bad usage or a file that cannot be read\n";
@@ -138,10 +152,8 @@ int tool_main(Arguments args) {
         args.erase(in_process_switch);
     }
     std::string why;
-    if (!take_time_limit(args, why)) {
-        print_err("gaugebench: %s\n\n%s", why.c_str(), tool_usage);
-        return exit_usage;
-    }
+    if (!take_time_limit(args, why))
+        return usage_error("", why);
     if (args.empty()) {
         write_err(tool_usage);
         return exit_usage;
@@ -150,11 +162,16 @@ int tool_main(Arguments args) {
         write_out(tool_usage);
         return exit_ok;
     }
-    const Command *command = find_command(args[0]);
-    if (!command) {
-        print_err("gaugebench: unknown command \"%s\"\n\n%s", args[0].c_str(), tool_usage);
-        return exit_usage;
+    if (args[0] == "--version") {
+        if (args.size() > 1)
+            return usage_error("", "--version takes nothing after it");
+        write_out("gaugebench " GAUGEBENCH_VERSION " (taviron autopilot), built from commit "
+                  GAUGEBENCH_SOURCE_COMMIT "\n");
+        return exit_ok;
     }
+    const Command *command = find_command(args[0]);
+    if (!command)
+        return usage_error("", "unknown command \"" + args[0] + "\"");
     Arguments rest(args.begin() + 1, args.end());
     if (std::find(rest.begin(), rest.end(), "--help") != rest.end()) {
         write_out(command->usage);

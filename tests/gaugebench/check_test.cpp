@@ -1,7 +1,9 @@
 // "gaugebench check" on a finished module: exit code 0, and a report that
 // shows every element and mouse area with the values the panel's tables
 // give, what each callback answered, and every picture the elements name;
-// --json gives one well-formed document with the same module in it.
+// --json gives one well-formed document with the same module in it, each
+// lamp with what its callback answered for 0 and 1 and each area with its
+// absolute box.
 // Usage: check_test <gaugebench.exe> <module name> <module path>
 #include <stdarg.h>
 #include <stdio.h>
@@ -101,6 +103,51 @@ void check_areas(const ModuleExpectation &m, const std::string &report) {
     }
 }
 
+// The JSON object that starts with `head` in the module's first entry, up
+// to its closing brace (these objects hold none of their own); empty if none.
+std::string json_object(const std::string &json, const std::string &head) {
+    const size_t start = json.find(head);
+    if (start == std::string::npos)
+        return "";
+    return json.substr(start, json.find('}', start) + 1 - start);
+}
+
+// Each lamp's answers and each area's absolute box (bounds inclusive, a
+// child's box relative to its parent's corner; null for end records).
+void check_json_values(const ModuleExpectation &m, const std::string &json) {
+    for (size_t i = 1; i < m.elements.size(); ++i) {
+        const ExpectedElement &e = m.elements[i];
+        if (e.kind != 4)
+            continue;
+        const std::string object = json_object(json, format("{\"index\": %zu, \"parent\": 0, ", i));
+        check(holds(object, format("\"variables\": [%u]", e.variable_id)) &&
+                  holds(object, "\"index_for_0\": -1, \"index_for_1\": 0}"),
+              "%s --json, %s: not the lamp's answers -1 for 0, 0 for 1: %s", m.module_name, e.name,
+              object.c_str());
+    }
+    std::vector<std::pair<int, int>> origins;
+    for (size_t i = 0; i < m.areas.size(); ++i) {
+        const ExpectedArea &a = m.areas[i];
+        const std::pair<int, int> origin = origins.empty() ? std::pair{0, 0} : origins.back();
+        const int x = origin.first + a.x, y = origin.second + a.y;
+        std::string box = "null";
+        if (a.kind == 1 || a.kind == 2) {
+            box = a.width > 0 ? format("[%d, %d, %d, %d]", x, y, x + a.width - 1, y + a.height - 1)
+                              : "";  // a root area of all zero: the whole gauge, its height not tabled
+            if (a.kind == 1)
+                origins.push_back({x, y});
+        } else if (a.kind == 3 && !origins.empty()) {
+            origins.pop_back();
+        }
+        if (box.empty())
+            continue;
+        const std::string object = json_object(json, format("{\"index\": %zu, \"kind\": ", i));
+        check(holds(object, "\"absolute_box\": " + box + ","),
+              "%s --json, mouse area %u: absolute_box not %s: %s", m.module_name, unsigned(i), box.c_str(),
+              object.c_str());
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -136,5 +183,6 @@ int main(int argc, char **argv) {
         if (a.event_id)
             check(holds(json.out, format("\"event_id\": %u}", a.event_id)),
                   "%s --json: event %u missing", m->module_name, a.event_id);
+    check_json_values(*m, json.out);
     return check_summary("check_test");
 }

@@ -2,7 +2,9 @@
 """gaugebench on a console: run in a pseudo-terminal (script), the program
 gets a wine console and writes through WriteConsoleW. What the terminal
 shows, its control sequences undone, is byte for byte what the program
-writes into a pipe, paths in Japanese included, with the same exit code.
+writes into a pipe, paths in Japanese included, with the same exit code;
+also where a character's bytes straddle the end of a piece that the
+program hands to the console.
 
   console_test.py PREFIX GAUGEBENCH.EXE MODULE WORK_DIR"""
 import os
@@ -36,13 +38,19 @@ def main():
         (['check', f'{FOLDER}/missing.gau'], 'stderr'),
         (['draw', f'{FOLDER}/taviron.AP_B.gau', '-o', f'{FOLDER}/nowhere/x.png'], 'stderr'),
     ]
+    # The program gives the console 512 bytes at a time: a three-byte
+    # character that starts 2 bytes or 1 byte before a piece's end.
+    for before_end in (2, 1):
+        head = f'{FOLDER}/' + 'd' * 200 + '/'
+        path = head + 'f' * (512 - before_end - len(head.encode())) + f'{FOLDER}.gau'
+        cases.append((['check', path], 'stderr'))
     failures = 0
     for args, stream in cases:
         piped = subprocess.run(['wine', exe, *args], cwd=work, env=env, capture_output=True,
                                stdin=subprocess.DEVNULL, timeout=120)
         said = piped.stdout if stream == 'stdout' else piped.stderr
         other = piped.stderr if stream == 'stdout' else piped.stdout
-        command = 'stty cols 250 rows 100; ' + shlex.join(['wine', exe, *args])
+        command = 'stty cols 2000 rows 100; ' + shlex.join(['wine', exe, *args])
         console = subprocess.run(['script', '-qec', command, '/dev/null'], cwd=work, env=env,
                                  capture_output=True, stdin=subprocess.DEVNULL, timeout=120)
         seen = shown(console.stdout)

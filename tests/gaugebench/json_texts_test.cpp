@@ -1,7 +1,8 @@
 // "gaugebench check" quotes what it did not write itself: texts of a module
 // that hold quotes and backslashes (its gauge name, a font face, a readout's
-// text) and paths with backslashes and quotes. The JSON document parses, and
-// its strings decode back to the texts; the text report quotes them the same.
+// text) and paths with backslashes and quotes, and the control character
+// 0x7F. The JSON document parses, and its strings decode back to the texts;
+// 0x7F is escaped, never written raw; the text report quotes them the same.
 // Usage: json_texts_test <gaugebench.exe> <faulty modules dir>
 #include <stdio.h>
 
@@ -32,7 +33,7 @@ int main(int argc, char **argv) {
         {"the module's path", module},
         {"the missing file's path", missing},
         {"the gauge's name", "a \"quoted\" \\ gauge \\\""},
-        {"the font face", "Mono \"A\\B\""},
+        {"the font face", "Mono \"A\\B\"\x7F"},
         {"the readout's text", "say \"hi\" \\ \\\""},
     };
 
@@ -44,11 +45,13 @@ int main(int argc, char **argv) {
             check(std::find(strings.begin(), strings.end(), t.text) != strings.end(),
                   "check --json: no string decodes to %s (%s) in:\n%s", t.what, t.text.c_str(),
                   json.out.c_str());
+    check(json.out.find('\x7F') == std::string::npos && holds(json.out, "\"Mono \\\"A\\\\B\\\"\\u007f\""),
+          "check --json: 0x7F of the font face not escaped as \\u007F in:\n%s", json.out.c_str());
 
     // The text report writes each text as JSON writes a string.
     const ToolResult text = run_tool(tool, {"check", module});
     const char *quoted[] = {"gauge \"a \\\"quoted\\\" \\\\ gauge \\\\\\\"\"",
-                            "font \"Mono \\\"A\\\\B\\\"\"",
+                            "font \"Mono \\\"A\\\\B\\\"\\u007f\"",
                             "text \"say \\\"hi\\\" \\\\ \\\\\\\"\" for 0"};
     check(text.exit_code == 0 && holds(text.out, module + ": ok\n"), "check exits %lu:\n%s",
           text.exit_code, text.out.c_str());

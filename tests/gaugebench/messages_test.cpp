@@ -60,12 +60,18 @@ int main(int argc, char **argv) {
         return 2;
     }
     const std::string tool = argv[1], module = argv[2], broken = argv[3], work = argv[4];
+    // The program's own folder as the system writes it, where its tables lie.
+    char full[MAX_PATH] = {};
+    GetFullPathNameA(tool.c_str(), MAX_PATH, full, nullptr);
+    std::string tables = full;
+    tables = tables.substr(0, tables.find_last_of('\\')) + "\\simulations";
     CreateDirectoryA(work.c_str(), nullptr);
     CreateDirectoryA((work + "/folder.gau").c_str(), nullptr);
     write_text(work + "/text.gau", "not a module, only text\n");
     write_text(work + "/session.gbs", "set 0x6A 1\n");
     write_text(work + "/table.sim", "0x10106 toggle 0x6A\n");
     write_text(work + "/draw_nowhere.gbs", "draw " + work + "/no/such/folder/step.png\n");
+    write_text(work + "/draw_folder.gbs", "draw " + work + "/folder.gau\n");
     DeleteFileA((work + "/missing.gau").c_str());
 
     const std::string no_file = ": cannot read the file: there is no such file\n";
@@ -75,7 +81,7 @@ int main(int argc, char **argv) {
     const std::string no_module_file = ": cannot read the file: there is no such file [file-unreadable]\n";
     const std::string module_folder = ": cannot read the file: it is a folder [file-unreadable]\n";
     const std::string no_path = ": cannot write the file: " + system_words(ERROR_PATH_NOT_FOUND) + "\n";
-    const std::string denied = ": cannot write the file: " + system_words(ERROR_ACCESS_DENIED) + "\n";
+    const std::string is_folder_out = ": cannot write the file: it is a folder\n";
     const std::string bad_kind = "BROKEN: element 2 (child 2 of the root): unknown kind 7 [element-kind-unknown]\n";
     const std::string json_head = "{\"modules\": [\n  ";
     const std::vector<MessageCase> cases = {
@@ -113,7 +119,9 @@ int main(int argc, char **argv) {
         // An output that cannot be written, with the system's words for why.
         {{"draw", "MODULE", "-o", "WORK/no/such/folder/out.png"}, 2, "",
          "WORK/no/such/folder/out.png" + no_path},
-        {{"draw", "MODULE", "-o", "WORK"}, 2, "", "WORK" + denied},
+        {{"draw", "MODULE", "-o", "WORK"}, 2, "", "WORK" + is_folder_out},
+        {{"run", "MODULE", "WORK/draw_folder.gbs", "--simulation", "WORK/table.sim"}, 2, "",
+         "WORK/draw_folder.gbs:1: WORK/folder.gau" + is_folder_out},
         {{"run", "MODULE", "WORK/draw_nowhere.gbs", "--simulation", "WORK/table.sim"}, 2, "",
          "WORK/draw_nowhere.gbs:1: WORK/no/such/folder/step.png" + no_path},
         // A Windows module that breaks the gauge format.
@@ -127,10 +135,14 @@ int main(int argc, char **argv) {
         {{"click", "BROKEN", "1", "1"}, 1, "", bad_kind},
         {{"run", "BROKEN", "WORK/session.gbs", "--simulation", "WORK/table.sim"}, 1, "", bad_kind},
         {{"view", "BROKEN"}, 1, "", bad_kind},
-        // The table next to the program is named as such, not by the system's path for it.
+        // A missing module is named first, before the script and the table.
+        {{"run", "MISSING", "WORK/missing.gbs"}, 2, "", "MISSING" + no_module_file},
+        {{"run", "MISSING", "WORK/session.gbs"}, 2, "", "MISSING" + no_module_file},
+        // The table in the program's folder is named by its path; this test
+        // runs outside the launcher, in Windows form.
         {{"run", "BROKEN", "WORK/session.gbs"}, 1, "",
-         "gaugebench run: no simulation table simulations\\bench.unknown_element_kind.sim next to "
-         "the program; clicks change nothing\n" + bad_kind},
+         "note: no simulation table TABLES\\bench.unknown_element_kind.sim; clicks change "
+         "nothing\n" + bad_kind},
     };
     auto named = [&](const std::string &text) {
         std::string out = replaced(text, "MISSING", work + "/missing.gau");
@@ -138,6 +150,7 @@ int main(int argc, char **argv) {
         out = replaced(out, "TEXT", work + "/text.gau");
         out = replaced(out, "MODULE", module);
         out = replaced(out, "BROKEN", broken);
+        out = replaced(out, "TABLES", tables);
         return replaced(out, "WORK", work);
     };
     for (const MessageCase &c : cases) {
@@ -154,6 +167,38 @@ int main(int argc, char **argv) {
               "  stderr \"%s\"\n  expected \"%s\"",
               line.c_str(), r.exit_code, c.exit_code, r.out.c_str(), out.c_str(), r.err.c_str(),
               err.c_str());
+    }
+    // Notes: a variable that no element reads, a click outside the gauge
+    // (192 x 90). The command does its work; the exit code stays 0.
+    struct NoteCase {
+        std::vector<std::string> args;
+        std::string err;  // all of it
+    };
+    const std::string unread = "note: no element of MODULE reads variable ";
+    const std::string outside = " lies outside the gauge, which is 192 x 90 pixels\n";
+    const std::vector<NoteCase> notes = {
+        {{"draw", "MODULE", "0x999=1", "-o", "WORK/out.png"}, unread + "0x999 (2457); its value changes nothing\n"},
+        {{"draw", "MODULE", "0x6A=1", "107=45", "20=3", "-o", "WORK/out.png"},
+         unread + "0x14 (20); its value changes nothing\n"},
+        {{"draw", "MODULE", "0x6A=1", "0x6B=45", "0x2D=270", "0x68=1", "-o", "WORK/out.png"}, ""},
+        {{"click", "MODULE", "500", "500"}, "note: 500, 500" + outside},
+        {{"click", "MODULE", "-1", "0"}, "note: -1, 0" + outside},
+        {{"click", "MODULE", "192", "5"}, "note: 192, 5" + outside},
+        {{"click", "MODULE", "5", "90"}, "note: 5, 90" + outside},
+        {{"click", "MODULE", "191", "89"}, ""},
+        {{"click", "MODULE", "0", "0"}, ""},
+    };
+    for (const NoteCase &c : notes) {
+        std::vector<std::string> args;
+        std::string line;
+        for (const std::string &arg : c.args) {
+            args.push_back(named(arg));
+            line += " " + arg;
+        }
+        const ToolResult r = run_tool(tool, args);
+        check(r.exit_code == 0 && !r.out.empty() && r.err == named(c.err),
+              "gaugebench%s: exit code %lu\n  stderr \"%s\"\n  expected \"%s\"", line.c_str(),
+              r.exit_code, r.err.c_str(), named(c.err).c_str());
     }
     return check_summary("messages_test");
 }

@@ -7,9 +7,12 @@
 // bench does not use, an empty file=, other makers' gauges that are not
 // installed, a module!gauge name and lines that cannot be read: each line
 // that cannot be used is named with its line, the rest is drawn (each gauge
-// its own draw, resized), a gauge that cannot be shown (or a module placed a
-// second time) but has a size is a labelled outline, the window is black and as large as what it holds, and
-// the exit code is 2.
+// its own draw, resized; a module placed twice at both places), a gauge that
+// cannot be shown but has a size is a labelled outline, the window is black
+// and as large as what it holds, and the exit code is 2. Modules are looked
+// for in the panel's folder, then in each --gauges folder in turn; a panel
+// file with a byte-order mark, in the ANSI code page, with names in another
+// case, sides of exactly 4096 and an OS/2 bitmap is read as the host reads it.
 // Usage: panel_files_test <gaugebench.exe> <dist dir> <well-formed test module> <work dir>
 #include <windows.h>
 
@@ -300,15 +303,13 @@ void check_line_forms(const std::string &tool, const std::string &dist, const st
     const ToolResult r = run_tool(tool, {"draw", "--panel", panel, "--gauges", gauges, "0x6A=1",
                                          "0x67=1", "0x6B=45", "-o", out});
     const std::string expected_err = replaced(replaced(
-        "P:13: gauge03: Cessna.Attitude is not installed: no Cessna.Attitude.gau in G\n"
-        "P:14: gauge04: Cessna.Altimeter is not installed: no Cessna.Altimeter.gau in G\n"
+        "P:13: gauge03: Cessna.Attitude is not installed: no Cessna.Attitude.gau in C or G\n"
+        "P:14: gauge04: Cessna.Altimeter is not installed: no Cessna.Altimeter.gau in C or G\n"
         "P:15: gauge05: radios!Com1 is a gauge inside the multi-gauge module radios.gau, which "
         "this bench does not read\n"
         "P:16: gauge06: taviron.AP_B: X \"ten\" is not a whole number\n"
-        "P:17: gauge07: expected NAME, X, Y[, WIDTH[, HEIGHT]], found 1 field\n"
-        "P:18: gauge08: taviron.AP_A is placed already on line 11; a module shows only once in "
-        "a process\n",
-        "P:", panel + ":"), " G\n", " " + gauges + "\n");
+        "P:17: gauge07: expected NAME, X, Y[, WIDTH[, HEIGHT]], found 1 field\n",
+        "P:", panel + ":"), " C or G\n", " " + work + "/cockpit or " + gauges + "\n");
     check(r.exit_code == 2 && r.out == out + ": 390 x 180 pixels\n" && r.err == expected_err,
           "draw --panel: exit code %lu\n  stdout \"%s\"\n  stderr \"%s\"\n  expected \"%s\"",
           r.exit_code, r.out.c_str(), r.err.c_str(), expected_err.c_str());
@@ -317,7 +318,7 @@ void check_line_forms(const std::string &tool, const std::string &dist, const st
     std::vector<Placed> placed;
     struct Own { std::string module; int x, y, width, height; } own[] = {
         {"taviron.AP_B", 10, 5, 0, 0}, {"taviron.AP_A", 10, 100, 200, 50},
-        {"bench.well_formed", 230, 100, 40, 30}};
+        {"bench.well_formed", 230, 100, 40, 30}, {"taviron.AP_A", 10, 160, 50, 20}};
     for (const Own &g : own) {
         const std::string alone = work + "/" + g.module + ".png";
         const ToolResult d = run_tool(tool, {"draw", gauges + "/" + g.module + ".gau", "0x6A=1",
@@ -328,20 +329,20 @@ void check_line_forms(const std::string &tool, const std::string &dist, const st
             return;
         placed.push_back({g.width ? resized(picture, g.width, g.height) : picture, g.x, g.y});
     }
-    const Outline outlines[] = {{300, 5, 390, 65}, {220, 5, 290, 45}, {10, 160, 60, 180}};
+    const Outline outlines[] = {{300, 5, 390, 65}, {220, 5, 290, 45}};
     PngPixels canvas;
     if (!read_drawing(out, canvas, "draw --panel") ||
         !check(canvas.width == 390 && canvas.height == 180, "the panel is %d x %d, expected 390 x 180",
                canvas.width, canvas.height))
         return;
-    int wrong = 0, label_pixels[3] = {0, 0, 0};
+    int wrong = 0, label_pixels[2] = {0, 0};
     std::string first;
     for (int y = 0; y < canvas.height; ++y)
         for (int x = 0; x < canvas.width; ++x) {
             const uint32_t seen = canvas.at(x, y);
             uint32_t expected = 0;  // black: the window has no bitmap
             bool label_or_black = false;
-            for (size_t i = 0; i < 3; ++i) {
+            for (size_t i = 0; i < 2; ++i) {
                 const Outline &o = outlines[i];
                 if (x < o.left || y < o.top || x >= o.right || y >= o.bottom)
                     continue;
@@ -361,9 +362,8 @@ void check_line_forms(const std::string &tool, const std::string &dist, const st
         }
     check(wrong == 0, "draw --panel: %d pixels are not the gauges at their places, the outlines "
           "and black; the first at %s", wrong, first.c_str());
-    check(label_pixels[0] > 20 && label_pixels[1] > 20 && label_pixels[2] > 20,
-          "the outlines carry no label: %d, %d and %d label pixels", label_pixels[0],
-          label_pixels[1], label_pixels[2]);
+    check(label_pixels[0] > 20 && label_pixels[1] > 20,
+          "the outlines carry no label: %d and %d label pixels", label_pixels[0], label_pixels[1]);
 }
 
 // No file= at all, the module in the panel file's own folder: the gauge on

@@ -15,8 +15,14 @@ struct UsageCase {
     std::vector<std::string> args;
     unsigned long exit_code;
     bool on_stdout;        // where the text goes; the other stream stays empty
-    const char *text;
+    const char *text;      // what it starts with (help) or all of it (an error)
 };
+
+// A usage error's whole text: the command, the reason, and where the usage is.
+std::string usage_error(const std::string &command, const std::string &why) {
+    const std::string program = command.empty() ? "gaugebench" : "gaugebench " + command;
+    return program + ": " + why + "\nsee \"" + program + " --help\"\n";
+}
 
 } // namespace
 
@@ -26,20 +32,86 @@ int main(int argc, char **argv) {
         return 2;
     }
     const std::string tool = argv[1], module = argv[2];
-    const UsageCase cases[] = {
+    const std::string bad_arguments = "give a module file and the pixel's X and Y";
+    const std::vector<UsageCase> helps = {
         {{"--help"}, 0, true, "usage: gaugebench COMMAND"},
         {{"check", "--help"}, 0, true, "usage: gaugebench check"},
+        {{"draw", "--help"}, 0, true, "usage: gaugebench draw"},
         {{"click", "--help"}, 0, true, "usage: gaugebench click"},
         {{"run", "--help"}, 0, true, "usage: gaugebench run"},
+        {{"view", "--help"}, 0, true, "usage: gaugebench view"},
         {{}, 2, false, "usage: gaugebench COMMAND"},
-        {{"frobnicate"}, 2, false, "unknown command \"frobnicate\""},
-        {{"check"}, 2, false, "usage: gaugebench check"},
-        {{"check", "--frob", module}, 2, false, "unknown option \"--frob\""},
+    };
+    for (const UsageCase &c : helps) {
+        std::string line;
+        for (const std::string &arg : c.args)
+            line += " " + arg;
+        const ToolResult r = run_tool(tool, c.args);
+        const std::string &said = c.on_stdout ? r.out : r.err;
+        const std::string &other = c.on_stdout ? r.err : r.out;
+        check(r.exit_code == c.exit_code && said.rfind(c.text, 0) == 0 && other.empty(),
+              "gaugebench%s: exit code %lu, stdout \"%.80s\", stderr \"%.80s\"", line.c_str(),
+              r.exit_code, r.out.c_str(), r.err.c_str());
+    }
+    // The top-level help names the options the commands share.
+    const ToolResult help = run_tool(tool, {"--help"});
+    for (const char *option : {"--json", "--panel", "--gauges", "--simulation", "--stop-wine",
+                               "--time-limit", "--in-process", "--version"})
+        check(holds(help.out, option), "gaugebench --help does not name %s", option);
+
+    // Every usage error in one form, exit code 2, nothing on standard output.
+    struct ErrorCase {
+        std::vector<std::string> args;
+        std::string err;
+    };
+    const std::vector<ErrorCase> errors = {
+        {{"frobnicate"}, usage_error("", "unknown command \"frobnicate\"")},
+        {{"--version", "x"}, usage_error("", "--version takes nothing after it")},
+        {{"--time-limit", "0", "check", module},
+         usage_error("", "--time-limit takes a whole number of seconds from 1 to 3600")},
+        {{"check"}, usage_error("check", "no module file given")},
+        {{"check", "--frob", module}, usage_error("check", "unknown option \"--frob\"")},
+        {{"draw", module}, usage_error("draw", "no output file given (-o OUT.png)")},
+        {{"draw", module, "--scale", "0", "-o", "x.png"},
+         usage_error("draw", "--scale takes a whole number from 1 to 64, not \"0\"")},
+        {{"draw", module, "-o"}, usage_error("draw", "-o needs a value")},
+        {{"click", module, "1"}, usage_error("click", bad_arguments)},
+        {{"click", "X"}, usage_error("click", bad_arguments)},
+        {{"click", module, "1", "2", "3"}, usage_error("click", "too many arguments: \"3\"")},
+        {{"click", module, "x", "1"}, usage_error("click", "X \"x\" is not a whole number of pixels")},
+        {{"click", module, "1", "y"}, usage_error("click", "Y \"y\" is not a whole number of pixels")},
+        {{"click", module, "1", "2", "--frob"}, usage_error("click", "unknown option --frob")},
+        {{"run", module}, usage_error("run", "give a module file and a script")},
+        {{"run", module, "a.gbs", "--simulation"}, usage_error("run", "--simulation needs a file")},
+        {{"run", module, "a.gbs", "--frob"}, usage_error("run", "unknown option \"--frob\"")},
+        {{"rules", "x"}, usage_error("rules", "unknown argument \"x\"")},
+        {{"view", module, "--scale", "0"},
+         usage_error("view", "--scale takes a whole number from 1 to 16, not \"0\"")},
+    };
+    for (const ErrorCase &c : errors) {
+        std::string line;
+        for (const std::string &arg : c.args)
+            line += " " + arg;
+        const ToolResult r = run_tool(tool, c.args);
+        check(r.exit_code == 2 && r.err == c.err && r.out.empty(),
+              "gaugebench%s: exit code %lu, stdout \"%.80s\", stderr \"%s\"", line.c_str(),
+              r.exit_code, r.out.c_str(), r.err.c_str());
+    }
+
+    // --version: the version and the commit the program was built from.
+    const ToolResult version = run_tool(tool, {"--version"});
+    const size_t commit_at = version.out.find("built from commit ");
+    const std::string commit =
+        commit_at == std::string::npos ? "" : version.out.substr(commit_at + 18, 12);
+    check(version.exit_code == 0 && version.out.rfind("gaugebench 1.0 ", 0) == 0 &&
+              commit.size() == 12 && commit.find_first_not_of("0123456789abcdef") == std::string::npos &&
+              version.err.empty(),
+          "gaugebench --version: exit code %lu, stdout \"%s\", stderr \"%s\"", version.exit_code,
+          version.out.c_str(), version.err.c_str());
+
+    // A file that cannot be read is no usage error: its own message alone.
+    const UsageCase cases[] = {
         {{"check", "no/such/file.gau"}, 2, false, "no/such/file.gau: cannot read the file"},
-        {{"click", module, "1"}, 2, false, "usage: gaugebench click"},
-        {{"click", module, "x", "1"}, 2, false, "usage: gaugebench click"},
-        {{"click", module, "1", "y"}, 2, false, "Y \"y\" is not a whole number of pixels"},
-        {{"run", module}, 2, false, "usage: gaugebench run"},
         {{"run", module, "no/such/script.gbs"}, 2, false,
          "no/such/script.gbs: cannot read the file: there is no such file"},
     };

@@ -201,6 +201,31 @@ def check_hold(exe, module, window, scratch, heading):
         after = shown_value(window, pictures, scratch, box)
         check(after == seen, f'held {held:.2f} s: the heading went on from {seen} to {after} after the release')
         heading = seen if seen is not None else heading
+    return heading
+
+
+def check_hold_sliding_off(exe, module, window, scratch, heading):
+    """The plus mark pressed, then the pointer slid off it with the button
+    still down: the mark's first step comes, and no more."""
+    box = (2 * 56, 2 * 2, 100, 38)  # the heading readout, at scale 2
+    pictures = readout_pictures(exe, scratch, module, '0x6B', range(heading, heading + 30))
+    subprocess.run(['xdotool', 'mousemove', '--window', window, str(2 * 105), str(2 * 33)], check=True, timeout=20)
+    subprocess.run(['xdotool', 'mousedown', '1'], check=True, timeout=20)
+    try:
+        time.sleep(0.15)
+        subprocess.run(['xdotool', 'mousemove', '--window', window, str(2 * 130), str(2 * 45)], check=True,
+                       timeout=20)
+        time.sleep(1.5)
+        slid = shown_value(window, pictures, scratch, box)
+        time.sleep(0.6)
+        later = shown_value(window, pictures, scratch, box)
+    finally:
+        subprocess.run(['xdotool', 'mouseup', '1'], check=True, timeout=20)
+    steps = None if slid is None else slid - heading
+    check(steps is not None and 1 <= steps <= 2 and later == slid,
+          f'a hold slid off the plus mark: the heading stepped {steps} times, then showed {later} '
+          f'(from {heading}); expected 1 or 2 steps, then none')
+    return slid if slid is not None else heading
 
 
 def single(exe, dist, scratch, keep_screenshot=None):
@@ -233,8 +258,40 @@ def single(exe, dist, scratch, keep_screenshot=None):
           f'after the clicks the window differs from draw at {differing(after, shot)} pixels')
     if keep_screenshot:
         pixels.write_png(keep_screenshot, shot)
-    check_hold(exe, module, window, scratch, 1)
+    heading = check_hold(exe, module, window, scratch, 1)
+    check_hold_sliding_off(exe, module, window, scratch, heading)
     end_with_key(window, view, 'alt+F4')
+    left = processes_left(exe)
+    check(not left, 'processes left behind: ' + '; '.join(left))
+
+
+def ticking(exe, module, scratch):
+    """A readout whose formatter alone changes its text, every value and
+    record unchanged: the window must show it in turn with and without its
+    digit, one of the two as draw shows the gauge."""
+    code, err, drawn = draw(exe, scratch, 'ticking.png', module, '--scale', '4')
+    if not check(drawn, f'draw of the ticking readout fails ({code}): {err}'):
+        return
+    view = subprocess.Popen(['wine', exe, 'view', module, '--scale', '4'], stdout=subprocess.PIPE,
+                            stderr=subprocess.PIPE, text=True)
+    window = find_window('bench test gauge', view)
+    if not check(window is not None, 'no window titled "bench test gauge" appeared'):
+        return
+    seen, changes, last = [], 0, None
+    deadline = time.time() + 15
+    while changes < 4 and time.time() < deadline:
+        shot = pixels.crop(screenshot(window, os.path.join(scratch, 'ticking.xwd')), 0, 0, drawn[0], drawn[1])
+        if shot != last and shot == pixels.crop(screenshot(window, os.path.join(scratch, 'ticking.xwd')),
+                                                0, 0, drawn[0], drawn[1]):
+            # the same picture twice in a row: not a capture halfway through a repaint
+            changes += last is not None
+            last = shot
+            if shot not in seen:
+                seen.append(shot)
+    check(changes >= 4 and len(seen) == 2 and drawn in seen,
+          f'the readout whose text changes by itself: {changes} changes of the window in 15 s among '
+          f'{len(seen)} pictures (draw\'s among them: {drawn in seen}); expected two pictures in turn')
+    end_with_key(window, view, 'Escape')
     left = processes_left(exe)
     check(not left, 'processes left behind: ' + '; '.join(left))
 
@@ -299,7 +356,8 @@ def resized(picture, width, height):
                             for x in range(width)] for y in range(height)]
 
 
-# The panel window's title, as [Window Titles] gives it, in more than ASCII.
+# The panel window's title, as [Window Titles] gives it (the section and its
+# key written here in another case), in more than ASCII.
 PANEL_TITLE = 'Pilote automatique – cabine é'
 OUTLINE = 0xFFC800   # the outline and label of a gauge that cannot be shown
 
@@ -311,7 +369,7 @@ def panel(exe, dist, scratch):
     write_bitmap(os.path.join(scratch, 'panel.bmp'), 560, 120)
     config = os.path.join(scratch, 'panel.cfg')
     with open(config, 'w', encoding='utf-8') as out:
-        out.write('[Window Titles]\nWindow00=' + PANEL_TITLE + '\n\n'
+        out.write('[window TITLES]\nwINDOW00=' + PANEL_TITLE + '\n\n'
                   '[Window00]\nfile=panel.bmp\n'
                   'gauge00=taviron.AP_B, 10, 10\n'                 # line 6: its own size
                   'gauge01=taviron.AP_A, 220, 20, 200\n'           # line 7: 200 x 50
@@ -378,8 +436,8 @@ def panel(exe, dist, scratch):
 def unicode_folders(exe, dist, scratch):
     """view of a module under folders named in Japanese, Cyrillic and with
     accents, started in that folder: the panel as draw draws it, a click, and
-    F2, which saves the picture there and names it on standard output in
-    UTF-8, byte for byte."""
+    F2, which saves the picture there and names it on standard output,
+    relative to that folder."""
     folder = os.path.join(scratch, '\u30d1\u30cd\u30eb', '\u041a\u0430\u0431\u0438\u043d\u0430', 'Cockpit_\u00e9')
     os.makedirs(folder, exist_ok=True)
     shutil.copy(os.path.join(dist, 'taviron.AP_B.gau'), folder)
@@ -410,7 +468,8 @@ def unicode_folders(exe, dist, scratch):
         time.sleep(0.3)
     end_with_key(window, view, 'Escape')
     out, err = view.communicate()
-    expected = b'saved ' + ('Z:' + saved.replace('/', '\\')).encode('utf-8') + b'\n'
+    # Saved in the current folder: named relative to it, as the user's system writes it.
+    expected = b'saved taviron.AP_B-001.png\n'
     check(out == expected, f'F2 says {out!r}, expected {expected!r} ({err!r})')
     check(os.path.exists(saved) and pixels.read_png(saved) == after,
           f'{saved} is not the picture shown after the click')
@@ -472,10 +531,14 @@ def faults(exe, fixtures, scratch):
 
 def main():
     args = sys.argv[1:]
-    blinking_module = None
+    blinking_module = ticking_module = None
     if '--blinking' in args:
         at = args.index('--blinking')
         blinking_module = windows_path(args[at + 1])
+        del args[at:at + 2]
+    if '--ticking' in args:
+        at = args.index('--ticking')
+        ticking_module = windows_path(args[at + 1])
         del args[at:at + 2]
     kind, exe, dist, scratch = args[:4]
     os.makedirs(scratch, exist_ok=True)
@@ -483,6 +546,8 @@ def main():
         single(exe, dist, scratch, args[4] if len(args) > 4 else None)
         if blinking_module:
             blinking(exe, blinking_module, scratch)
+        if ticking_module:
+            ticking(exe, ticking_module, scratch)
     elif kind == 'faults':
         faults(exe, args[4], scratch)
     elif kind == 'unicode':

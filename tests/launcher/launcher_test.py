@@ -2,13 +2,17 @@
 """The ./gaugebench launcher's wine session, met as a script meets it: each
 call's standard streams, read through one pipe, are free once the call ends,
 for the first call of a session and for calls that draw (whose desktop
-process wine would start with the caller's streams); the session stays after
-the calls, and --stop-wine ends every process of the prefix.
+process wine would start with the caller's streams); the keeper says it is
+ready; the session stays after the calls, one for calls of the same display,
+as long as GAUGEBENCH_SESSION_MINUTES says; --stop-wine ends every process of
+the prefix. The program's exit codes come through the launcher, and a path
+in any script reaches it whole from a caller in the C locale.
 
   launcher_test.py LAUNCHER TEST_PREFIX MODULE SCRATCH
 The launcher's calls use a copy of TEST_PREFIX, the test run's made prefix,
 in SCRATCH."""
 import os
+import shutil
 import subprocess
 import sys
 import time
@@ -56,13 +60,13 @@ def pipe_holders(inode):
     return holders
 
 
-def call(launcher, env, *args):
+def call(launcher, env, *args, cwd=None):
     """Runs the launcher with both streams into one pipe. Once it has ended:
     its exit code, what it wrote, and whoever else still holds the pipe."""
     read, write = os.pipe()
     inode = os.fstat(read).st_ino
     run = subprocess.Popen([launcher, *args], stdin=subprocess.DEVNULL, stdout=write, stderr=write,
-                           env=env)
+                           env=env, cwd=cwd)
     os.close(write)
     try:
         code = run.wait(timeout=120)
@@ -81,6 +85,88 @@ def call(launcher, env, *args):
     return code, text.decode(errors='replace'), holders
 
 
+def keeper_pid(prefix):
+    """The process id of the session's keeper as the launcher wrote it, if it runs."""
+    try:
+        with open(os.path.join(prefix, '.gaugebench-session')) as f:
+            pid = f.readline().strip()
+        with open(f'/proc/{pid}/cmdline', 'rb') as f:
+            return pid if b'session_keeper' in f.read() else None
+    except OSError:
+        return None
+
+
+def wait_until_gone(prefix, seconds):
+    deadline = time.time() + seconds
+    while prefix_processes(prefix) and time.time() < deadline:
+        time.sleep(0.2)
+    return prefix_processes(prefix)
+
+
+def session_cases(launcher, env, prefix, module, scratch):
+    """Exit codes, the C locale, the session's length and the one session per display."""
+    failing = os.path.join(scratch, 'failing.gbs')
+    with open(failing, 'w') as f:
+        f.write('expect text 0x6B "123"\n')
+    for name, args, expected in [
+            ('a check that passes', ['check', module], 0),
+            ('a script with a failing expect', ['run', module, failing], 1),
+            ('a file that is not there', ['check', os.path.join(scratch, 'none.gau')], 2),
+            ('bad usage', ['click', module], 2)]:
+        code, text, _ = call(launcher, env, *args)
+        check(code == expected, f'{name}: exit code {code} through the launcher, expected {expected}: {text!r}')
+
+    # A caller in the C locale, a folder name outside ASCII: the path comes back as typed.
+    folder = os.path.join(scratch, 'Cockpit_é パネル')
+    os.makedirs(folder, exist_ok=True)
+    copied = os.path.join(folder, 'taviron.AP_B.gau')
+    shutil.copyfile(module, copied)
+    c_env = dict(env, LC_ALL='C', LANG='C')
+    code, text, _ = call(launcher, c_env, 'check', copied)
+    check(code == 0 and f'{copied}: ok' in text, f'LC_ALL=C, {copied!r}: exit code {code}, {text!r}')
+
+    # A path the program makes itself, the table in its folder, in the Linux
+    # form: relative to the caller's folder, or whole outside it.
+    mine = os.path.join(scratch, 'mine.gau')
+    shutil.copyfile(module, mine)
+    script = os.path.join(scratch, 'click.gbs')
+    with open(script, 'w') as f:
+        f.write('click 5 5\n')
+    root = os.path.dirname(os.path.abspath(launcher))
+    for where, table in [(root, 'dist/simulations/mine.sim'),
+                         (os.path.join(root, 'dist'), 'simulations/mine.sim'),
+                         (scratch, os.path.join(root, 'dist', 'simulations', 'mine.sim'))]:
+        code, text, _ = call(launcher, env, 'run', mine, script, cwd=where)
+        said = f'note: no simulation table {table}; clicks change nothing\n'
+        check(code == 0 and text.startswith(said), f'run in {where}: exit code {code}, {text!r}, expected {said!r} first')
+
+    # One session for calls of the same display; each call writes the length it asks for.
+    stamp = os.path.join(prefix, '.gaugebench-last-call')
+    first = keeper_pid(prefix)
+    call(launcher, env, 'check', module)
+    check(first is not None and keeper_pid(prefix) == first,
+          f'a second call of the same display keeps the session: keeper {first}, then {keeper_pid(prefix)}')
+    for minutes, seconds in [(None, '900'), ('2', '120')]:
+        call_env = dict(env) if minutes is None else dict(env, GAUGEBENCH_SESSION_MINUTES=minutes)
+        call(launcher, call_env, 'check', module)
+        with open(stamp) as f:
+            held = f.read().strip()
+        check(held == seconds, f'GAUGEBENCH_SESSION_MINUTES={minutes}: the session lasts {held} s, expected {seconds}')
+    for bad in ['x', '-1', '1441', '1.5']:
+        code, text, _ = call(launcher, dict(env, GAUGEBENCH_SESSION_MINUTES=bad), 'check', module)
+        check(code == 2 and 'GAUGEBENCH_SESSION_MINUTES takes a whole number' in text,
+              f'GAUGEBENCH_SESSION_MINUTES={bad}: exit code {code}, {text!r}')
+    # 6 s after a call of the default length the session still runs; after
+    # a call with 0 it ends by itself.
+    call(launcher, env, 'check', module)
+    time.sleep(6)
+    check(keeper_pid(prefix) == first, 'the session ended within 6 s of a call of the default length')
+    code, text, _ = call(launcher, dict(env, GAUGEBENCH_SESSION_MINUTES='0'), 'check', module)
+    left = wait_until_gone(prefix, 30)
+    check(code == 0 and not left, 'GAUGEBENCH_SESSION_MINUTES=0: 30 s after the call still running: '
+          + '; '.join(line for _, line in left))
+
+
 def main():
     launcher, test_prefix, module, scratch = sys.argv[1:5]
     os.makedirs(scratch, exist_ok=True)
@@ -95,6 +181,7 @@ def main():
     env = dict(os.environ, GAUGEBENCH_WINEPREFIX=prefix)
     env.pop('DISPLAY', None)
     picture = os.path.join(scratch, 'launcher_draw.png')
+    ready = os.path.join(prefix, '.gaugebench-session-ready')
     try:
         call(launcher, env, '--stop-wine')
         cases = [
@@ -113,6 +200,10 @@ def main():
                   + '; '.join(holders))
         keepers = [line for _, line in prefix_processes(prefix) if 'session_keeper' in line]
         check(len(keepers) == 1, f'after the calls one session keeper runs, found {keepers}')
+        session = os.path.join(prefix, '.gaugebench-session')
+        check(os.path.exists(ready) and os.path.getmtime(ready) >= os.path.getmtime(session),
+              'the session keeper made no ready file once its session was up')
+        session_cases(launcher, env, prefix, module, scratch)
     finally:
         code, text, _ = call(launcher, env, '--stop-wine')
     check(code == 0, f'--stop-wine: exit code {code}, {text!r}')

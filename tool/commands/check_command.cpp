@@ -14,6 +14,7 @@
 #include "module_guard.h"
 #include "module_session.h"
 #include "tool_output.h"
+#include "usage_error.h"
 #include "user_files.h"
 
 namespace gaugebench {
@@ -198,15 +199,12 @@ int check_command(const Arguments &args) {
         else if (arg == "--strict")
             strict = true;
         else if (!arg.empty() && arg[0] == '-') {
-            print_err("gaugebench check: unknown option \"%s\"\n\n%s", arg.c_str(), check_usage);
-            return exit_usage;
+            return usage_error("check", "unknown option \"" + arg + "\"");
         } else
             modules.push_back(arg);
     }
-    if (modules.empty()) {
-        write_err(check_usage);
-        return exit_usage;
-    }
+    if (modules.empty())
+        return usage_error("check", "no module file given");
     Output output(json);
     if (is_child()) {
         // The child: each report whole into the report file for the tool.

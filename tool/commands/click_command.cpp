@@ -9,6 +9,7 @@
 #include "report_record.h"
 #include "module_session.h"
 #include "tool_output.h"
+#include "usage_error.h"
 #include "module_file_check.h"
 #include "user_files.h"
 #include "variable_values.h"
@@ -74,19 +75,19 @@ int click_command(const Arguments &args) {
     for (const std::string &arg : args) {
         if (arg == "--json")
             json = true;
+        else if (arg.size() > 2 && arg.compare(0, 2, "--") == 0)
+            return usage_error("click", "unknown option " + arg);
         else
             plain.push_back(arg);
     }
     int x = 0, y = 0;
-    if (plain.size() != 3) {
-        write_err(click_usage);
-        return exit_usage;
-    }
+    if (plain.size() != 3)
+        return usage_error("click", plain.size() < 3 ? "give a module file and the pixel's X and Y"
+                                                     : "too many arguments: \"" + plain[3] + "\"");
     for (size_t i : {size_t{1}, size_t{2}})
         if (!parse_pixel(plain[i], i == 1 ? x : y)) {
-            print_err("gaugebench click: %s \"%s\" is not a whole number of pixels\n%s",
-                    i == 1 ? "X" : "Y", plain[i].c_str(), click_usage);
-            return exit_usage;
+            return usage_error("click", std::string(i == 1 ? "X" : "Y") + " \"" + plain[i] +
+                                            "\" is not a whole number of pixels");
         }
     std::string why;
     if (!check_module_path(plain[0], why)) {
@@ -98,6 +99,10 @@ int click_command(const Arguments &args) {
         print_err("%s: %s\n", plain[0].c_str(), why.c_str());
         return exit_check_failed;
     }
+    const SIZE size = host.gauge_size();
+    if (x < 0 || y < 0 || x >= size.cx || y >= size.cy)
+        print_err("note: %d, %d lies outside the gauge, which is %ld x %ld pixels\n", x, y, size.cx,
+                  size.cy);
     const bench::Hit hit = host.click(x, y);
     const std::vector<PlacedArea> areas = place_areas(host);
     const PlacedArea *area = hit.area >= 0 ? &areas[hit.area] : nullptr;

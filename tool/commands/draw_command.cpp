@@ -4,15 +4,20 @@
 #include <stdio.h>
 #include <stdlib.h>
 
+#include <algorithm>
+
 #include "commands.h"
 #include "callback_answers.h"
+#include "element_kinds.h"
 #include "gauge_bench.h"
+#include "json_text.h"
 #include "module_session.h"
 #include "panel_layout.h"
 #include "panel_scene.h"
 #include "png_writer.h"
 #include "gauge_picture.h"
 #include "tool_output.h"
+#include "usage_error.h"
 #include "module_file_check.h"
 #include "user_files.h"
 #include "variable_values.h"
@@ -21,7 +26,7 @@ namespace gaugebench {
 
 const char draw_usage[] =
     "usage: gaugebench draw MODULE.gau [VAR=VALUE ...] [--scale N] -o OUT.png\n"
-    "       gaugebench draw --panel PANEL.CFG [--gauges DIR] [VAR=VALUE ...] [--scale N] -o OUT.png\n"
+    "       gaugebench draw --panel PANEL.CFG [--gauges DIR ...] [VAR=VALUE ...] [--scale N] -o OUT.png\n"
     "\n"
     "Draws one frame of the gauge as the host would: the life cycle up to draw,\n"
     "each VALUE written into every source of variable VAR (every other variable\n"
@@ -31,25 +36,22 @@ const char draw_usage[] =
     "With --panel, the first window section of the panel file that names a gauge\n"
     "or a background is drawn: its file= bitmap (none: black) with each gauge at\n"
     "its place (gaugeNN=NAME, X, Y[, WIDTH[, HEIGHT]]), at its own size, scaled to\n"
-    "WIDTH keeping its shape, or to WIDTH x HEIGHT; modules are looked for in DIR\n"
-    "or the file's folder. A gauge that cannot be shown is named with its line\n"
-    "and drawn as a labelled outline where its line gives its size; exit code 2\n"
-    "then.\n";
+    "WIDTH keeping its shape, or to WIDTH x HEIGHT; modules are looked for in the\n"
+    "file's folder, then in each --gauges DIR in the order given. A module placed\n"
+    "on several lines is one gauge, shown at each place. A gauge that cannot be\n"
+    "shown is named with its line and drawn as a labelled outline where its line\n"
+    "gives its size; exit code 2 then. -o names the picture file, not a folder.\n";
 
 namespace {
 
 struct DrawRequest {
     std::string module;
-    std::string panel, gauges_dir;
+    std::string panel;
+    std::vector<std::string> gauges_dirs;  // searched in turn after the panel's folder
     VariableValues values;
     int scale = 1;
     std::string output;
 };
-
-int usage_error(const std::string &why) {
-    print_err("gaugebench draw: %s\n%s", why.c_str(), draw_usage);
-    return exit_usage;
-}
 
 // False with why for a bad command line.
 bool parse_request(const Arguments &args, DrawRequest &request, std::string &why) {
@@ -66,7 +68,7 @@ bool parse_request(const Arguments &args, DrawRequest &request, std::string &why
             else if (arg == "--panel")
                 request.panel = value;
             else if (arg == "--gauges")
-                request.gauges_dir = value;
+                request.gauges_dirs.push_back(value);
             else if (!parse_whole_number(value, 1, 64, request.scale)) {
                 why = "--scale takes a whole number from 1 to 64, not \"" + value + "\"";
                 return false;
@@ -86,13 +88,28 @@ bool parse_request(const Arguments &args, DrawRequest &request, std::string &why
     }
     if (request.module.empty() == request.panel.empty())
         why = request.panel.empty() ? "no module file given" : "give either a module or --panel";
-    else if (!request.gauges_dir.empty() && request.panel.empty())
+    else if (!request.gauges_dirs.empty() && request.panel.empty())
         why = "--gauges goes with --panel";
     else if (request.output.empty())
         why = "no output file given (-o OUT.png)";
     else
         return true;
     return false;
+}
+
+// A variable given on the line that no element of the gauge reads changes
+// nothing in the picture: most often a mistyped number. Noted, not refused.
+void note_unread_variables(const bench::GaugeHost &host, const DrawRequest &request) {
+    std::vector<uint32_t> read;
+    for (const bench::TreeElement &element : host.elements())
+        if (const ElementKind *kind = element_kind(element.header->kind)) {
+            const std::vector<uint32_t> sources = kind->variables(*element.header);
+            read.insert(read.end(), sources.begin(), sources.end());
+        }
+    for (const auto &[id, value] : request.values)
+        if (std::find(read.begin(), read.end(), id) == read.end())
+            print_err("note: no element of %s reads variable %s; its value changes nothing\n",
+                      request.module.c_str(), id_text(id).c_str());
 }
 
 // The host's calls up to its first drawn frame: start_gauge's, then draw.
@@ -118,7 +135,7 @@ int write_picture(const Picture &picture, const DrawRequest &request) {
 int draw_panel(const DrawRequest &request) {
     PanelLayout layout;
     std::string why;
-    if (!read_panel_layout(request.panel, request.gauges_dir, layout, why)) {
+    if (!read_panel_layout(request.panel, request.gauges_dirs, layout, why)) {
         write_err(why + "\n");
         return exit_usage;
     }
@@ -150,7 +167,7 @@ int draw_command(const Arguments &args) {
     DrawRequest request;
     std::string why;
     if (!parse_request(args, request, why))
-        return usage_error(why);
+        return usage_error("draw", why);
     if (!request.panel.empty())
         return draw_panel(request);
     if (!check_module_path(request.module, why)) {
@@ -162,6 +179,7 @@ int draw_command(const Arguments &args) {
         print_err("%s: %s\n", request.module.c_str(), why.c_str());
         return exit_check_failed;
     }
+    note_unread_variables(host, request);
     run_up_to_draw(host);
     const CallbackAnswers answers = run_callbacks(host, request.values);
     Picture picture;

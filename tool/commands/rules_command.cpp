@@ -5,6 +5,7 @@
 #include "json_text.h"
 #include "text_format.h"
 #include "tool_output.h"
+#include "usage_error.h"
 
 namespace gaugebench {
 
@@ -23,8 +24,7 @@ int rules_command(const Arguments &args) {
     bool json = false;
     for (const std::string &arg : args) {
         if (arg != "--json") {
-            print_err("gaugebench rules: unknown argument \"%s\"\n\n%s", arg.c_str(), rules_usage);
-            return exit_usage;
+            return usage_error("rules", "unknown argument \"" + arg + "\"");
         }
         json = true;
     }

@@ -6,6 +6,7 @@
 #include "module_session.h"
 #include "script_runner.h"
 #include "tool_output.h"
+#include "usage_error.h"
 #include "module_file_check.h"
 #include "user_files.h"
 
@@ -27,7 +28,7 @@ const char run_usage[] =
     "and ends with \"N passed, M failed\" (exit code 1 if any failed). An unknown\n"
     "command or a bad argument stops the run at its line with exit code 2.\n"
     "\n"
-    "The simulation table is simulations/NAME.sim next to the program, NAME the\n"
+    "The simulation table is simulations/NAME.sim in the program's folder, NAME the\n"
     "module file's name without .gau, unless --simulation names another; with\n"
     "no table, clicks change nothing.\n";
 
@@ -35,21 +36,26 @@ int run_command(const Arguments &args) {
     std::vector<std::string> plain;
     std::string table;
     for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--simulation" && i + 1 < args.size()) {
+        if (args[i] == "--simulation") {
+            if (i + 1 >= args.size())
+                return usage_error("run", "--simulation needs a file");
             table = args[++i];
         } else if (!args[i].empty() && args[i][0] == '-') {
-            print_err("gaugebench run: unknown option \"%s\"\n\n%s", args[i].c_str(), run_usage);
-            return exit_usage;
+            return usage_error("run", "unknown option \"" + args[i] + "\"");
         } else {
             plain.push_back(args[i]);
         }
     }
-    if (plain.size() != 2) {
-        write_err(run_usage);
-        return exit_usage;
-    }
+    if (plain.size() != 2)
+        return usage_error("run", plain.size() < 2 ? "give a module file and a script"
+                                                   : "too many arguments: \"" + plain[2] + "\"");
     const std::string &module = plain[0], &script = plain[1];
     std::string why;
+    // The files in the order the line names them: the module first.
+    if (!check_module_path(module, why)) {
+        write_err(why + "\n");
+        return exit_usage;
+    }
     std::vector<ScriptStep> steps;
     Simulation simulation;
     if (!read_script(script, steps, why)) {
@@ -57,19 +63,15 @@ int run_command(const Arguments &args) {
         return exit_usage;
     }
     // Without a table of its own a module meets an empty simulation: its
-    // clicks are reported as events that change nothing. The table next to
-    // the program is named as such, not by the path the system gives it.
+    // clicks are reported as events that change nothing. The table in the
+    // program's folder is named as the user's system writes its path.
     const std::string table_path = table.empty() ? default_simulation_path(module) : table;
     const std::string table_name = table.empty() ? default_simulation_name(module) : table;
     if (table.empty() && !file_exists(table_path)) {
-        print_err("gaugebench run: no simulation table %s; clicks change nothing\n",
+        print_err("note: no simulation table %s; clicks change nothing\n",
                   table_name.c_str());
         simulation.load_empty(table_name);
     } else if (!simulation.load(table_path, why, table_name)) {
-        write_err(why + "\n");
-        return exit_usage;
-    }
-    if (!check_module_path(module, why)) {
         write_err(why + "\n");
         return exit_usage;
     }

@@ -12,6 +12,7 @@
 #include "panel_layout.h"
 #include "panel_scene.h"
 #include "tool_output.h"
+#include "usage_error.h"
 #include "module_file_check.h"
 #include "user_files.h"
 #include "variable_values.h"
@@ -21,7 +22,7 @@ namespace gaugebench {
 
 const char view_usage[] =
     "usage: gaugebench view MODULE.gau... [--scale N] [VAR=VALUE ...]\n"
-    "       gaugebench view --panel PANEL.CFG [--gauges DIR] [--scale N] [VAR=VALUE ...]\n"
+    "       gaugebench view --panel PANEL.CFG [--gauges DIR ...] [--scale N] [VAR=VALUE ...]\n"
     "\n"
     "Opens a window per module (or per window section of the panel file, titled\n"
     "as its [Window Titles] section says, laid out as draw --panel lays it out)\n"
@@ -37,15 +38,15 @@ namespace {
 
 struct ViewRequest {
     std::vector<std::string> modules;
-    std::string panel, gauges_dir;
+    std::string panel;
+    std::vector<std::string> gauges_dirs;  // searched in turn after the panel's folder
     VariableValues values;
     int scale = 2;
     int stats_seconds = 0;
 };
 
 int usage_error(const std::string &why) {
-    print_err("gaugebench view: %s\n%s", why.c_str(), view_usage);
-    return exit_usage;
+    return gaugebench::usage_error("view", why);
 }
 
 bool parse_request(const Arguments &args, ViewRequest &request, std::string &why) {
@@ -60,7 +61,7 @@ bool parse_request(const Arguments &args, ViewRequest &request, std::string &why
             if (arg == "--panel")
                 request.panel = value;
             else if (arg == "--gauges")
-                request.gauges_dir = value;
+                request.gauges_dirs.push_back(value);
             else if (arg == "--scale" && !parse_whole_number(value, 1, 16, request.scale))
                 why = "--scale takes a whole number from 1 to 16, not \"" + value + "\"";
             else if (arg == "--stats" && !parse_whole_number(value, 1, 3600, request.stats_seconds))
@@ -84,7 +85,7 @@ bool parse_request(const Arguments &args, ViewRequest &request, std::string &why
         why = request.panel.empty() ? "no module file given" : "give either modules or --panel";
         return false;
     }
-    if (!request.gauges_dir.empty() && request.panel.empty()) {
+    if (!request.gauges_dirs.empty() && request.panel.empty()) {
         why = "--gauges goes with --panel";
         return false;
     }
@@ -141,7 +142,7 @@ int view_command(const Arguments &args) {
     size_t problem_count = 0;
     if (!request.panel.empty()) {
         PanelLayout layout;
-        if (!read_panel_layout(request.panel, request.gauges_dir, layout, why)) {
+        if (!read_panel_layout(request.panel, request.gauges_dirs, layout, why)) {
             write_err(why + "\n");
             return exit_usage;
         }

@@ -102,7 +102,12 @@ bool write_file(const std::string &path, const void *data, size_t size, std::str
     HANDLE file = CreateFileW(system_path(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-        why = path + ": cannot write the file: " + system_words(GetLastError());
+        const DWORD error = GetLastError();
+        // A folder of that name: said as reading says it, not with the
+        // system's "Access denied".
+        const DWORD attributes = GetFileAttributesW(system_path(path).c_str());
+        const bool folder = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+        why = path + ": cannot write the file: " + (folder ? "it is a folder" : system_words(error));
         return false;
     }
     DWORD written = 0;

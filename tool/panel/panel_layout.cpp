@@ -125,14 +125,27 @@ bool parse_gauge(const std::string &value, PanelGauge &gauge, std::string &why) 
     return true;
 }
 
-// Finds the gauge's module file; a gauge that cannot be shown keeps an empty
-// path and adds a problem.
-// A module is loaded once in a process, so it shows once: the lines that
-// placed one so far, by its path in lower case.
-using PlacedModules = std::vector<std::pair<std::string, int>>;
+std::string lower_case(std::string text) {
+    for (char &c : text)
+        c = char(tolower(static_cast<unsigned char>(c)));
+    return text;
+}
 
-void find_module(PanelGauge &gauge, const std::string &module_dir, PlacedModules &placed,
-                 std::vector<PanelProblem> &problems) {
+// The folders to look in, as messages name them: "." for the current one.
+std::string folder_list(const std::vector<std::string> &folders) {
+    std::string list;
+    for (size_t i = 0; i < folders.size(); ++i)
+        list += (i == 0 ? "" : i + 1 == folders.size() ? " or " : ", ") +
+                (folders[i].empty() ? std::string(".") : folders[i]);
+    return list;
+}
+
+// Finds the gauge's module file in the first of `folders` that has it; a
+// gauge that cannot be shown keeps an empty path and adds a problem. A
+// module found for an earlier line is the same module again (the system's
+// file names are of any case), given the same index.
+void find_module(PanelGauge &gauge, const std::vector<std::string> &folders, bool dirs_given,
+                 std::vector<PanelModule> &modules, std::vector<PanelProblem> &problems) {
     auto problem = [&](const std::string &why_not, const std::string &text) {
         gauge.why_not = why_not;
         problems.push_back({gauge.line, gauge.where + ": " + text});
@@ -144,39 +157,46 @@ void find_module(PanelGauge &gauge, const std::string &module_dir, PlacedModules
                                                ".gau, which this bench does not read");
         return;
     }
-    const std::string path = joined(module_dir, gauge.name + ".gau");
-    std::string key = path, why;
-    for (char &c : key)
-        c = char(tolower(static_cast<unsigned char>(c)));
-    for (const auto &[other, line] : placed)
-        if (other == key) {
-            problem("shown already", gauge.name + " is placed already on line " +
-                                         std::to_string(line) +
-                                         "; a module shows only once in a process");
+    std::string path;
+    for (const std::string &folder : folders) {
+        path = joined(folder, gauge.name + ".gau");
+        if (file_exists(path))
+            break;
+        path.clear();
+    }
+    if (path.empty()) {
+        problem("not installed", gauge.name + " is not installed: no " + gauge.name + ".gau in " +
+                                     folder_list(folders) +
+                                     (dirs_given ? "" : " (--gauges DIR names a folder to look in too)"));
+        return;
+    }
+    for (size_t i = 0; i < modules.size(); ++i)
+        if (lower_case(modules[i].path) == lower_case(path)) {
+            gauge.path = modules[i].path;
+            gauge.module = int(i);
             return;
         }
-    if (!file_exists(path)) {
-        problem("not installed", gauge.name + " is not installed: no " + gauge.name + ".gau in " +
-                                     (module_dir.empty() ? "." : module_dir));
-    } else if (!check_module_path(path, why)) {
+    std::string why;
+    if (!check_module_path(path, why)) {
         problem("not a module", why);
-    } else {
-        gauge.path = path;
-        placed.push_back({key, gauge.line});
+        return;
     }
+    gauge.path = path;
+    gauge.module = int(modules.size());
+    modules.push_back({path, gauge.line});
 }
 
 } // namespace
 
-bool read_panel_layout(const std::string &path, const std::string &gauges_dir, PanelLayout &out,
-                       std::string &why) {
+bool read_panel_layout(const std::string &path, const std::vector<std::string> &gauges_dirs,
+                       PanelLayout &out, std::string &why) {
     std::string bytes;
     if (!read_file(path, bytes, why))
         return false;
     const std::string folder = folder_of(path);
-    const std::string module_dir = gauges_dir.empty() ? folder : gauges_dir;
+    std::vector<std::string> module_folders = {folder};
+    module_folders.insert(module_folders.end(), gauges_dirs.begin(), gauges_dirs.end());
     std::vector<std::pair<std::string, std::string>> titles;
-    PlacedModules placed;
     enum { other_section, titles_section, window_section } section = other_section;
     const std::vector<std::string> lines = lines_of(file_text(bytes));
     for (size_t index = 0; index < lines.size(); ++index) {
@@ -238,7 +258,7 @@ bool read_panel_layout(const std::string &path, const std::string &gauges_dir, P
                 out.problems.push_back({number, gauge.where + ": " + problem});
                 continue;
             }
-            find_module(gauge, module_dir, placed, out.problems);
+            find_module(gauge, module_folders, !gauges_dirs.empty(), out.modules, out.problems);
             window.gauges.push_back(gauge);
         }
     }

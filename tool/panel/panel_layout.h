@@ -25,9 +25,11 @@ constexpr int largest_panel_side = 4096;
 
 struct PanelGauge {
     int line = 0;                // where the file gives it
+    int module = -1;             // its module in PanelLayout::modules; -1 if it cannot be shown
     std::string where;           // "panel.cfg:6: gauge00", how messages name the line
     std::string name;            // as written, without ".gau": "taviron.AP_B", "radios!Com1"
     std::string path;            // the module file found for it; empty if it cannot be shown
+                                 // (a module placed on several lines: the same path on each)
     std::string why_not;         // why it cannot be shown: "not installed", ...
     int x = 0, y = 0;
     int width = 0;               // 0: the gauge's own size
@@ -60,15 +62,25 @@ struct PanelProblem {
 // they were found.
 std::vector<std::string> in_file_order(std::vector<PanelProblem> problems);
 
+// A module file that the panel places, once for all its lines: the host
+// loads a module once and shows its one gauge, in one state, at every place
+// and in every window that names it.
+struct PanelModule {
+    std::string path;        // as found: the folder as the user wrote it, then the file name
+    int first_line = 0;      // the first line that places it
+};
+
 struct PanelLayout {
     std::vector<PanelWindow> windows;
+    std::vector<PanelModule> modules;   // in the order of their first lines
     std::vector<PanelProblem> problems;
 };
 
-// Reads the file; module files are looked for in `gauges_dir`, or in the
-// file's own folder when that is empty. False with why if the file cannot be
-// read at all; a line that cannot be used only adds a problem.
-bool read_panel_layout(const std::string &path, const std::string &gauges_dir, PanelLayout &out,
-                       std::string &why);
+// Reads the file; module files are looked for in the file's own folder, then
+// in each of `gauges_dirs` in turn (the simulator's Gauges folder, say). False
+// with why if the file cannot be read at all; a line that cannot be used
+// only adds a problem.
+bool read_panel_layout(const std::string &path, const std::vector<std::string> &gauges_dirs,
+                       PanelLayout &out, std::string &why);
 
 } // namespace gaugebench

@@ -2,6 +2,7 @@
 #include "panel_scene.h"
 
 #include <algorithm>
+#include <map>
 
 #include "bitmap_file.h"
 #include "picture_canvas.h"
@@ -79,19 +80,29 @@ void PanelScene::open_window(const PanelWindow &window, const VariableValues &st
             problems.push_back({window.background_line, window.background_where + ": " + why});
     }
     LONG right = background.width, bottom = background.height;
+    // The live gauge of each module opened so far, by its index in the
+    // layout; null for one that did not open.
+    std::map<int, std::shared_ptr<LiveGauge>> opened;
     for (const PanelGauge &placed : window.gauges) {
         std::string why_not = placed.why_not;
         if (!placed.path.empty()) {
-            auto gauge = std::make_unique<LiveGauge>();
+            const bool first = opened.find(placed.module) == opened.end();
+            std::shared_ptr<LiveGauge> &gauge = opened[placed.module];
             std::string why;
-            if (gauge->open(placed.path, start, why)) {
+            if (first) {
+                gauge = std::make_shared<LiveGauge>();
+                if (!gauge->open(placed.path, start, why))
+                    gauge.reset();
+            }
+            if (gauge) {
                 const RECT box = placed_box(placed, gauge->size());
                 right = std::max(right, box.right);
                 bottom = std::max(bottom, box.bottom);
-                gauges_.push_back({std::move(gauge), box});
+                gauges_.push_back({gauge, box});
                 continue;
             }
-            problems.push_back({placed.line, placed.where + ": " + placed.path + ": " + why});
+            if (first)
+                problems.push_back({placed.line, placed.where + ": " + placed.path + ": " + why});
             why_not = "does not open";
         }
         if (placed.has_box()) {
@@ -107,15 +118,26 @@ void PanelScene::open_window(const PanelWindow &window, const VariableValues &st
         base_ = base_picture(background, stand_ins_, size_);
 }
 
+std::vector<LiveGauge *> PanelScene::live_gauges() const {
+    std::vector<LiveGauge *> live;
+    for (const PlacedGauge &placed : gauges_)
+        if (std::find(live.begin(), live.end(), placed.gauge.get()) == live.end())
+            live.push_back(placed.gauge.get());
+    return live;
+}
+
 void PanelScene::close() {
-    for (PlacedGauge &placed : gauges_)
-        placed.gauge->close();
+    for (LiveGauge *gauge : live_gauges())
+        gauge->close();
 }
 
 bool PanelScene::shows_one_gauge() const {
-    return gauges_.size() == 1 && base_.width == 0 && gauges_[0].box.left == 0 &&
-           gauges_[0].box.top == 0 && gauges_[0].box.right == size_.cx &&
-           gauges_[0].box.bottom == size_.cy;
+    if (gauges_.size() != 1 || base_.width != 0)
+        return false;
+    const RECT &box = gauges_[0].box;
+    const SIZE own = gauges_[0].gauge->size();
+    return box.left == 0 && box.top == 0 && box.right == size_.cx && box.bottom == size_.cy &&
+           box.right == own.cx && box.bottom == own.cy;
 }
 
 const Picture &PanelScene::picture() const {
@@ -124,8 +146,8 @@ const Picture &PanelScene::picture() const {
 
 bool PanelScene::next_frame() {
     bool changed = !composed_;
-    for (PlacedGauge &placed : gauges_)
-        changed = placed.gauge->next_frame() || changed;
+    for (LiveGauge *gauge : live_gauges())
+        changed = gauge->next_frame() || changed;
     composed_ = true;
     if (!changed || shows_one_gauge())
         return changed;

@@ -16,8 +16,10 @@
 
 namespace gaugebench {
 
+// A gauge at one place. A module placed more than once in a window is one
+// live gauge, shared by its places: one state, shown at each.
 struct PlacedGauge {
-    std::unique_ptr<LiveGauge> gauge;
+    std::shared_ptr<LiveGauge> gauge;
     RECT box;  // where its picture lies on the canvas, right and bottom exclusive
 };
 
@@ -54,6 +56,8 @@ public:
 private:
     // One gauge at its own size, alone: its own picture is the scene's.
     bool shows_one_gauge() const;
+    // Each live gauge once, however many places show it.
+    std::vector<LiveGauge *> live_gauges() const;
 
     std::vector<PlacedGauge> gauges_;
     std::vector<StandIn> stand_ins_;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "shown_paths.h"
 #include "user_files.h"
 #include "wide_text.h"
 
@@ -179,7 +180,7 @@ std::string default_simulation_path(const std::string &module_path) {
 }
 
 std::string default_simulation_name(const std::string &module_path) {
-    return table_of(module_path) + " next to the program";
+    return shown_path(default_simulation_path(module_path));
 }
 
 } // namespace gaugebench

@@ -48,7 +48,8 @@ private:
 // The table the tool uses for a module by default: simulations/NAME.sim next
 // to the program, NAME being the module file's name without ".gau".
 std::string default_simulation_path(const std::string &module_path);
-// The same as messages name it: "simulations\NAME.sim next to the program".
+// The same as messages name it: as the user's system writes it, relative
+// to the current folder where it lies under it ("dist/simulations/NAME.sim").
 std::string default_simulation_name(const std::string &module_path);
 
 } // namespace gaugebench

@@ -5,6 +5,7 @@
 #include <stdio.h>
 
 #include "tool_output.h"
+#include "shown_paths.h"
 #include "user_files.h"
 #include "wide_text.h"
 
@@ -305,7 +306,7 @@ void ViewWindow::save_picture() {
     }
     wchar_t full[MAX_PATH];
     const std::string saved = GetFullPathNameW(system_path(name).c_str(), MAX_PATH, full, nullptr)
-                                  ? narrow(full)
+                                  ? shown_path(narrow(full))
                                   : name;
     note("saved " + saved);
     write_out("saved " + saved + "\n");
