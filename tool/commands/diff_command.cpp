@@ -6,6 +6,7 @@
 #include "png_writer.h"
 #include "snapshot_comparison.h"
 #include "tool_output.h"
+#include "usage_error.h"
 #include "user_files.h"
 #include "variable_values.h"
 
@@ -89,8 +90,7 @@ int diff_command(const Arguments &args) {
     DiffOptions o;
     std::string why;
     if (!parse_options(args, o, why)) {
-        print_err("gaugebench diff: %s\n\n%s", why.c_str(), diff_usage);
-        return exit_usage;
+        return usage_error("diff", why);
     }
     for (const std::string &module : o.modules)
         if (!check_module_file(module, why)) {

@@ -18,6 +18,7 @@
 #include "session_shrinking.h"
 #include "text_format.h"
 #include "tool_output.h"
+#include "usage_error.h"
 #include "user_files.h"
 
 namespace gaugebench {
@@ -157,8 +158,7 @@ int fuzz_command(const Arguments &args) {
     FuzzOptions o;
     std::string why;
     if (!parse_options(args, o, why)) {
-        print_err("gaugebench fuzz: %s\n\n%s", why.c_str(), fuzz_usage);
-        return exit_usage;
+        return usage_error("fuzz", why);
     }
     if (!check_module_file(o.module, why)) {
         write_err(why + "\n");

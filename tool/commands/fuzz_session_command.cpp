@@ -15,14 +15,14 @@
 #include "session_player.h"
 #include "text_format.h"
 #include "tool_output.h"
+#include "usage_error.h"
 #include "user_files.h"
 
 namespace gaugebench {
 
 int fuzz_session_command(const Arguments &args) {
     if (args.size() < 3) {
-        write_err("gaugebench fuzz-session is the fuzz command's own\n");
-        return exit_usage;
+        return usage_error("fuzz-session", "it is the fuzz command's own, for its child");
     }
     const std::string &module = args[0];
     const bool replay = args[1] == "--replay";
@@ -48,8 +48,7 @@ int fuzz_session_command(const Arguments &args) {
                 replayed.push_back(step);
         }
     } else if (args.size() < 5) {
-        write_err("gaugebench fuzz-session: --explore SEED STEPS MS\n");
-        return exit_usage;
+        return usage_error("fuzz-session", "--explore takes SEED STEPS MS");
     }
     Simulation simulation;
     const std::string table_path = table.empty() ? default_simulation_path(module) : table;
