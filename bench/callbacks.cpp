@@ -9,6 +9,7 @@
 #include <cmath>
 #include <limits>
 
+#include "call_thunk.h"
 #include "gauge_bench.h"
 
 namespace bench {
@@ -65,7 +66,10 @@ double GaugeHost::lamp_index(IconElement *lamp, double value) {
         watched_call(callback_name(&lamp->header), reinterpret_cast<const void *>(lamp->callback),
                      [](void *p) {
                          auto &call = *static_cast<LampCall *>(p);
-                         call.result = call.lamp->callback(&call.lamp->source);
+                         const uint32_t source =
+                             uint32_t(reinterpret_cast<uintptr_t>(&call.lamp->source));
+                         call.result = call_module_code(
+                             reinterpret_cast<const void *>(call.lamp->callback), {source}, true);
                      },
                      &c);
     if (watch_calls_ && result.returned() && !std::isfinite(c.result))
@@ -84,7 +88,11 @@ double GaugeHost::format(StringElement *readout, double value) {
         watched_call(callback_name(&readout->header), reinterpret_cast<const void *>(readout->callback),
                      [](void *p) {
                          auto &call = *static_cast<FormatCall *>(p);
-                         call.result = call.readout->callback(call.value);
+                         uint32_t value[2];
+                         memcpy(value, &call.value, sizeof value);
+                         call.result = call_module_code(
+                             reinterpret_cast<const void *>(call.readout->callback),
+                             {value[0], value[1]}, true);
                      },
                      &c);
     if (!watch_calls_ || !result.returned() || chosen)

@@ -114,6 +114,8 @@ enum class CallEnd {
     outside_code,    // not called: the address lies outside the module's code
     forbidden_entry, // stopped where it called an entry that no module may call
     faulted,         // an exception left the call unhandled
+    broke_convention, // returned, but with the CPU state changed (call_thunk.h)
+    left_behind,     // the module's unload found something of it still at work
 };
 
 // The one result of a call into module code (or of the loader's work on the
@@ -123,7 +125,6 @@ struct CallResult {
     std::string call;        // as the reports name it: "GaugeHeader.draw at 0x10001234",
                              // "element 1 (child 1 of the root): its callback at 0x10001154"
     std::string report;      // the call and what happened to it; empty when it returned
-    uint32_t exception = 0;  // the exception's code, when it faulted
     bool returned() const { return end == CallEnd::returned; }
 };
 
@@ -143,6 +144,13 @@ protected:
 
 // The process's one monitor; null for none.
 void monitor_calls(CallMonitor *monitor);
+
+// True once a module stayed loaded after its unload (it pinned itself): its
+// last DLL entry call, the one the process's exit makes, has been made under
+// the guard as the module unloaded, and the program must end its process
+// with TerminateProcess, so that the loader does not call the entry again.
+// No other module is checked in such a process.
+bool modules_stay_loaded();
 
 // "access violation reading 0x00000000", "illegal instruction", ...: what an
 // exception record says, as the reports put it.
@@ -166,6 +174,10 @@ protected:
 
 class GaugeHost {
 public:
+    // How long the module's unload waits for the threads its code started
+    // to end before it reports the first that still runs.
+    static constexpr DWORD thread_end_wait_ms = 2000;
+
     // Size of the text buffer the bench gives each readout (text_buffers.h).
     static constexpr size_t text_buffer_size = TextBuffers::size;
 
@@ -237,20 +249,23 @@ public:
 
     // The module's routines, called through its own records. False, with
     // error() saying why, if the routine did not return: it called an entry
-    // that no module may call (see above), faulted, or lies outside the
-    // module's code.
-    bool module_init();
-    bool module_deinit();
-    bool query();
-    bool install(uint32_t value);
-    bool initialize();
-    bool update();
-    bool generate(uint32_t value);
-    bool draw();
-    bool kill();
+    // that no module may call (see above), faulted, lies outside the
+    // module's code or broke a calling convention (call_thunk.h). A program
+    // whose monitor ends the run at such a call (the tool's) never sees
+    // false from one that reached module code; it sees false only for a
+    // call refused before any ran ("no module is loaded").
+    [[nodiscard]] bool module_init();
+    [[nodiscard]] bool module_deinit();
+    [[nodiscard]] bool query();
+    [[nodiscard]] bool install(uint32_t value);
+    [[nodiscard]] bool initialize();
+    [[nodiscard]] bool update();
+    [[nodiscard]] bool generate(uint32_t value);
+    [[nodiscard]] bool draw();
+    [[nodiscard]] bool kill();
 
     // Writes value into the lamp's source and calls its callback; not-a-number
-    // if the callback did not return (last_call() says why).
+    // if the callback did not return (error() says why).
     double lamp_index(IconElement *lamp, double value);
     // Gives the readout its text buffer and calls its formatter with value;
     // not-a-number if it did not return.
@@ -290,11 +305,15 @@ private:
     bool read_gauge_size();
     bool terminated_text(const char *text) const;
     void unload();
+    void left_behind(const std::string &report);
+    bool start_and_end_host_thread(const std::string &entry_call);
+    void find_handlers_left(uintptr_t base, size_t size);
+    void exit_with_module(HMODULE module, const void *entry, const std::string &entry_name);
 
     // The one way into module code: refused unless `code` lies in the
     // module's code (null: the loader's own work, nothing to check), else run
-    // under the guard. The result is kept in last_call() and shown to the
-    // monitor.
+    // under the guard. The report goes into error() when the code did not
+    // return, the result to the monitor.
     CallResult call(const std::string &name, const void *code, void (*body)(void *),
                     void *context);
     template <typename Body> CallResult call(const std::string &name, const void *code, Body &body) {
@@ -306,8 +325,7 @@ private:
     // A call refused before it ran, as it is reported.
     CallResult refuse(const std::string &called);
     CallResult finish(CallResult result);
-    bool run_gauge(const char *field, const void *code, void (*body)(GaugeHeader *, uint32_t),
-                   uint32_t value);
+    bool run_gauge(const char *field, const void *code, bool takes_value, uint32_t value);
     // A callback's name in the reports, with the call's number after the first.
     std::string callback_name(const ElementHeader *element);
     // call() judged by the call rules when they are watched.

@@ -1,5 +1,6 @@
 // Playing the host: the table a module calls through, what a service call
 // does to the host, and the module's routines called through its own records.
+#include "call_thunk.h"
 #include "gauge_bench.h"
 #include "service_tables.h"
 
@@ -13,18 +14,22 @@ template <typename Routine> const void *code(Routine routine) {
     return reinterpret_cast<const void *>(routine);
 }
 
+// A gauge routine through the call thunk: with its one argument or none.
 struct GaugeCall {
-    void (*body)(GaugeHeader *, uint32_t);
-    GaugeHeader *gauge;
+    const void *routine;
+    bool takes_value;
     uint32_t value;
 };
 
 void call_gauge(void *context) {
     const GaugeCall &c = *static_cast<GaugeCall *>(context);
-    c.body(c.gauge, c.value);
+    if (c.takes_value)
+        call_module_code(c.routine, {c.value}, false);
+    else
+        call_module_code(c.routine, {}, false);
 }
 
-void call_routine(void *routine) { reinterpret_cast<ModuleRoutine>(routine)(); }
+void call_routine(void *routine) { call_module_code(routine, {}, false); }
 
 } // namespace
 
@@ -82,38 +87,24 @@ bool GaugeHost::module_deinit() {
         .returned();
 }
 
-bool GaugeHost::run_gauge(const char *field, const void *routine,
-                          void (*body)(GaugeHeader *, uint32_t), uint32_t value) {
+bool GaugeHost::run_gauge(const char *field, const void *routine, bool takes_value,
+                          uint32_t value) {
     connect_if_empty();
-    GaugeCall context = {body, gauge_, value};
+    GaugeCall context = {routine, takes_value, value};
     return watched_call(std::string("GaugeHeader.") + field, routine, call_gauge, &context).returned();
 }
 
 // Each routine is named by its field and found through the gauge header.
-#define GAUGE_ROUTINE(field, body, value)                                                         \
-    (gauge_ ? run_gauge(#field, code(gauge_->field), body, value)                                 \
+#define GAUGE_ROUTINE(field, takes_value, value)                                                  \
+    (gauge_ ? run_gauge(#field, code(gauge_->field), takes_value, value)                          \
             : fail("module-not-loaded", "GaugeHeader." #field ": no module is loaded"))
 
-bool GaugeHost::query() {
-    return GAUGE_ROUTINE(query, [](GaugeHeader *g, uint32_t) { g->query(); }, 0);
-}
-bool GaugeHost::install(uint32_t value) {
-    return GAUGE_ROUTINE(install, [](GaugeHeader *g, uint32_t v) { g->install(v); }, value);
-}
-bool GaugeHost::initialize() {
-    return GAUGE_ROUTINE(initialize, [](GaugeHeader *g, uint32_t) { g->initialize(); }, 0);
-}
-bool GaugeHost::update() {
-    return GAUGE_ROUTINE(update, [](GaugeHeader *g, uint32_t) { g->update(); }, 0);
-}
-bool GaugeHost::generate(uint32_t value) {
-    return GAUGE_ROUTINE(generate, [](GaugeHeader *g, uint32_t v) { g->generate(v); }, value);
-}
-bool GaugeHost::draw() {
-    return GAUGE_ROUTINE(draw, [](GaugeHeader *g, uint32_t) { g->draw(); }, 0);
-}
-bool GaugeHost::kill() {
-    return GAUGE_ROUTINE(kill, [](GaugeHeader *g, uint32_t) { g->kill(); }, 0);
-}
+bool GaugeHost::query() { return GAUGE_ROUTINE(query, false, 0); }
+bool GaugeHost::install(uint32_t value) { return GAUGE_ROUTINE(install, true, value); }
+bool GaugeHost::initialize() { return GAUGE_ROUTINE(initialize, false, 0); }
+bool GaugeHost::update() { return GAUGE_ROUTINE(update, false, 0); }
+bool GaugeHost::generate(uint32_t value) { return GAUGE_ROUTINE(generate, true, value); }
+bool GaugeHost::draw() { return GAUGE_ROUTINE(draw, false, 0); }
+bool GaugeHost::kill() { return GAUGE_ROUTINE(kill, false, 0); }
 
 } // namespace bench

@@ -8,13 +8,28 @@
 #include <algorithm>
 
 #include "bitmap_resource.h"
+#include "call_thunk.h"
 #include "gauge_bench.h"
 #include "module_headers.h"
+#include "left_behind.h"
+#include "module_threads.h"
 #include "service_tables.h"
 
 namespace bench {
 
 namespace {
+
+bool module_stays = false;
+
+// True if the module is still loaded: it pinned itself, or holds a
+// reference to itself that it never gave back.
+bool stays_loaded(HMODULE module) {
+    HMODULE found = nullptr;
+    return GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                                  GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                              reinterpret_cast<LPCWSTR>(module), &found) &&
+           found == module;
+}
 
 // A path in UTF-8 as the wide calls take it; an invalid sequence becomes U+FFFD.
 std::wstring utf16_path(const char *path) {
@@ -57,6 +72,8 @@ std::string load_error(DWORD code) {
 }
 
 } // namespace
+
+bool modules_stay_loaded() { return module_stays; }
 
 GaugeHost::GaugeHost() { live_hosts().push_back(this); }
 
@@ -122,7 +139,46 @@ bool GaugeHost::map_image(const char *path) {
     module_ = loaded;
     image_ = reinterpret_cast<const uint8_t *>(module_);
     image_size_ = bench::image_size(module_);
-    return true;
+    note_image(this, image_, image_size_, path_);
+    return !entry || start_and_end_host_thread(entry_call);
+}
+
+// Something of the module's still at work once its unload ended: the call
+// guard's verdict, which a program that embeds the bench sees as it sees a
+// call that did not return.
+void GaugeHost::left_behind(const std::string &report) {
+    CallResult result;
+    result.end = CallEnd::left_behind;
+    result.call = "unloading the module";
+    result.report = report;
+    finish(result);
+}
+
+// The filter and the vectored handlers, after the module's image is gone
+// (left_behind.h).
+void GaugeHost::find_handlers_left(uintptr_t base, size_t size) {
+    if (const void *filter = filter_left_in(base, size))
+        left_behind("the module's unload left its unhandled-exception filter at " +
+                    code_address(filter) + " in place");
+    const void *handler = nullptr;
+    auto raise = [&] { handler = vectored_handler_left_in(base, size); };
+    if (call("raising an exception of the bench's own after the module unloaded", nullptr, raise)
+            .returned() &&
+        handler)
+        left_behind("the module's unload left its vectored exception handler at " +
+                    code_address(handler) + " registered");
+}
+
+// A module that pinned itself stays loaded after FreeLibrary, and its DLL
+// entry runs once more, at the process's exit. The bench makes that last
+// call now, under the guard, as the exit makes it (DLL_PROCESS_DETACH with a
+// non-null third argument); the program then ends its process without the
+// loader's calls (modules_stay_loaded()).
+void GaugeHost::exit_with_module(HMODULE module, const void *entry, const std::string &entry_name) {
+    module_stays = true;
+    const uint32_t handle = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(module));
+    auto detach = [&] { call_module_code(entry, {handle, DLL_PROCESS_DETACH, 1}, false); };
+    call(entry_name + ", as the process exits", nullptr, detach);
 }
 
 bool GaugeHost::contains(const void *p, size_t size) const {
@@ -174,14 +230,24 @@ bool GaugeHost::read_gauge_size() {
 
 void GaugeHost::unload() {
     if (module_) {
+        // A thread of the module's that still runs would run unmapped code
+        // once the host lets the module go.
+        if (const ModuleThread *left = thread_still_running(this, thread_end_wait_ms))
+            left_behind(thread_name(*left) + " still runs as the module unloads");
         // The loader calls the entry function again as the module goes.
         HMODULE module = module_;
         const void *entry = entry_function(module);
+        const std::string entry_name = entry ? "the DLL entry function at " + code_address(entry) : "";
         auto release = [module] { FreeLibrary(module); };
-        call(entry ? "the DLL entry function at " + code_address(entry) + ", as the module unloads"
-                   : "unloading the module",
-             nullptr, release);
+        call(entry ? entry_name + ", as the module unloads" : "unloading the module", nullptr,
+             release);
+        const uintptr_t base = reinterpret_cast<uintptr_t>(image_);
+        if (searching_left_handlers())
+            find_handlers_left(base, image_size_);
+        if (stays_loaded(module) && entry)
+            exit_with_module(module, entry, entry_name);
     }
+    forget_image(this);
     module_ = nullptr;
     image_ = nullptr;
     image_size_ = 0;

@@ -18,7 +18,9 @@
 // unknown arguments would have needed popped, and the head of the SEH chain
 // with it: the chain leaves out every frame the abandoned code registered,
 // which lay in the stack now given up.
+#include "call_thunk.h"
 #include "gauge_bench.h"
+#include "module_threads.h"
 #include "service_tables.h"
 
 namespace bench {
@@ -72,9 +74,13 @@ CallResult GaugeHost::run(const std::string &called, void (*body)(void *), void 
         monitor->entering(*this, called);
     Stop stop;
     stop.routine = called;
+    std::string broken;
+    std::string *const outer_note = note_broken_conventions_in(&broken);
+    const CpuState cpu = save_cpu_state();
     Stop *const outer = stop_;
     stop_ = &stop;
     running_hosts().push_back(this);
+    note_running_call(this, called);
     GuardFrame frame = {chain_head(), reinterpret_cast<void *>(&guard_handler), stop.resume,
                         &stop.exception, &stop.faulted};
     void *const outer_chain = frame.next;
@@ -84,18 +90,29 @@ CallResult GaugeHost::run(const std::string &called, void (*body)(void *), void 
         stop.finished = true;
     }
     set_chain_head(outer_chain);
+    // A fault or a stop jumped here from inside the module's code: the CPU
+    // state is whatever that code left.
+    if (!stop.finished)
+        restore_cpu_state(cpu);
+    note_broken_conventions_in(outer_note);
     running_hosts().pop_back();
     stop_ = outer;
+    if (running_hosts().empty())
+        note_running_call(nullptr, "");
+    else if (running_hosts().back()->stop_)
+        note_running_call(running_hosts().back(), running_hosts().back()->stop_->routine);
 
     CallResult result;
     result.call = called;
     if (stop.faulted) {
         result.end = CallEnd::faulted;
-        result.exception = stop.exception.ExceptionCode;
         result.report = called + " faulted: " + exception_text(stop.exception);
     } else if (!stop.finished) {
         result.end = CallEnd::forbidden_entry;
         result.report = stop.message;
+    } else if (!broken.empty()) {
+        result.end = CallEnd::broke_convention;
+        result.report = called + " " + broken;
     }
     return finish(result);
 }

@@ -42,6 +42,8 @@ const std::vector<Rule> table = {
     {"forbidden-entry", error, "the module called a host service that no module may call: the host's state is undefined"},
     {"call-overran", error, "the call did not return within the time limit: the host hangs with it"},
     {"process-ended", error, "the module's code ended the process: the simulator ends with it"},
+    {"call-broke-convention", error, "the code returned with a part of the CPU state changed that the calling conventions keep: the host's code after the call faults or loops, far from the cause"},
+    {"left-behind", error, "the module left something at work after its unload (a thread, a handler): the host meets it later, in unmapped code"},
     {"text-buffer-overrun", error, "the formatter wrote past the end of the text buffer the host gave it: the host's memory is damaged"},
     {"text-buffer-underrun", error, "the formatter wrote before the start of its text buffer: the host's memory is damaged"},
     // Warnings: within the format, but wrong or unreachable in the host.
@@ -107,6 +109,8 @@ const char *call_rule(const CallResult &result) {
         if (result.report.find(text_buffer_underrun_words) != std::string::npos)
             return "text-buffer-underrun";
         return "call-faulted";
+    case CallEnd::broke_convention: return "call-broke-convention";
+    case CallEnd::left_behind: return "left-behind";
     case CallEnd::returned: break;
     }
     return "call-faulted";

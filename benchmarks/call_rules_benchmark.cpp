@@ -80,7 +80,5 @@ int main(int argc, char **argv) {
     printf("  rules on:  %8.2f us a frame (%.0f frames a second)\n", 1e6 * watched / frames_per_block,
            frames_per_block / watched);
     printf("  ratio on / off: %.2f\n", watched / plain);
-    host.kill();
-    host.module_deinit();
-    return 0;
+    return host.kill() && host.module_deinit() ? 0 : 1;
 }

@@ -55,9 +55,10 @@ double floor_steps_per_second(bench::GaugeHost &host, double seconds) {
             state ^= state >> 7;
             state ^= state << 17;
             host.click(int(state % unsigned(size.cx)), int((state >> 20) % unsigned(size.cy)));
-            host.update();
-            host.generate(0);
-            host.draw();
+            if (!(host.update() && host.generate(0) && host.draw())) {
+                fprintf(stderr, "%s\n", host.error().c_str());
+                exit(1);
+            }
             const double value = double(state % 1000);
             for (const bench::Lamp &lamp : host.lamps())
                 host.lamp_index(lamp.record, value);
@@ -128,9 +129,10 @@ int main(int argc, char **argv) {
         return 1;
     }
     host.connect();
-    host.module_init();
-    host.install(0);
-    host.initialize();
+    if (!(host.module_init() && host.install(0) && host.initialize())) {
+        fprintf(stderr, "%s: %s\n", module.c_str(), host.error().c_str());
+        return 1;
+    }
 
     std::vector<double> floor_rates, fuzz_rates;
     for (int round = 1; round <= rounds; ++round) {
@@ -146,8 +148,8 @@ int main(int argc, char **argv) {
         fuzz_rates.push_back(member(out, "steps_per_second"));
         printf("round %d: floor %.0f steps/s, fuzz %.0f steps/s\n", round, floor_rates.back(), fuzz_rates.back());
     }
-    host.kill();
-    host.module_deinit();
+    if (!(host.kill() && host.module_deinit()))
+        fprintf(stderr, "%s: %s\n", module.c_str(), host.error().c_str());
     const double floor_rate = median(floor_rates), fuzz_rate = median(fuzz_rates);
     printf("steps a second (median of %d rounds of %d s): floor %.0f, fuzz %.0f, fuzz / floor %.2f\n", rounds,
            seconds, floor_rate, fuzz_rate, fuzz_rate / floor_rate);

@@ -1,9 +1,11 @@
 // gaugebench: check, draw, click and script a gauge module outside the host.
 //
 // main() reads the command and the global switches, prints usage, and starts
-// the command: "check" starts its child copies of this program itself; every
-// other command that runs module code runs whole in one child copy
-// (child_process.h), unless --in-process keeps it here for debugging.
+// the command: "check" has its modules checked in child copies of this
+// program; every other command that runs module code runs whole in one child
+// copy. The one driver of the children is isolation/child_driver.h; this
+// table only says what runs in a child and for how long. --in-process keeps
+// the module here, for debugging.
 #include <fcntl.h>
 #include <io.h>
 #include <stdio.h>
@@ -11,8 +13,10 @@
 
 #include <algorithm>
 
-#include "child_process.h"
+#include "child_driver.h"
+#include "child_protocol.h"
 #include "commands.h"
+#include "gauge_bench.h"
 #include "module_guard.h"
 #include "tool_output.h"
 #include "tool_version.h"
@@ -37,7 +41,9 @@ const Command commands[] = {
     {"draw", draw_command, draw_usage, true, 120000},
     {"click", click_command, click_usage, true, 60000},
     {"run", run_command, run_usage, true, 0},
-    {"view", view_command, view_usage, true, 0},
+    // view keeps its windows here and runs each module in a child of its own.
+    {"view", view_command, view_usage, false, 0},
+    {"view-gauge", view_gauge_command, view_gauge_usage, false, 0},
     {"fuzz", fuzz_command, fuzz_usage, false, 0},
     {"diff", diff_command, diff_usage, true, 120000},
     // The fuzz command's child for one session: not listed in the usage.
@@ -102,22 +108,14 @@ std::string module_argument(const Arguments &args) {
 int run_in_child(const Command &command, const Arguments &args) {
     Arguments child_args = {command.name};
     child_args.insert(child_args.end(), args.begin(), args.end());
-    ChildRun child;
-    std::string why;
-    if (!child.start(child_args, GetStdHandle(STD_OUTPUT_HANDLE), GetStdHandle(STD_ERROR_HANDLE),
-                     false, why)) {
-        print_err("gaugebench: %s\n", why.c_str());
-        return exit_usage;
-    }
-    const ChildOutcome outcome = child.wait(command.child_limit_ms, module_argument(args));
-    if (outcome.end == ChildEnd::finished)
-        return outcome.exit_code;
-    write_err(outcome.line + "\n");
+    std::string line;
+    const int code =
+        run_command_in_child(child_args, command.child_limit_ms, module_argument(args), line);
     // The window that showed the module is gone with the child; the box is
     // shown here, where no module code runs.
-    if (reports_in_message_box())
-        show_report_box(outcome.line);
-    return exit_check_failed;
+    if (!line.empty() && reports_in_message_box())
+        show_report_box(line);
+    return code;
 }
 
 // Takes a switch and its value from anywhere on the line; false with why if
@@ -203,5 +201,9 @@ int wmain(int argc, wchar_t **argv) {
     fflush(stdout);
     fflush(stderr);
     gaugebench::finish_child(code);
+    // A module that stays loaded has had its last DLL entry call under the
+    // guard already; the loader must not make it again at the exit.
+    if (bench::modules_stay_loaded())
+        TerminateProcess(GetCurrentProcess(), static_cast<UINT>(code));
     return code;
 }

@@ -9,9 +9,13 @@ behind.
   view_test.py panel EXE DIST SCRATCH
   view_test.py unicode EXE DIST SCRATCH
   view_test.py faults EXE DIST SCRATCH FAULTY_MODULES_DIR
+  view_test.py loop EXE DIST SCRATCH FAULTY_MODULES_DIR [SCREENSHOT.png]
+  view_test.py record EXE DIST SCRATCH
+  view_test.py simulation EXE DIST SCRATCH
 --blinking adds the bench's test module whose lamp blinks by its callback alone.
 Run it under xvfb-run with WINEPREFIX set."""
 import os
+import re
 import shutil
 import struct
 import subprocess
@@ -96,15 +100,22 @@ def click(window, x, y):
                    check=True, timeout=20)
 
 
-def end_with_key(window, view, key):
+def press_key(window, key):
     subprocess.run(['xdotool', 'windowfocus', '--sync', window], timeout=20)
     subprocess.run(['xdotool', 'key', '--window', window, key], check=True, timeout=20)
+
+
+def end_with_key(window, view, key, expected=0):
+    try:
+        press_key(window, key)
+    except subprocess.CalledProcessError:
+        check(False, f'{key}: the window is gone before the key')
     try:
         code = view.wait(timeout=30)
     except subprocess.TimeoutExpired:
         view.kill()
         code = None
-    check(code == 0, f'{key}: view exits {code}, expected 0')
+    check(code == expected, f'{key}: view exits {code}, expected {expected}')
 
 
 def in_our_prefix(pid):
@@ -426,7 +437,7 @@ def panel(exe, dist, scratch):
     shot = wait_for_picture(window, lit, scratch, 'panel_view_lit')
     check(differing(lit, shot) == 0,
           f'after a click on BC the window differs from draw --panel 0x71=1 at {differing(lit, shot)} pixels')
-    end_with_key(window, view, 'Escape')
+    end_with_key(window, view, 'Escape', expected=2)
     _, err = view.communicate()
     check(all(f'panel.cfg:{n}:' in err for n in (8, 9, 10)), f'view --panel names the bad lines: {err!r}')
     left_behind = processes_left(exe)
@@ -477,56 +488,542 @@ def unicode_folders(exe, dist, scratch):
     check(not left, 'processes left behind: ' + '; '.join(left))
 
 
-def close_report_box(view, seconds=30):
-    """Waits for the message box that reports a fault and closes it with
-    Return; False if none showed."""
+REPORT = 0x600000   # where a gauge in fault has its report
+
+
+def report_shown(window, scratch, box, seconds=15):
+    """True once most of the box (x, y, width, height) of the window shows
+    the report's colour: the report stands where the picture was."""
+    x, y, width, height = box
     deadline = time.time() + seconds
-    while time.time() < deadline and view.poll() is None:
-        found = subprocess.run(['xdotool', 'search', '--onlyvisible', '--name', '^gaugebench$'],
-                               capture_output=True, text=True)
-        if found.stdout.split():
-            box = found.stdout.split()[0]
-            subprocess.run(['xdotool', 'windowfocus', '--sync', box], timeout=20)
-            subprocess.run(['xdotool', 'key', '--window', box, 'Return'], timeout=20)
-            return True
+    while True:
+        try:
+            shot = screenshot(window, os.path.join(scratch, 'report.xwd'))
+        except RuntimeError:
+            return False  # the window is gone
+        red = sum(1 for j in range(y, y + height) for i in range(x, x + width)
+                  if shot[2][j][i] == REPORT)
+        if red > width * height // 2 or time.time() > deadline:
+            return red > width * height // 2
         time.sleep(0.3)
-    return False
+
+
+def still_shown(window):
+    found = subprocess.run(['xdotool', 'search', '--onlyvisible', '--name', '.'],
+                           capture_output=True, text=True).stdout.split()
+    return window in found
+
+
+def fault_beside(exe, dist, fixtures, scratch):
+    """Two modules in one view, one of which faults: the other's window
+    still runs its gauge, and the view ends with exit code 1."""
+    sound = windows_path(os.path.join(dist, 'taviron.AP_B.gau'))
+    faulty = windows_path(os.path.join(fixtures, 'fault.late_fault.gau'))
+    _, err, lit = draw(exe, scratch, 'beside_lit.png', sound, '0x6A=1', '--scale', '2')
+    view = subprocess.Popen(['wine', exe, 'view', sound, faulty], stdout=subprocess.PIPE,
+                            stderr=subprocess.PIPE, text=True)
+    window = find_window('taviron AP_B', view)
+    broken = find_window('fault.late_fault.gau', view)
+    if not check(window is not None and broken is not None and lit, f'no windows for the two modules ({err})'):
+        return
+    check(report_shown(broken, scratch, (0, 0, 16, 12)), 'the faulting module shows no report')
+    click(window, 2 * 20, 2 * 10)
+    shot = wait_for_picture(window, lit, scratch, 'beside')
+    check(differing(lit, shot) == 0, 'beside a module in fault, HDG does not light its lamp')
+    end_with_key(window, view, 'Escape', expected=1)
+    left = processes_left(exe)
+    check(not left, 'processes left behind: ' + '; '.join(left))
 
 
 def faults(exe, fixtures, scratch):
     """A module that breaks a rule or faults in the middle of a live view:
-    the report on standard error and in a box, and once the box is closed,
-    exit code 1 within seconds and nothing left running."""
+    its report where its picture was and on standard error, the window
+    stays and shows no box; once it is closed, exit code 1 and nothing left
+    running."""
     cases = [
-        # module, shows its window first, what the report says
-        ('fault.forbidden_in_draw.gau', False,
+        # module, what the report says
+        ('fault.forbidden_in_draw.gau',
          ': GaugeHeader.draw at 0x', ' called PanelServices entry 30, which no module may call'),
-        ('fault.forbidden_in_late_update.gau', True,
+        ('fault.forbidden_in_late_update.gau',
          ': GaugeHeader.update at 0x', ' called PanelServices entry 30, which no module may call'),
-        ('fault.late_fault.gau', True,
+        ('fault.late_fault.gau',
          ': element 1 (child 1 of the root): the 40th call of its callback at 0x',
          ' faulted: access violation reading 0x00000000'),
+        ('fault.ends_process.gau', ': ', ' ended the process with exit code'),
+        # A call that hangs, ended by the child's watchdog, and one that
+        # stops the watchdog too, ended by the tool.
+        ('fault.readout_loops.gau', ': element 2 (child 2 of the root): its callback at 0x', ' did not return within 1 s'),
+        ('fault.watchdog_blocked.gau', ': element 1 (child 1 of the root): its callback at 0x', ' did not return within 1 s'),
+        # a thread the lamp started faults 200 ms later, whatever the view runs then
+        ('fault.thread_faults_later.gau',
+         ': a thread that element 1 (child 1 of the root): its callback at 0x',
+         ' faulted: access violation writing 0x00000000'),
     ]
-    for name, window_first, call, happened in cases:
+    for name, call, happened in cases:
         module = windows_path(os.path.join(fixtures, name))
-        view = subprocess.Popen(['wine', exe, 'view', module], stdout=subprocess.PIPE,
-                                stderr=subprocess.PIPE, text=True)
-        if window_first:
-            check(find_window(name, view) is not None, f'{name}: no window appeared before the fault')
-        boxed = close_report_box(view)
-        check(boxed, f'{name}: no box reported the fault')
-        try:
-            code = view.wait(timeout=15)
-        except subprocess.TimeoutExpired:
-            view.kill()
-            code = None
-        _, err = view.communicate()
-        check(code == 1, f'{name}: view exits {code} once the box is closed, expected 1 within 15 s')
+        errors = open(os.path.join(scratch, name + '.err'), 'w+')
+        view = subprocess.Popen(['wine', exe, 'view', module, '--scale', '8', '--time-limit', '1'],
+                                stdout=subprocess.PIPE, stderr=errors, text=True)
+        window = find_window(name, view)
+        if not check(window is not None, f'{name}: no window appeared'):
+            continue
+        check(report_shown(window, scratch, (0, 0, 64, 48)),
+              f'{name}: the window does not show the report where the picture was')
+        time.sleep(1)
+        boxes = subprocess.run(['xdotool', 'search', '--onlyvisible', '--name', '^gaugebench$'],
+                               capture_output=True, text=True).stdout.split()
+        check(not boxes, f'{name}: a message box shows')
+        check(view.poll() is None and still_shown(window), f'{name}: the window went with the fault')
+        end_with_key(window, view, 'Escape', expected=1)
+        view.communicate()
+        errors.seek(0)
+        err = errors.read()
         check(module + call in err and happened in err, f'{name}: the report is not on standard error: {err!r}')
         left = processes_left(exe)
         check(not left, f'{name}: processes left behind: ' + '; '.join(left))
         for line in left:
             subprocess.run(['kill', '-9', line.split()[0]])
+
+
+HDG_EVENT = 0x10106    # taviron.AP_B's HDG button; its table toggles 0x6A
+LVL_EVENT = 0x100BF    # the LVL button's; its table toggles 0x68
+
+
+def changed_build(dist, scratch):
+    """taviron.AP_B rebuilt with one change: the HDG button sends LVL's event."""
+    data = open(os.path.join(dist, 'taviron.AP_B.gau'), 'rb').read()
+    old, new = struct.pack('<I', HDG_EVENT), struct.pack('<I', LVL_EVENT)
+    check(data.count(old) == 1, 'the HDG event is not once in taviron.AP_B.gau')
+    path = os.path.join(scratch, 'changed.gau')
+    with open(path, 'wb') as out:
+        out.write(data.replace(old, new))
+    return path
+
+
+def wait_in_file(path, text, seconds=15):
+    """The file's text once it holds `text` (within the time), else what it holds."""
+    deadline = time.time() + seconds
+    while True:
+        seen = open(path, encoding='utf-8', errors='replace').read()
+        if text in seen or time.time() > deadline:
+            return seen
+        time.sleep(0.2)
+
+
+def overwrite(path, data, pause=0.0):
+    """Writes the file in place as a build does; with a pause, half of it first."""
+    with open(path, 'r+b' if os.path.exists(path) else 'wb') as out:
+        out.truncate(0)
+        if pause:
+            out.write(data[:len(data) // 2])
+            out.flush()
+            time.sleep(pause)
+        out.write(data[len(data) // 2:] if pause else data)
+
+
+def loop(exe, dist, fixtures, scratch, keep_screenshot=None):
+    """The author's loop: a running view takes each new build of the file it
+    shows, in the same window with the same values; a build that faults is
+    reported where the picture was and the next good one shown after it; a
+    file overwritten while shown, slowly or left incomplete."""
+    original = open(os.path.join(dist, 'taviron.AP_B.gau'), 'rb').read()
+    changed = open(changed_build(dist, scratch), 'rb').read()
+    faulty = open(os.path.join(fixtures, 'fault.late_fault.gau'), 'rb').read()
+    live = os.path.join(scratch, 'live.gau')
+    overwrite(live, original)
+    table = windows_path(os.path.join(dist, 'simulations', 'taviron.AP_B.sim'))
+    module = windows_path(live)
+    pictures = {}
+    for name, values in (('lit', ['0x6A=1']), ('both', ['0x6A=1', '0x68=1'])):
+        _, err, pictures[name] = draw(exe, scratch, name + '.png', windows_path(os.path.join(dist, 'taviron.AP_B.gau')),
+                                      *values, '--scale', '2')
+        check(pictures[name], f'draw {values}: {err}')
+    errors_path = os.path.join(scratch, 'loop.err')
+    errors = open(errors_path, 'w')
+    view = subprocess.Popen(['wine', exe, 'view', module, '--simulation', table], stdout=subprocess.PIPE,
+                            stderr=errors)
+    window = find_window('taviron AP_B', view)
+    if not check(window is not None, 'no window for live.gau'):
+        return
+    click(window, 2 * 20, 2 * 10)     # HDG: 0x6A on
+    shot = wait_for_picture(window, pictures['lit'], scratch, 'loop_lit')
+    check(differing(pictures['lit'], shot) == 0, 'HDG does not light its lamp in build 1')
+
+    # Build 2, in the same window, 0x6A still on; its HDG button lights LVL.
+    overwrite(live, changed)
+    seen = wait_in_file(errors_path, 'live.gau: build 2 shown')
+    check('live.gau: build 2 shown' in seen, f'no "build 2 shown" on standard error: {seen!r}')
+    check(still_shown(window), 'the window of build 1 went with the reload')
+    shot = wait_for_picture(window, pictures['lit'], scratch, 'loop_build2')
+    check(differing(pictures['lit'], shot) == 0, 'build 2 does not show the value 0x6A=1 of build 1')
+    click(window, 2 * 20, 2 * 10)
+    shot = wait_for_picture(window, pictures['both'], scratch, 'loop_build2_click')
+    check(differing(pictures['both'], shot) == 0, 'in build 2 HDG does not light LVL: the old build runs')
+
+    # Build 3 faults at its 40th frame: its report where the picture was.
+    overwrite(live, faulty)
+    check(report_shown(window, scratch, (0, 0, 384, 180), seconds=20), 'the faulting build 3 shows no report')
+    seen = wait_in_file(errors_path, 'faulted')
+    if keep_screenshot:
+        time.sleep(0.5)
+        pixels.write_png(keep_screenshot, screenshot(window, os.path.join(scratch, 'report_kept.xwd')))
+    check(module + ': element 1 (child 1 of the root): the 40th call of its callback at 0x' in seen and
+          'faulted: access violation' in seen, f'build 3\'s fault is not on standard error: {seen!r}')
+    check(view.poll() is None and still_shown(window), 'the window went with the fault of build 3')
+
+    # Build 4, written in two halves half a second apart: taken whole, with
+    # the values of build 2.
+    overwrite(live, original, pause=0.5)
+    seen = wait_in_file(errors_path, 'live.gau: build 4 shown')
+    check('live.gau: build 4 shown' in seen, f'no "build 4 shown" after the fault: {seen!r}')
+    check('incomplete' not in seen and 'ends at byte' not in seen,
+          f'a file written in two halves was taken half-written: {seen!r}')
+    shot = wait_for_picture(window, pictures['both'], scratch, 'loop_build4')
+    check(differing(pictures['both'], shot) == 0, 'build 4 does not show the values kept from build 2')
+
+    # Half a file left so for 3 s: reported as incomplete, then the whole build shown.
+    with open(live, 'r+b') as out:
+        out.truncate(0)
+        out.write(original[:len(original) // 2])
+    seen = wait_in_file(errors_path, 'stayed so for 2 s', seconds=10)
+    check(module + ': the file ends at byte ' in seen and 'stayed so for 2 s' in seen,
+          f'a file left incomplete is not reported: {seen!r}')
+    check(report_shown(window, scratch, (0, 0, 384, 180)), 'the incomplete build shows no report in the window')
+    overwrite(live, original)
+    seen = wait_in_file(errors_path, 'live.gau: build 6 shown')
+    check('live.gau: build 6 shown' in seen, f'no "build 6 shown" after the incomplete file: {seen!r}')
+    shot = wait_for_picture(window, pictures['both'], scratch, 'loop_build6')
+    check(differing(pictures['both'], shot) == 0, 'build 6 does not show the kept values')
+    end_with_key(window, view, 'Escape', expected=0)
+    left = processes_left(exe)
+    check(not left, 'processes left behind: ' + '; '.join(left))
+    temp = os.path.join(os.environ['WINEPREFIX'], 'drive_c', 'users')
+    left_copies = [os.path.join(root, name) for root, dirs, _ in os.walk(temp) for name in dirs
+                   if name.startswith('gaugebench-view-')]
+    check(not left_copies, f'private copies left behind: {left_copies}')
+
+
+def replayable(script_lines, reader_help):
+    """The recorded lines that this build's script reader knows: all of them
+    once it reads hold and expect help, cursor and picture; else without
+    those, and without the expect lines that follow a hold."""
+    if 'hold X Y' in reader_help and 'expect help' in reader_help:
+        return script_lines
+    kept, after_hold = [], False
+    for line in script_lines:
+        words = line.split()
+        if words[:1] in (['click'], ['set'], ['hold'], ['gauge']):
+            after_hold = words[0] == 'hold'
+        if after_hold or words[:1] in (['gauge'],) or words[:2] in (['expect', 'help'], ['expect', 'cursor'],
+                                                                    ['expect', 'picture']):
+            kept.append('# ' + line)
+        else:
+            kept.append(line)
+    return kept
+
+
+def record(exe, dist, scratch):
+    """A session clicked and held by hand, recorded: the script's lines, the
+    picture F3 saved, and run replaying it green on the same build and
+    failing on the lines a changed build changes."""
+    module = windows_path(os.path.join(dist, 'taviron.AP_B.gau'))
+    script = os.path.join(scratch, 'session.gbs')
+    saved = os.path.join(scratch, 'taviron.AP_B-001.png')
+    for old in (script, saved):
+        if os.path.exists(old):
+            os.remove(old)
+    view = subprocess.Popen(['wine', exe, 'view', module, '--record', windows_path(script), '0x6B=10'],
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    window = find_window('taviron AP_B', view)
+    if not check(window is not None, 'no window for the recorded session'):
+        return
+    time.sleep(1)
+    click(window, 2 * 20, 2 * 10)          # HDG
+    time.sleep(0.5)
+    hold(window, 2 * 105, 2 * 33, 1.25)    # the heading's plus mark
+    time.sleep(0.5)
+    press_key(window, 'F3')
+    deadline = time.time() + 10
+    while not os.path.exists(saved) and time.time() < deadline:
+        time.sleep(0.2)
+    end_with_key(window, view, 'Escape')
+    lines = [line for line in open(script, encoding='utf-8').read().splitlines()
+             if line and not line.startswith('#')]
+    heading = None
+    texts = [line for line in lines if line.startswith('expect text 0x6B ')]
+    if texts:
+        heading = int(texts[-1].split('"')[1])
+    holds = [line for line in lines if line.startswith('hold ')]
+    expected = ['set 0x6B 10', 'click 20 10', 'expect event 0x10106', 'expect help 0xA404',
+                'expect cursor 5', 'expect lamp 0x6A on']
+    check(lines[:len(expected)] == expected, f'the recorded click reads {lines[:len(expected)]}, expected {expected}')
+    check(len(holds) == 1 and holds[0].startswith('hold 105 33 ') and int(holds[0].split()[3]) >= 10,
+          f'the hold of 1.25 s is recorded as {holds}, expected "hold 105 33 F" with F of 10 or more frames')
+    at = lines.index(holds[0]) if holds else len(lines)
+    check(lines[at + 1:at + 4] == ['expect event 0x10157', 'expect help 0xA42F', 'expect cursor 1'],
+          f'the hold\'s expect lines are {lines[at + 1:at + 4]}, expected its event, help id and cursor')
+    check(heading is not None and heading > 12, f'the hold\'s text is {texts}, expected the heading past 12')
+    check(lines[-1] == 'expect picture taviron.AP_B-001.png', f'F3 wrote {lines[-1:]}, expected an expect picture line')
+    if heading is not None:
+        _, err, picture = draw(exe, scratch, 'recorded.png', module, '0x6A=1', f'0x6B={heading}')
+        check(os.path.exists(saved) and picture and pixels.read_png(saved) == picture,
+              f'the picture F3 saved is not the gauge at scale 1 as draw draws its state ({err})')
+
+    _, reader_help, _ = gaugebench(exe, 'run', '--help')
+    replay = os.path.join(scratch, 'replay.gbs')
+    with open(replay, 'w', encoding='utf-8') as out:
+        out.write('\n'.join(replayable(open(script, encoding='utf-8').read().splitlines(), reader_help)) + '\n')
+    code, out, err = gaugebench(exe, 'run', module, windows_path(replay))
+    check(code == 0 and ' 0 failed' in out, f'the recorded session replayed on its build: exit {code}: {out}{err}')
+    changed = windows_path(changed_build(dist, scratch))
+    table = windows_path(os.path.join(dist, 'simulations', 'taviron.AP_B.sim'))
+    code, out, err = gaugebench(exe, 'run', changed, windows_path(replay), '--simulation', table)
+    script_lines = open(replay, encoding='utf-8').read().splitlines()
+    failed = sorted(int(found.group(1)) for found in re.finditer(r'replay\.gbs:(\d+): expected', out))
+    wanted = sorted(n + 1 for n, line in enumerate(script_lines)
+                    if line in ('expect event 0x10106', 'expect lamp 0x6A on'))
+    check(code == 1 and failed == wanted,
+          f'on the changed build the replay fails lines {failed} (exit {code}), expected lines {wanted}: {out}{err}')
+    left = processes_left(exe)
+    check(not left, 'processes left behind: ' + '; '.join(left))
+
+
+def simulation(exe, dist, scratch):
+    """view --simulation: a table of the author's for one module, a table per
+    module name and a folder on a panel, a table read again when it changes,
+    --no-watch, and a table that cannot be used."""
+    module = windows_path(os.path.join(dist, 'taviron.AP_B.gau'))
+    mine = os.path.join(scratch, 'mine.sim')
+    with open(mine, 'w') as out:
+        out.write('0x10106 toggle 0x68    # HDG lights LVL\n')
+    _, err, lvl = draw(exe, scratch, 'lvl.png', module, '0x68=1', '--scale', '2')
+    _, err2, both = draw(exe, scratch, 'both.png', module, '0x68=1', '0x6A=1', '--scale', '2')
+    if not check(lvl and both, f'draw fails: {err} {err2}'):
+        return
+    errors_path = os.path.join(scratch, 'simulation.err')
+    view = subprocess.Popen(['wine', exe, 'view', module, '--simulation', windows_path(mine)],
+                            stdout=subprocess.PIPE, stderr=open(errors_path, 'w'))
+    window = find_window('taviron AP_B', view)
+    if not check(window is not None, 'no window for view --simulation'):
+        return
+    click(window, 2 * 20, 2 * 10)
+    shot = wait_for_picture(window, lvl, scratch, 'simulation_lvl')
+    check(differing(lvl, shot) == 0, 'with --simulation mine.sim HDG does not light LVL')
+    # The table rewritten while shown: HDG now toggles 0x6A as well.
+    with open(mine, 'w') as out:
+        out.write('0x10106 toggle 0x6A\n')
+    seen = wait_in_file(errors_path, 'read again')
+    check('mine.sim: read again' in seen, f'the changed table is not read again: {seen!r}')
+    click(window, 2 * 20, 2 * 10)
+    shot = wait_for_picture(window, both, scratch, 'simulation_both')
+    check(differing(both, shot) == 0, 'after the table changed HDG does not follow its new rule')
+    end_with_key(window, view, 'Escape')
+
+    # A panel: NAME=TABLE for taviron.AP_B, a folder for the rest.
+    folder = os.path.join(scratch, 'tables')
+    os.makedirs(folder, exist_ok=True)
+    shutil.copy(os.path.join(dist, 'simulations', 'taviron.AP_A.sim'), folder)
+    config = os.path.join(scratch, 'two.cfg')
+    with open(config, 'w') as out:
+        out.write('[Window00]\ngauge00=taviron.AP_B, 0, 0\n')
+    _, err, panel_lvl = draw(exe, scratch, 'panel_lvl.png', '--panel', windows_path(config), '--gauges',
+                             windows_path(dist), '0x68=1')
+    with open(mine, 'w') as out:
+        out.write('0x10106 toggle 0x68\n')
+    view = subprocess.Popen(['wine', exe, 'view', '--panel', windows_path(config), '--gauges', windows_path(dist),
+                             '--scale', '1', '--simulation', 'taviron.AP_B=' + windows_path(mine),
+                             '--simulation', windows_path(folder)],
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    window = find_window('Window00', view)
+    if check(window is not None and panel_lvl, f'no window for the panel with two tables ({err})'):
+        click(window, 20, 10)
+        shot = wait_for_picture(window, panel_lvl, scratch, 'panel_simulation')
+        check(differing(panel_lvl, shot) == 0, 'on the panel --simulation taviron.AP_B=mine.sim is not used')
+        end_with_key(window, view, 'Escape')
+
+    # --no-watch: a new build of the file is not taken.
+    live = os.path.join(scratch, 'still.gau')
+    shutil.copy(os.path.join(dist, 'taviron.AP_B.gau'), live)
+    errors_path = os.path.join(scratch, 'no_watch.err')
+    view = subprocess.Popen(['wine', exe, 'view', windows_path(live), '--no-watch'],
+                            stdout=subprocess.PIPE, stderr=open(errors_path, 'w'))
+    window = find_window('taviron AP_B', view)
+    if check(window is not None, 'no window for --no-watch'):
+        shutil.copy(changed_build(dist, scratch), live)
+        time.sleep(3)
+        seen = open(errors_path).read()
+        check('build 2' not in seen, f'--no-watch took a new build: {seen!r}')
+        end_with_key(window, view, 'Escape')
+
+    # Tables that cannot be used end the command before a window opens.
+    bad = os.path.join(scratch, 'bad.sim')
+    with open(bad, 'w') as out:
+        out.write('0x10106 toggle 0x6A\n0x10107 jump 0x6A\n')
+    for option, value, words in (
+            ('--simulation', windows_path(bad), 'bad.sim:2: '),
+            ('--simulation', windows_path(os.path.join(scratch, 'none.sim')),
+             'none.sim: cannot read the file: there is no such file'),
+            ('--simulation', 'taviron.AP_B=' + windows_path(bad), 'bad.sim:2: '),
+            # A script that cannot be written ends it too.
+            ('--record', windows_path(os.path.join(scratch, 'no such folder', 'x.gbs')),
+             'x.gbs: cannot write the file: ')):
+        code, _, err = gaugebench(exe, 'view', module, option, value)
+        check(code == 2 and words in err, f'view {option} {value}: exit {code}, {err!r}; expected 2 and {words!r}')
+    left = processes_left(exe)
+    check(not left, 'processes left behind: ' + '; '.join(left))
+
+
+def panel_loop(exe, dist, scratch):
+    """view --panel follows its panel file and bitmap: a new bitmap and a
+    gauge moved are shown in the same window with the values kept, and a
+    panel that became whole again ends the view with exit code 0."""
+    config = os.path.join(scratch, 'panel.cfg')
+    bitmap = os.path.join(scratch, 'panel.bmp')
+    write_bitmap(bitmap, 300, 120)
+    def write_config(x, extra=''):
+        with open(config, 'w') as out:
+            out.write(f'[Window00]\nfile=panel.bmp\ngauge00=taviron.AP_B, {x}, 10\n' + extra)
+    write_config(10, 'gauge01=taviron.missing, 0, 0\n')
+    layout = ['--panel', windows_path(config), '--gauges', windows_path(dist)]
+    errors_path = os.path.join(scratch, 'panel_loop.err')
+    view = subprocess.Popen(['wine', exe, 'view', *layout, '--scale', '1'], stdout=subprocess.PIPE,
+                            stderr=open(errors_path, 'w'))
+    window = find_window('Window00', view)
+    if not check(window is not None, 'no window for the followed panel'):
+        return
+    click(window, 10 + 20, 10 + 10)     # HDG: 0x6A on
+    # The gauge moved, the line that could not be used gone.
+    write_config(60)
+    seen = wait_in_file(errors_path, 'panel.cfg: read again')
+    check('panel.cfg: read again' in seen, f'the changed panel file is not read again: {seen!r}')
+    _, err, moved = draw(exe, scratch, 'moved.png', *layout, '0x6A=1')
+    if check(moved, f'draw --panel fails: {err}'):
+        shot = wait_for_picture(window, moved, scratch, 'panel_moved')
+        check(differing(moved, shot) == 0, 'the moved gauge is not shown as draw --panel shows it, HDG lit')
+    # A new bitmap, of another size.
+    write_bitmap(bitmap, 320, 140)
+    time.sleep(0.5)
+    _, err, rebuilt = draw(exe, scratch, 'rebitmapped.png', *layout, '0x6A=1')
+    if check(rebuilt, f'draw --panel fails: {err}'):
+        shot = wait_for_picture(window, rebuilt, scratch, 'panel_rebitmapped')
+        check(differing(rebuilt, shot) == 0, 'the new bitmap is not shown')
+    check(still_shown(window), 'the window went with the panel\'s change')
+    end_with_key(window, view, 'Escape', expected=0)
+    left = processes_left(exe)
+    check(not left, 'processes left behind: ' + '; '.join(left))
+
+
+def text_lines(shot, top):
+    """The lines of white text in the window's rows from `top` down: (first, last) rows."""
+    lines, start = [], None
+    for y in range(top, shot[1]):
+        white = any(p == 0xFFFFFF for p in shot[2][y])
+        if white and start is None:
+            start = y
+        if not white and start is not None:
+            lines.append((start, y - 1))
+            start = None
+    if start is not None:
+        lines.append((start, shot[1] - 1))
+    return lines
+
+
+def panel_session(exe, dist, scratch):
+    """Two gauges of a panel in one window: the status line wraps until each
+    gauge's values fit, the area under the mouse is said while the mouse is
+    on it and no longer once it leaves, and a recorded session names the
+    gauge its clicks are in."""
+    config = os.path.join(scratch, 'two.cfg')
+    with open(config, 'w') as out:
+        out.write('[Window00]\ngauge00=taviron.AP_B, 0, 0\ngauge01=taviron.AP_A, 0, 100\n')
+    script = os.path.join(scratch, 'panel.gbs')
+    subprocess.run(['xdotool', 'mousemove', '1200', '1000'], timeout=20)
+    view = subprocess.Popen(['wine', exe, 'view', '--panel', windows_path(config), '--gauges', windows_path(dist),
+                             '--scale', '1', '--record', windows_path(script)],
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    window = find_window('Window00', view)
+    if not check(window is not None, 'no window for the panel of two gauges'):
+        return
+    time.sleep(1.5)
+    rest = screenshot(window, os.path.join(scratch, 'rest.xwd'))
+    status_top = 179   # the panel: AP_A's 79 rows below row 100
+    lines = text_lines(rest, status_top)
+    check(len(lines) >= 7 and lines[-1][1] < rest[1] - 1,
+          f'the status line of two gauges shows {len(lines)} lines of text, ending at row {lines[-1][1] if lines else None} '
+          f'of {rest[1]}: it does not wrap to fit both gauges\' values')
+    subprocess.run(['xdotool', 'mousemove', '--window', window, '20', '10'], check=True, timeout=20)
+    time.sleep(0.7)
+    over = screenshot(window, os.path.join(scratch, 'over.xwd'))
+    check(pixels.crop(over, 0, status_top, over[0], over[1] - status_top) !=
+          pixels.crop(rest, 0, status_top, rest[0], rest[1] - status_top),
+          'the status line does not change with the mouse on HDG')
+    subprocess.run(['xdotool', 'mousemove', '1200', '1000'], check=True, timeout=20)
+    time.sleep(0.7)
+    left_shot = screenshot(window, os.path.join(scratch, 'left.xwd'))
+    check(pixels.crop(left_shot, 0, status_top, left_shot[0], left_shot[1] - status_top) ==
+          pixels.crop(rest, 0, status_top, rest[0], rest[1] - status_top),
+          'once the mouse has left the window the status line still says what was under it')
+    click(window, 20, 10)          # HDG of taviron.AP_B
+    time.sleep(0.4)
+    click(window, 10, 110)         # AP of taviron.AP_A
+    time.sleep(0.4)
+    end_with_key(window, view, 'Escape')
+    lines = [line for line in open(script, encoding='utf-8').read().splitlines() if not line.startswith('#')]
+    gauges = [(n, line) for n, line in enumerate(lines) if line.startswith('gauge ')]
+    check([line for _, line in gauges] == ['gauge taviron.AP_B', 'gauge taviron.AP_A'] and
+          lines[gauges[0][0] + 1] == 'click 20 10' and lines[gauges[1][0] + 1] == 'click 10 10',
+          f'the recorded panel session names its gauges so: {lines}')
+
+
+def one_gauge_two_windows(exe, dist, scratch):
+    """A gauge placed in two windows is one gauge: a click in either window
+    reaches it, and both windows show its one state."""
+    config = os.path.join(scratch, 'two_windows.cfg')
+    with open(config, 'w') as out:
+        out.write('[Window00]\ngauge00=taviron.AP_B, 0, 0\n\n[Window01]\ngauge00=taviron.AP_B, 0, 0\n')
+    module = windows_path(os.path.join(dist, 'taviron.AP_B.gau'))
+    _, err, unlit = draw(exe, scratch, 'unlit.png', module)
+    _, err2, lit = draw(exe, scratch, 'lit.png', module, '0x6A=1')
+    view = subprocess.Popen(['wine', exe, 'view', '--panel', windows_path(config), '--gauges', windows_path(dist),
+                             '--scale', '1'], stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    first = find_window('^Window00$', view)
+    second = find_window('^Window01$', view)
+    if not check(first and second and unlit and lit, f'no two windows for one gauge ({err} {err2})'):
+        return
+    click(first, 20, 10)
+    for window, name in ((first, 'the first'), (second, 'the second')):
+        shot = wait_for_picture(window, lit, scratch, 'two_windows_lit')
+        check(differing(lit, shot) == 0, f'after a click in the first window {name} does not show HDG lit')
+    click(second, 20, 10)
+    for window, name in ((first, 'the first'), (second, 'the second')):
+        shot = wait_for_picture(window, unlit, scratch, 'two_windows_unlit')
+        check(differing(unlit, shot) == 0, f'after a click in the second window {name} does not show HDG unlit')
+    end_with_key(first, view, 'Escape')
+    left = processes_left(exe)
+    check(not left, 'processes left behind: ' + '; '.join(left))
+
+
+def shared_simulation(exe, dist, scratch):
+    """Two modules of one view share one simulation: a click in one module's
+    window changes a variable that the other module reads as well."""
+    first, second = os.path.join(scratch, 'first.gau'), os.path.join(scratch, 'second.gau')
+    for path in (first, second):
+        shutil.copy(os.path.join(dist, 'taviron.AP_B.gau'), path)
+    table = windows_path(os.path.join(dist, 'simulations', 'taviron.AP_B.sim'))
+    _, err, lit = draw(exe, scratch, 'shared_lit.png', windows_path(first), '0x6A=1', '--scale', '2')
+    view = subprocess.Popen(['wine', exe, 'view', windows_path(first), windows_path(second), '--simulation', table],
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    one = find_window('first.gau', view)
+    other = find_window('second.gau', view)
+    if not check(one and other and lit, f'no windows for two modules ({err})'):
+        return
+    click(one, 2 * 20, 2 * 10)
+    shot = wait_for_picture(other, lit, scratch, 'shared')
+    check(differing(lit, shot) == 0, 'a click on HDG of first.gau does not light the lamp of second.gau, '
+          'which reads the same variable')
+    end_with_key(one, view, 'Escape')
+    left = processes_left(exe)
+    check(not left, 'processes left behind: ' + '; '.join(left))
 
 
 def main():
@@ -550,6 +1047,18 @@ def main():
             ticking(exe, ticking_module, scratch)
     elif kind == 'faults':
         faults(exe, args[4], scratch)
+        fault_beside(exe, dist, args[4], scratch)
+    elif kind == 'loop':
+        loop(exe, dist, args[4], scratch, args[5] if len(args) > 5 else None)
+    elif kind == 'record':
+        record(exe, dist, scratch)
+        panel_session(exe, dist, scratch)
+    elif kind == 'simulation':
+        simulation(exe, dist, scratch)
+    elif kind == 'panel_loop':
+        panel_loop(exe, dist, scratch)
+        one_gauge_two_windows(exe, dist, scratch)
+        shared_simulation(exe, dist, scratch)
     elif kind == 'unicode':
         unicode_folders(exe, dist, scratch)
     else:

@@ -6,9 +6,13 @@ process wine would start with the caller's streams); the keeper says it is
 ready; the session stays after the calls, one for calls of the same display,
 as long as GAUGEBENCH_SESSION_MINUTES says; --stop-wine ends every process of
 the prefix. The program's exit codes come through the launcher, and a path
-in any script reaches it whole from a caller in the C locale.
+in any script reaches it whole from a caller in the C locale. A Unix program
+that a module starts (wine runs it outside the tool's job) ends with the
+call, and holds none of its streams. A module that ends the tool's own
+process (in the tool's process, with --in-process) gets the launcher's word
+for it, and exit code 1.
 
-  launcher_test.py LAUNCHER TEST_PREFIX MODULE SCRATCH
+  launcher_test.py LAUNCHER TEST_PREFIX MODULE SCRATCH UNIX_PROCESS_MODULE ENDING_MODULE
 The launcher's calls use a copy of TEST_PREFIX, the test run's made prefix,
 in SCRATCH."""
 import os
@@ -58,6 +62,11 @@ def pipe_holders(inode):
         except OSError:
             continue
     return holders
+
+
+def sleeping(prefix):
+    """The fixture's /bin/sleep 61, where it still runs."""
+    return [(pid, line) for pid, line in prefix_processes(prefix) if line == '/bin/sleep 61']
 
 
 def call(launcher, env, *args, cwd=None):
@@ -168,7 +177,7 @@ def session_cases(launcher, env, prefix, module, scratch):
 
 
 def main():
-    launcher, test_prefix, module, scratch = sys.argv[1:5]
+    launcher, test_prefix, module, scratch, unix_process_module, ending_module = sys.argv[1:7]
     os.makedirs(scratch, exist_ok=True)
     prefix = os.path.join(scratch, 'wine')
     copy = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'support', 'wine_prefix.sh')
@@ -198,6 +207,24 @@ def main():
                   f'{name}: exit code {code} (expected {expected}), expected "{said}" in {text!r}')
             check(not holders, f'{name}: once the call ended, its streams are still held by: '
                   + '; '.join(holders))
+        # The module starts /bin/sleep 61 and returns: the call ends when the
+        # tool does, and the sleep with it.
+        code, text, holders = call(launcher, env, 'check', unix_process_module)
+        check(code == 0 and f'{unix_process_module}: ok' in text,
+              f'module that starts a Unix process: exit code {code}, {text!r}')
+        check(not holders, 'module that starts a Unix process: once the call ended, its streams are '
+              'still held by: ' + '; '.join(holders))
+        time.sleep(0.5)
+        sleepers = sleeping(prefix)
+        check(not sleepers, f'the Unix process the module started outlives the call: {sleepers}')
+        # The module ends the tool's own process with exit code 7.
+        ending_env = dict(env, GAUGEBENCH_TEST_HOW='exit', GAUGEBENCH_TEST_EXIT='7')
+        run = subprocess.run([launcher, 'check', '--in-process', ending_module], env=ending_env,
+                             stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
+        said = run.stderr.decode(errors='replace')
+        check(run.returncode == 1 and "gaugebench: the tool's own process ended with exit code 7 "
+              'before it gave its verdict' in said,
+              f'module that ends the tool: exit code {run.returncode}, {said!r}')
         keepers = [line for _, line in prefix_processes(prefix) if 'session_keeper' in line]
         check(len(keepers) == 1, f'after the calls one session keeper runs, found {keepers}')
         session = os.path.join(prefix, '.gaugebench-session')
@@ -205,6 +232,8 @@ def main():
               'the session keeper made no ready file once its session was up')
         session_cases(launcher, env, prefix, module, scratch)
     finally:
+        for pid, _ in sleeping(prefix):
+            os.kill(int(pid), 9)
         code, text, _ = call(launcher, env, '--stop-wine')
     check(code == 0, f'--stop-wine: exit code {code}, {text!r}')
     deadline = time.time() + 10

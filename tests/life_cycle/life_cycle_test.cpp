@@ -90,7 +90,7 @@ int main(int argc, char **argv) {
     // A second install with another image record passes that record + 4.
     Probe::use_image_record(host, 1);
     Probe::clear_calls(host);
-    host.install(7);
+    check(host.install(7), "second install: %s", host.error().c_str());
     check_calls(host, "install with a second image record",
                 {{0, 25, 2, {root, 7}},
                  {0, 32, 3, {list, header, address(Probe::image_record(host, 1)) + 4}},
@@ -105,7 +105,7 @@ int main(int argc, char **argv) {
     second_root.image = Probe::image_record(host, 1);
     Probe::point_anchor_after_install(host, reinterpret_cast<ElementHeader *>(&second_root));
     Probe::clear_calls(host);
-    host.install(5);
+    check(host.install(5), "install with a second root: %s", host.error().c_str());
     *host.gauge()->element_list = reinterpret_cast<ElementHeader *>(static_cast<uintptr_t>(root));
     check_calls(host, "install with the anchor pointed at a second root",
                 {{0, 25, 2, {root, 5}},

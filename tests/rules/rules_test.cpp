@@ -73,6 +73,10 @@ constexpr RuleCase cases[] = {
      "element 2 (child 2 of the root): its callback at 0x", 1},
     {"process-ended", "error", "FAULTS/fault.ends_process.gau",
      "element 1 (child 1 of the root): its callback at 0x", 1},
+    {"call-broke-convention", "error", "FAULTS/fault.lamp_leaves_direction_flag.gau",
+     "element 1 (child 1 of the root): its callback at 0x", 1},
+    {"left-behind", "error", "FAULTS/fault.handler_left.gau",
+     "the module's unload left its vectored exception handler at 0x", 1},
     // Errors in the records.
     {"export-missing", "error", "BENCH/bench.no_linkage.gau", "the module exports no Linkage", 1},
     {"pointer-outside-module", "error", "BENCH/bench.child_outside_module.gau",

@@ -6,12 +6,24 @@
 
 namespace {
 
+// As the C run-time's parser undoes it: backslashes are literal but before
+// a quote, where each pair gives one and an odd one escapes the quote; so a
+// run of them is doubled before a quote and before the closing one.
 std::string quoted(const std::string &arg) {
     if (!arg.empty() && arg.find_first_of(" \t\"") == std::string::npos)
         return arg;
     std::string out = "\"";
-    for (char c : arg)
-        out += c == '"' ? std::string("\\\"") : std::string(1, c);
+    size_t backslashes = 0;
+    for (char c : arg) {
+        if (c == '\\') {
+            ++backslashes;
+            continue;
+        }
+        out.append(c == '"' ? backslashes * 2 + 1 : backslashes, '\\');
+        backslashes = 0;
+        out += c;
+    }
+    out.append(backslashes * 2, '\\');
     return out + "\"";
 }
 

@@ -1,11 +1,13 @@
 // "gaugebench check MODULE.gau...": the modules are checked in a child
 // process, one after another, so that a module whose code crashes is one
-// failed check and the next module is still checked: a child whose module
-// ended it is followed by a new one for the modules after it.
+// failed check and the next module is still checked (the driver,
+// child_driver.h, starts a new child for the modules after it). Here: what
+// the child does with each module, and the verdicts as they come.
 #include <algorithm>
 
 #include "check_report.h"
-#include "child_process.h"
+#include "child_driver.h"
+#include "child_protocol.h"
 #include "commands.h"
 #include "callback_answers.h"
 #include "element_kinds.h"
@@ -99,13 +101,13 @@ Verdict check_here(const std::string &path, bool json, bool strict) {
     // with its report.
     host.connect();
     host.watch_calls(true);
-    host.module_init();
-    host.query();
-    host.install(0);
-    host.initialize();
-    host.update();
-    host.generate(0);
-    host.draw();
+    or_end_run(host, host.module_init());
+    or_end_run(host, host.query());
+    or_end_run(host, host.install(0));
+    or_end_run(host, host.initialize());
+    or_end_run(host, host.update());
+    or_end_run(host, host.generate(0));
+    or_end_run(host, host.draw());
     CheckedModule m{path, &host, {}, {}};
     m.answers.resize(host.elements().size());
     // Every element's callback, as its kind calls it for the check, in the
@@ -113,7 +115,7 @@ Verdict check_here(const std::string &path, bool json, bool strict) {
     for (size_t e = 0; e < host.elements().size(); ++e)
         if (const ElementKind *kind = element_kind(host.elements()[e].header->kind))
             kind->check(host, e, m.answers[e]);
-    stop_gauge(host);
+    stop_gauge_or_end_run(host);
     if (!read_bitmaps(host, m, why))
         return broken(why);
     m.findings = bench::check_rules(host);
@@ -152,42 +154,6 @@ private:
     std::string document_ = "{\"modules\": [";
 };
 
-// The modules from `first` on in one child, until it ends; what the child
-// prints (the modules' own output) goes to standard error. Returns the
-// number of modules it gave a verdict, or 0 if it cannot be started.
-size_t check_in_child(const std::vector<std::string> &modules, size_t first, bool json, bool strict,
-                      Output &output) {
-    Arguments args = {"check"};
-    if (json)
-        args.push_back("--json");
-    if (strict)
-        args.push_back("--strict");
-    args.insert(args.end(), modules.begin() + long(first), modules.end());
-    ChildRun child;
-    std::string why;
-    HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
-    if (!child.start(args, err, err, true, why)) {
-        print_err("gaugebench: %s\n", why.c_str());
-        return 0;
-    }
-    size_t shown = 0;
-    auto show_new = [&] {
-        const std::vector<ModuleReport> reports = child.reports();
-        for (; shown < reports.size() && first + shown < modules.size(); ++shown)
-            output.add(modules[first + shown],
-                       {reports[shown].code, reports[shown].out, reports[shown].err});
-    };
-    const ChildOutcome outcome = child.wait(module_limit_ms, modules[first], show_new);
-    show_new();
-    if (outcome.end == ChildEnd::finished || first + shown >= modules.size())
-        return shown;
-    // The module in progress ended the child: its verdict is the child's
-    // report, or the tool's own when the child made none.
-    const std::string &path = modules[first + shown];
-    output.add(path, failure(path, outcome.line, json));
-    return shown + 1;
-}
-
 } // namespace
 
 int check_command(const Arguments &args) {
@@ -213,6 +179,10 @@ int check_command(const Arguments &args) {
             const Verdict verdict = check_here(module, json, strict);
             worst = std::max(worst, verdict.code);
             write_child_report(verdict.code, verdict.out, verdict.err);
+            // A module that stays loaded has no successor here: the tool
+            // starts a new child for the modules after it.
+            if (bench::modules_stay_loaded())
+                break;
         }
         return worst;
     }
@@ -221,12 +191,22 @@ int check_command(const Arguments &args) {
             output.add(module, check_here(module, json, strict));
         return output.end();
     }
-    for (size_t next = 0; next < modules.size();) {
-        const size_t done = check_in_child(modules, next, json, strict, output);
-        if (done == 0)
-            return exit_usage;
-        next += done;
-    }
+    auto args_from = [&](size_t first) {
+        Arguments args = {"check"};
+        if (json)
+            args.push_back("--json");
+        if (strict)
+            args.push_back("--strict");
+        args.insert(args.end(), modules.begin() + long(first), modules.end());
+        return args;
+    };
+    auto take = [&](size_t i, const ModuleVerdict &v) {
+        output.add(modules[i], v.ended_line.empty() ? Verdict{v.code, v.out, v.err}
+                                                    : failure(modules[i], v.ended_line, json));
+    };
+    if (!run_modules_in_children(modules.size(), args_from, module_limit_ms,
+                                 [&](size_t i) { return modules[i]; }, take))
+        return exit_usage;
     return output.end();
 }
 

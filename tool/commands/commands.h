@@ -14,6 +14,8 @@ int draw_command(const Arguments &args);
 int click_command(const Arguments &args);
 int run_command(const Arguments &args);
 int view_command(const Arguments &args);
+// The child of view that runs one module's frames (view_gauge_command.cpp).
+int view_gauge_command(const Arguments &args);
 int fuzz_command(const Arguments &args);
 int diff_command(const Arguments &args);
 // The fuzz command's child: sessions explored, or one replayed (fuzz_session_command.cpp).
@@ -26,6 +28,7 @@ extern const char draw_usage[];
 extern const char click_usage[];
 extern const char run_usage[];
 extern const char view_usage[];
+extern const char view_gauge_usage[];
 extern const char fuzz_usage[];
 extern const char diff_usage[];
 extern const char rules_usage[];

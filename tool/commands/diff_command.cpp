@@ -76,9 +76,9 @@ bool snapshot_of(const std::string &path, const VariableValues &values, ModuleSn
         why = path + ": " + why;
         return false;
     }
-    start_gauge(host);
+    start_gauge_or_end_run(host);
     const bool taken = take_snapshot(host, values, out, why);
-    stop_gauge(host);
+    stop_gauge_or_end_run(host);
     if (!taken)
         why = path + ": " + why;
     return taken;

@@ -13,6 +13,7 @@
 #include "json_text.h"
 #include "module_session.h"
 #include "panel_layout.h"
+#include "live_gauge.h"
 #include "panel_scene.h"
 #include "png_writer.h"
 #include "gauge_picture.h"
@@ -112,10 +113,10 @@ void note_unread_variables(const bench::GaugeHost &host, const DrawRequest &requ
                       request.module.c_str(), id_text(id).c_str());
 }
 
-// The host's calls up to its first drawn frame: start_gauge's, then draw.
-void run_up_to_draw(bench::GaugeHost &host) {
-    start_gauge(host);
-    host.draw();
+// The host's calls up to its first drawn frame: start_gauge_or_end_run's, then draw.
+void run_up_to_draw_or_end_run(bench::GaugeHost &host) {
+    start_gauge_or_end_run(host);
+    or_end_run(host, host.draw());
 }
 
 int write_picture(const Picture &picture, const DrawRequest &request) {
@@ -150,11 +151,13 @@ int draw_panel(const DrawRequest &request) {
         print_err("%s: no window section names a gauge or a background\n", request.panel.c_str());
         return exit_usage;
     }
-    PanelScene scene;
-    scene.open_window(*chosen, request.values, problems);
-    scene.next_frame();
+    LocalGauges gauges(request.values);
+    PanelScene scene(gauges);
+    scene.open_window(*chosen, problems);
+    gauges.next_frame();
+    scene.compose();
     const Picture picture = scene.picture();
-    scene.close();
+    gauges.close();
     for (const std::string &problem : in_file_order(problems))
         write_err(problem + "\n");
     const int written = write_picture(picture, request);
@@ -180,7 +183,7 @@ int draw_command(const Arguments &args) {
         return exit_check_failed;
     }
     note_unread_variables(host, request);
-    run_up_to_draw(host);
+    run_up_to_draw_or_end_run(host);
     const CallbackAnswers answers = run_callbacks(host, request.values);
     Picture picture;
     PictureCache cache;
@@ -188,7 +191,7 @@ int draw_command(const Arguments &args) {
         print_err("%s: %s\n", request.module.c_str(), why.c_str());
         return exit_check_failed;
     }
-    stop_gauge(host);
+    stop_gauge_or_end_run(host);
     return write_picture(picture, request);
 }
 

@@ -72,7 +72,7 @@ int fuzz_session_command(const Arguments &args) {
             print_err("%s: %s\n", module.c_str(), why.c_str());
             return exit_check_failed;
         }
-        start_gauge(host);
+        start_gauge_or_end_run(host);
         SessionPlayer player(host, simulation, strict);
         for (const FuzzStep &step : replayed) {
             ++played;
@@ -80,7 +80,7 @@ int fuzz_session_command(const Arguments &args) {
                 break;
         }
         if (!finding)
-            stop_gauge(host);
+            stop_gauge_or_end_run(host);
     } else {
         ExploreLimits limits;
         limits.seed = strtoull(args[2].c_str(), nullptr, 10);

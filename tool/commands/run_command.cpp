@@ -80,9 +80,9 @@ int run_command(const Arguments &args) {
         print_err("%s: %s\n", module.c_str(), why.c_str());
         return exit_check_failed;
     }
-    start_gauge(host);
+    start_gauge_or_end_run(host);
     const ScriptOutcome outcome = play_script(host, simulation, script, steps);
-    stop_gauge(host);
+    stop_gauge_or_end_run(host);
     if (!outcome.stopped.empty()) {
         write_err(outcome.stopped + "\n");
         return exit_usage;

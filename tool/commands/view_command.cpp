@@ -6,11 +6,18 @@
 #include <stdio.h>
 #include <stdlib.h>
 
+#include <map>
 #include <memory>
 
+#include "child_protocol.h"
 #include "commands.h"
+#include "live_gauge.h"
+#include "panel_follower.h"
+#include "path_names.h"
 #include "panel_layout.h"
 #include "panel_scene.h"
+#include "remote_gauge.h"
+#include "simulation.h"
 #include "tool_output.h"
 #include "usage_error.h"
 #include "module_file_check.h"
@@ -21,38 +28,86 @@
 namespace gaugebench {
 
 const char view_usage[] =
-    "usage: gaugebench view MODULE.gau... [--scale N] [VAR=VALUE ...]\n"
-    "       gaugebench view --panel PANEL.CFG [--gauges DIR ...] [--scale N] [VAR=VALUE ...]\n"
+    "usage: gaugebench view MODULE.gau... [--scale N] [--simulation TABLE] [--no-watch]\n"
+    "                       [--record SCRIPT.gbs] [VAR=VALUE ...]\n"
+    "       gaugebench view --panel PANEL.CFG [--gauges DIR ...] [--scale N]\n"
+    "                       [--simulation TABLE ...] [--no-watch] [--record SCRIPT.gbs]\n"
+    "                       [VAR=VALUE ...]\n"
     "\n"
     "Opens a window per module (or per window section of the panel file, titled\n"
     "as its [Window Titles] section says, laid out as draw --panel lays it out)\n"
     "that runs the gauge as the host would, 18 frames a second, at --scale (default\n"
     "2). A click on a button or mark sends its event into the stand-in\n"
-    "simulation; holding a decrease or increase mark repeats it. The status line\n"
-    "shows the help id and event under the mouse and the panel's variables.\n"
+    "simulation, which all gauges of the view share; holding a decrease or\n"
+    "increase mark repeats it. The status line shows the help id and event under\n"
+    "the mouse, each gauge's build and the panel's variables.\n"
+    "\n"
+    "Each module runs in a child process of its own, from a private copy of its\n"
+    "file: a module that faults, hangs or ends its process shows its report where\n"
+    "its picture was (and on standard error), and the window stays. The module\n"
+    "files, the panel file, its bitmaps and the simulation tables are followed:\n"
+    "once a build has written its file whole, the new build is shown with the\n"
+    "same values (\"NAME: build N shown\" on standard error); --no-watch turns\n"
+    "that off.\n"
+    "\n"
+    "--simulation TABLE       the simulation table of every module shown\n"
+    "--simulation NAME=TABLE  the table of module NAME (its file name without .gau)\n"
+    "--simulation FOLDER      NAME.sim in the folder for each module NAME\n"
+    "Otherwise simulations/NAME.sim next to the program.\n"
+    "\n"
+    "--record SCRIPT.gbs writes the session as a script that run replays: the\n"
+    "values given, each click and hold with the expect lines of what it changed,\n"
+    "and each reload as a comment; F3 saves the frame at scale 1 beside it and\n"
+    "adds an expect picture line.\n"
+    "\n"
     "F2 saves the picture as a PNG in the current folder; Esc, Alt+F4 or the\n"
-    "close button end the program. --stats S prints the frame count, GDI and\n"
-    "USER objects and memory every S seconds.\n";
+    "close button end the program: exit code 0 if the last build of every module\n"
+    "shown was sound, 1 if one was in fault, 2 if lines of the panel file could\n"
+    "not be used. --stats S prints the frame count, GDI and USER objects and\n"
+    "memory every S seconds.\n";
 
 namespace {
 
 struct ViewRequest {
     std::vector<std::string> modules;
-    std::string panel;
+    std::string panel, record;
     std::vector<std::string> gauges_dirs;  // searched in turn after the panel's folder
     VariableValues values;
     int scale = 2;
     int stats_seconds = 0;
+    bool watch = true;
+    // --simulation: one table for all, one per module name, or a folder.
+    std::string table_for_all, table_folder;
+    std::map<std::string, std::string> table_by_name;
 };
 
 int usage_error(const std::string &why) {
     return gaugebench::usage_error("view", why);
 }
 
+bool is_folder(const std::string &path) {
+    const DWORD attributes = GetFileAttributesW(system_path(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+void take_table(const std::string &value, ViewRequest &request) {
+    const size_t equals = value.find('=');
+    if (equals != std::string::npos && equals > 0 &&
+        value.find_first_of("/\\:") > equals)
+        request.table_by_name[value.substr(0, equals)] = value.substr(equals + 1);
+    else if (is_folder(value))
+        request.table_folder = value;
+    else
+        request.table_for_all = value;
+}
+
 bool parse_request(const Arguments &args, ViewRequest &request, std::string &why) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string &arg = args[i];
-        if (arg == "--scale" || arg == "--panel" || arg == "--gauges" || arg == "--stats") {
+        if (arg == "--no-watch") {
+            request.watch = false;
+        } else if (arg == "--scale" || arg == "--panel" || arg == "--gauges" || arg == "--stats" ||
+                   arg == "--simulation" || arg == "--record") {
             if (i + 1 >= args.size()) {
                 why = arg + " needs a value";
                 return false;
@@ -62,6 +117,10 @@ bool parse_request(const Arguments &args, ViewRequest &request, std::string &why
                 request.panel = value;
             else if (arg == "--gauges")
                 request.gauges_dirs.push_back(value);
+            else if (arg == "--simulation")
+                take_table(value, request);
+            else if (arg == "--record")
+                request.record = value;
             else if (arg == "--scale" && !parse_whole_number(value, 1, 16, request.scale))
                 why = "--scale takes a whole number from 1 to 16, not \"" + value + "\"";
             else if (arg == "--stats" && !parse_whole_number(value, 1, 3600, request.stats_seconds))
@@ -92,13 +151,6 @@ bool parse_request(const Arguments &args, ViewRequest &request, std::string &why
     return true;
 }
 
-std::string stem_of(const std::string &path) {
-    const size_t slash = path.find_last_of("/\\");
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    const size_t dot = name.find_last_of('.');
-    return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
-}
-
 // GDI objects of the process. Wine answers GetGuiResources with 0; there the
 // handle table is counted instead: a handle with zero high bits names table
 // entry n whatever its generation, and GetObjectType is 0 for a free entry.
@@ -124,6 +176,72 @@ void print_stats(DWORD started, unsigned frames) {
               static_cast<unsigned long>(memory.WorkingSetSize / 1024));
 }
 
+// The table of each module, as --simulation chose it.
+TableChoice table_for(const ViewRequest &request, const std::string &module) {
+    const std::string name = file_stem(module);
+    const auto named = request.table_by_name.find(name);
+    if (named != request.table_by_name.end())
+        return {named->second, named->second};
+    if (!request.table_folder.empty()) {
+        const std::string path = request.table_folder + "\\" + name + ".sim";
+        return {path, path};
+    }
+    if (!request.table_for_all.empty())
+        return {request.table_for_all, request.table_for_all};
+    return {default_simulation_path(module), default_simulation_name(module)};
+}
+
+// Every table that --simulation names is read before a window opens, as run
+// reads its table: one that cannot be used ends the command.
+bool tables_usable(const ViewRequest &request, std::string &why) {
+    std::vector<std::string> named;
+    if (!request.table_for_all.empty())
+        named.push_back(request.table_for_all);
+    for (const auto &[name, path] : request.table_by_name)
+        named.push_back(path);
+    for (const std::string &path : named) {
+        Simulation table;
+        if (!table.load(path, why))
+            return false;
+    }
+    return true;
+}
+
+// The gauges' frames, run by the command at the host's pace, then every
+// window brought up to date.
+class FramePace {
+public:
+    FramePace(RemoteGauges *remote, LocalGauges *local, bool watch, SessionRecorder &recorder,
+              PanelFollower *panel)
+        : remote_(remote), local_(local), watch_(watch), recorder_(recorder), panel_(panel) {}
+    void frame(std::vector<std::unique_ptr<ViewWindow>> &windows, const std::vector<std::string> &sections,
+               std::vector<std::unique_ptr<PanelScene>> &scenes) {
+        ++frames_;
+        if (remote_) {
+            remote_->tick();
+            if (watch_)
+                remote_->watch();
+        } else {
+            local_->next_frame();
+        }
+        // The panel file and its bitmaps, every sixth frame.
+        if (watch_ && panel_ && frames_ % 6 == 0)
+            panel_->look(windows, sections, scenes);
+        for (auto &window : windows)
+            window->refresh();
+        recorder_.after_frame();
+    }
+    unsigned frames() const { return frames_; }
+
+private:
+    RemoteGauges *remote_;
+    LocalGauges *local_;
+    bool watch_;
+    SessionRecorder &recorder_;
+    PanelFollower *panel_;
+    unsigned frames_ = 0;
+};
+
 } // namespace
 
 int view_command(const Arguments &args) {
@@ -136,22 +254,51 @@ int view_command(const Arguments &args) {
             write_err(why + "\n");
             return exit_usage;
         }
+    if (!tables_usable(request, why)) {
+        write_err(why + "\n");
+        return exit_usage;
+    }
+
+    // The modules run in children of their own, unless --in-process keeps
+    // them here for a debugger.
+    std::unique_ptr<RemoteGauges> remote;
+    std::unique_ptr<LocalGauges> local;
+    GaugeSet *gauges = nullptr;
+    if (module_code_runs_here()) {
+        local = std::make_unique<LocalGauges>(request.values);
+        gauges = local.get();
+    } else {
+        remote = std::make_unique<RemoteGauges>(
+            request.values, [&request](const std::string &module) { return table_for(request, module); });
+        gauges = remote.get();
+    }
+
+    SessionRecorder recorder;
+    if (!request.record.empty() && !recorder.open(request.record, request.values, why)) {
+        write_err(why + "\n");
+        return exit_usage;
+    }
+    if (remote)
+        remote->on_reload = [&recorder](const std::string &news) { recorder.reloaded(news); };
 
     std::vector<std::unique_ptr<PanelScene>> scenes;
     std::vector<std::string> stems;
     size_t problem_count = 0;
+    std::unique_ptr<PanelFollower> follower;
     if (!request.panel.empty()) {
         PanelLayout layout;
         if (!read_panel_layout(request.panel, request.gauges_dirs, layout, why)) {
             write_err(why + "\n");
             return exit_usage;
         }
+        follower = std::make_unique<PanelFollower>(request.panel, request.gauges_dirs, *gauges);
+        follower->follow(layout);
         std::vector<PanelProblem> problems = layout.problems;
         for (const PanelWindow &window : layout.windows) {
             if (!window.shows_something())
                 continue;
-            scenes.push_back(std::make_unique<PanelScene>());
-            scenes.back()->open_window(window, request.values, problems);
+            scenes.push_back(std::make_unique<PanelScene>(*gauges));
+            scenes.back()->open_window(window, problems);
             stems.push_back(window.section);
         }
         for (const std::string &problem : in_file_order(problems))
@@ -164,23 +311,26 @@ int view_command(const Arguments &args) {
         }
     } else {
         for (const std::string &module : request.modules) {
-            scenes.push_back(std::make_unique<PanelScene>());
-            if (!scenes.back()->open_module(module, request.values, why)) {
+            scenes.push_back(std::make_unique<PanelScene>(*gauges));
+            if (!scenes.back()->open_module(module, why)) {
                 print_err("%s: %s\n", module.c_str(), why.c_str());
                 return exit_check_failed;
             }
-            stems.push_back(stem_of(module));
+            stems.push_back(file_stem(module));
         }
     }
+    FramePace pace(remote.get(), local.get(), request.watch, recorder, follower.get());
+    if (local)
+        local->next_frame();
 
     std::vector<std::unique_ptr<ViewWindow>> windows;
     int y = 40;
     for (size_t i = 0; i < scenes.size(); ++i) {
         windows.push_back(std::make_unique<ViewWindow>(*scenes[i], request.scale, stems[i]));
+        if (recorder.is_open())
+            windows.back()->record_into(&recorder);
         if (!windows.back()->create(40, y, why)) {
             print_err("gaugebench view: %s\n", why.c_str());
-            for (auto &scene : scenes)
-                scene->close();
             return exit_usage;
         }
         if (problem_count)
@@ -191,26 +341,39 @@ int view_command(const Arguments &args) {
         y = placed.bottom + 10;
     }
 
+    // The frames' own timer, the thread's: its messages name no window.
+    const UINT_PTR frame_timer = SetTimer(nullptr, 0, frame_interval_ms, nullptr);
     const DWORD started = GetTickCount();
     DWORD last_stats = started;
-    unsigned ticks = 0;
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        if (message.message == WM_TIMER && message.wParam == 1)
-            ++ticks;
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
+        if (message.message == WM_TIMER && message.hwnd == nullptr && message.wParam == frame_timer) {
+            pace.frame(windows, stems, scenes);
+        } else {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
         if (request.stats_seconds &&
             GetTickCount() - last_stats >= DWORD(request.stats_seconds) * 1000) {
             last_stats = GetTickCount();
-            print_stats(started, ticks);
+            print_stats(started, pace.frames());
         }
     }
+    KillTimer(nullptr, frame_timer);
     windows.clear();
-    for (auto &scene : scenes)
-        scene->close();
     scenes.clear();
-    return exit_ok;
+    recorder.close();
+    const bool in_fault = remote && remote->any_in_fault();
+    if (remote)
+        remote->stop();
+    if (local)
+        local->close();
+    // As draw --panel: lines of the panel file, as last read, that could not be used.
+    if (follower && follower->problems() >= 0)
+        problem_count = size_t(follower->problems());
+    if (problem_count)
+        return exit_usage;
+    return in_fault ? exit_check_failed : exit_ok;
 }
 
 } // namespace gaugebench

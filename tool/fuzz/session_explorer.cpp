@@ -53,7 +53,7 @@ ExploreOutcome explore_sessions(const std::string &module, const Simulation &sim
         auto host = std::make_unique<bench::GaugeHost>();
         if (!open_module(*host, module, outcome.why))
             return outcome;
-        start_gauge(*host);
+        start_gauge_or_end_run(*host);
         const SessionPlan plan = plan_session(*host, simulation);
         SessionPlayer player(*host, simulation, warnings);
         restart_log(log);
@@ -81,7 +81,7 @@ ExploreOutcome explore_sessions(const std::string &module, const Simulation &sim
             }
         }
         if (!outcome.finding)
-            stop_gauge(*host);
+            stop_gauge_or_end_run(*host);
     }
     if (progress)
         write_err("\r                                                            \r");

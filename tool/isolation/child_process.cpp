@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "elapsed_time.h"
 #include "module_guard.h"
 #include "wide_text.h"
 
@@ -80,8 +81,8 @@ std::string unreported_line(const ChildRecord &record, ChildEnd end, DWORD proce
     const std::string call = record.in_call ? record.call : "the module's code";
     char text[2048];
     if (end == ChildEnd::overran)
-        snprintf(text, sizeof text, "%s: %s did not return within %lu s [call-overran]", file.c_str(),
-                 call.c_str(), static_cast<unsigned long>(record.time_limit_ms / 1000));
+        write_not_returned_line(text, sizeof text, file.c_str(), call.c_str(),
+                                record.time_limit_ms);
     else if (end == ChildEnd::overall)
         snprintf(text, sizeof text, "%s: %s did not let the tool finish within %lu s [call-overran]",
                  file.c_str(), call.c_str(), static_cast<unsigned long>(overall_ms / 1000));
@@ -203,9 +204,14 @@ ChildOutcome ChildRun::wait(DWORD overall_ms, const std::string &file,
     ChildOutcome outcome;
     const ChildRecord &record = *record_;
     DWORD last_progress = GetTickCount(), ended_at = 0;
+    bool ending = false;
     LONG seen_length = 0;
     for (;;) {
         const bool gone = WaitForSingleObject(process_, 50) == WAIT_OBJECT_0;
+        // The child's call and its start before the clock: a call that
+        // starts after this reading is seen in the next round.
+        const bool in_call = record.in_call != 0;
+        const DWORD call_started = record.call_started;
         const DWORD now = GetTickCount();
         if (record.report_length != seen_length) {
             seen_length = record.report_length;
@@ -218,19 +224,21 @@ ChildOutcome ChildRun::wait(DWORD overall_ms, const std::string &file,
         const LONG state = record.state;
         if (state == child_reported || state == child_finished) {
             // It ends itself now; one that lingers is ended, its verdict kept.
-            if (!ended_at)
+            if (!ending) {
+                ending = true;
                 ended_at = now;
-            if (now - ended_at > child_grace_ms)
+            }
+            if (ran_longer_than(ended_at, now, child_grace_ms))
                 TerminateProcess(process_, 1);
             continue;
         }
-        if (record.in_call && now - record.call_started > record.time_limit_ms + child_grace_ms) {
+        if (in_call && ran_longer_than(call_started, now, record.time_limit_ms + child_grace_ms)) {
             TerminateProcess(process_, 1);
             WaitForSingleObject(process_, INFINITE);
             outcome.end = ChildEnd::overran;
             break;
         }
-        if (overall_ms && now - last_progress > overall_ms) {
+        if (overall_ms && ran_longer_than(last_progress, now, overall_ms)) {
             TerminateProcess(process_, 1);
             WaitForSingleObject(process_, INFINITE);
             outcome.end = ChildEnd::overall;

@@ -3,6 +3,7 @@
 
 #include "module_guard.h"
 
+#include <stdio.h>
 #include <stdlib.h>
 
 namespace gaugebench {
@@ -52,7 +53,12 @@ void write_child_report(int code, const std::string &out, const std::string &err
         return;
     MemoryBarrier();
     record->report_length = record->report_length + static_cast<LONG>(written);
-    InterlockedIncrement(&record->modules_done);
+}
+
+void write_not_returned_line(char *line, size_t size, const char *file, const char *call,
+                             DWORD limit_ms) {
+    snprintf(line, size, "%s: %s did not return within %lu s [call-overran]", file, call,
+             static_cast<unsigned long>(limit_ms / 1000));
 }
 
 void finish_child(int exit_code) {

@@ -33,8 +33,7 @@
 //
 // check writes one report per module into the report file, each as a line
 // "CODE OUT_BYTES ERR_BYTES" followed by those bytes of standard output and
-// error; then it adds one to modules_done and sets report_length to the
-// file's length. The tool reads only that many bytes, so a report is taken
+// error; then it sets report_length to the file's length. The tool reads only that many bytes, so a report is taken
 // whole or not at all; a child that ends before the last module has its
 // verdicts for the modules done and the tool starts a new child for the rest.
 #pragma once
@@ -68,7 +67,6 @@ struct ChildRecord {
     volatile LONG in_call;        // 1 while a call into module code runs
     volatile DWORD call_started;  // GetTickCount() as that call began
     volatile LONG exit_code;      // with child_finished
-    volatile LONG modules_done;   // check: reports written whole into the report file
     volatile LONG report_length;  // check: the bytes of the report file they fill
     char file[1024];              // the module file of the call, UTF-8
     char call[512];               // the call, as the reports name it
@@ -94,5 +92,11 @@ void write_child_report(int code, const std::string &out, const std::string &err
 
 // The command's end: its exit code into the record, then child_finished.
 void finish_child(int exit_code);
+
+// "FILE: CALL did not return within N s [call-overran]", the one wording of a call that ran
+// past the time limit, whether the child's watchdog or the tool met it;
+// written into a buffer of the caller's, as the watchdog takes no heap.
+void write_not_returned_line(char *line, size_t size, const char *file, const char *call,
+                             DWORD limit_ms);
 
 } // namespace gaugebench

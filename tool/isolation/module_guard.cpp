@@ -7,6 +7,7 @@
 #include <string.h>
 
 #include "child_protocol.h"
+#include "elapsed_time.h"
 #include "tool_output.h"
 #include "wide_text.h"
 
@@ -66,10 +67,13 @@ DWORD WINAPI watchdog(void *) {
     ChildRecord *record = child_record();
     for (;;) {
         Sleep(50);
-        if (record->in_call && GetTickCount() - record->call_started > record->time_limit_ms) {
+        // The call and its start first, the clock after them.
+        const bool in_call = record->in_call != 0;
+        const DWORD started = record->call_started;
+        if (in_call && ran_longer_than(started, GetTickCount(), record->time_limit_ms)) {
             char line[sizeof record->report];
-            snprintf(line, sizeof line, "%s: %s did not return within %lu s [call-overran]", record->file,
-                     record->call, static_cast<unsigned long>(record->time_limit_ms / 1000));
+            write_not_returned_line(line, sizeof line, record->file, record->call,
+                                    record->time_limit_ms);
             end_with_report(line);
         }
     }

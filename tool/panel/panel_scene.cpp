@@ -5,17 +5,13 @@
 #include <map>
 
 #include "bitmap_file.h"
+#include "path_names.h"
 #include "picture_canvas.h"
 #include "wide_text.h"
 
 namespace gaugebench {
 
 namespace {
-
-std::string file_name(const std::string &path) {
-    const size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 // Where a gauge of own size `own` lies for its panel line: its own size, its
 // WIDTH with the height that keeps its shape (rounded to the nearest pixel),
@@ -56,20 +52,18 @@ Picture base_picture(const Picture &background, const std::vector<StandIn> &stan
 
 } // namespace
 
-bool PanelScene::open_module(const std::string &path, const VariableValues &start,
-                             std::string &why) {
-    auto gauge = std::make_unique<LiveGauge>();
-    if (!gauge->open(path, start, why))
+bool PanelScene::open_module(const std::string &path, std::string &why) {
+    SceneGauge *gauge = set_.open(path, why);
+    if (!gauge)
         return false;
     const SIZE size = gauge->size();
     title_ = utf8_from_ansi(gauge->name()) + " - " + file_name(path);
     size_ = size;
-    gauges_.push_back({std::move(gauge), {0, 0, size.cx, size.cy}});
+    gauges_.push_back({gauge, {0, 0, size.cx, size.cy}});
     return true;
 }
 
-void PanelScene::open_window(const PanelWindow &window, const VariableValues &start,
-                             std::vector<PanelProblem> &problems) {
+void PanelScene::open_window(const PanelWindow &window, std::vector<PanelProblem> &problems) {
     title_ = window.title.empty() ? window.section : window.title;
     Picture background;
     if (!window.background.empty()) {
@@ -80,25 +74,22 @@ void PanelScene::open_window(const PanelWindow &window, const VariableValues &st
             problems.push_back({window.background_line, window.background_where + ": " + why});
     }
     LONG right = background.width, bottom = background.height;
-    // The live gauge of each module opened so far, by its index in the
-    // layout; null for one that did not open.
-    std::map<int, std::shared_ptr<LiveGauge>> opened;
+    // The gauge of each module opened so far, by its index in the layout;
+    // null for one that did not open (reported at its first line only).
+    std::map<int, SceneGauge *> opened;
     for (const PanelGauge &placed : window.gauges) {
         std::string why_not = placed.why_not;
         if (!placed.path.empty()) {
             const bool first = opened.find(placed.module) == opened.end();
-            std::shared_ptr<LiveGauge> &gauge = opened[placed.module];
+            SceneGauge *&gauge = opened[placed.module];
             std::string why;
-            if (first) {
-                gauge = std::make_shared<LiveGauge>();
-                if (!gauge->open(placed.path, start, why))
-                    gauge.reset();
-            }
+            if (first)
+                gauge = set_.open(placed.path, why);
             if (gauge) {
                 const RECT box = placed_box(placed, gauge->size());
                 right = std::max(right, box.right);
                 bottom = std::max(bottom, box.bottom);
-                gauges_.push_back({gauge, box});
+                gauges_.push_back({gauge, box, 0, placed.name});
                 continue;
             }
             if (first)
@@ -118,36 +109,28 @@ void PanelScene::open_window(const PanelWindow &window, const VariableValues &st
         base_ = base_picture(background, stand_ins_, size_);
 }
 
-std::vector<LiveGauge *> PanelScene::live_gauges() const {
-    std::vector<LiveGauge *> live;
-    for (const PlacedGauge &placed : gauges_)
-        if (std::find(live.begin(), live.end(), placed.gauge.get()) == live.end())
-            live.push_back(placed.gauge.get());
-    return live;
-}
-
-void PanelScene::close() {
-    for (LiveGauge *gauge : live_gauges())
-        gauge->close();
-}
-
 bool PanelScene::shows_one_gauge() const {
     if (gauges_.size() != 1 || base_.width != 0)
         return false;
     const RECT &box = gauges_[0].box;
     const SIZE own = gauges_[0].gauge->size();
+    const Picture &picture = gauges_[0].gauge->picture();
     return box.left == 0 && box.top == 0 && box.right == size_.cx && box.bottom == size_.cy &&
-           box.right == own.cx && box.bottom == own.cy;
+           box.right == own.cx && box.bottom == own.cy && picture.width == own.cx &&
+           picture.height == own.cy;
 }
 
 const Picture &PanelScene::picture() const {
     return shows_one_gauge() ? gauges_[0].gauge->picture() : picture_;
 }
 
-bool PanelScene::next_frame() {
+bool PanelScene::compose() {
     bool changed = !composed_;
-    for (LiveGauge *gauge : live_gauges())
-        changed = gauge->next_frame() || changed;
+    for (PlacedGauge &placed : gauges_) {
+        const unsigned serial = placed.gauge->picture_serial();
+        changed = changed || serial != placed.serial;
+        placed.serial = serial;
+    }
     composed_ = true;
     if (!changed || shows_one_gauge())
         return changed;
@@ -171,7 +154,12 @@ bool PanelScene::next_frame() {
     return true;
 }
 
-LiveGauge *PanelScene::gauge_at(int x, int y, int &gauge_x, int &gauge_y) const {
+SceneGauge *PanelScene::gauge_at(int x, int y, int &gauge_x, int &gauge_y) const {
+    const PlacedGauge *placed = placed_at(x, y, gauge_x, gauge_y);
+    return placed ? placed->gauge : nullptr;
+}
+
+const PlacedGauge *PanelScene::placed_at(int x, int y, int &gauge_x, int &gauge_y) const {
     // The last gauge drawn lies on top.
     for (auto placed = gauges_.rbegin(); placed != gauges_.rend(); ++placed) {
         const RECT &box = placed->box;
@@ -181,7 +169,7 @@ LiveGauge *PanelScene::gauge_at(int x, int y, int &gauge_x, int &gauge_y) const 
         // The same source pixel that resized() shows there.
         gauge_x = int((int64_t(2 * (x - box.left) + 1) * own.cx) / (2 * (box.right - box.left)));
         gauge_y = int((int64_t(2 * (y - box.top) + 1) * own.cy) / (2 * (box.bottom - box.top)));
-        return placed->gauge.get();
+        return &*placed;
     }
     return nullptr;
 }

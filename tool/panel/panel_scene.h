@@ -9,41 +9,45 @@
 #include <string>
 #include <vector>
 
-#include "live_gauge.h"
 #include "panel_layout.h"
 #include "picture.h"
+#include "scene_gauge.h"
 #include "stand_in.h"
 
 namespace gaugebench {
 
-// A gauge at one place. A module placed more than once in a window is one
-// live gauge, shared by its places: one state, shown at each.
+// A gauge at one place. A module placed more than once, in one window or in
+// several, is one gauge of the set, shared by its places: one state, shown
+// at each.
 struct PlacedGauge {
-    std::shared_ptr<LiveGauge> gauge;
+    SceneGauge *gauge;  // the set's; one gauge may be placed on several scenes
     RECT box;  // where its picture lies on the canvas, right and bottom exclusive
+    unsigned serial = 0;  // the gauge's picture serial when last composed
+    std::string name;     // the module's name as the panel line gives it; "" for one module
 };
 
 class PanelScene {
 public:
-    // One module at its own size. False with why if it breaks the format.
-    bool open_module(const std::string &path, const VariableValues &start, std::string &why);
+    // The scene's gauges come from the set, which runs their frames.
+    explicit PanelScene(GaugeSet &gauges) : set_(gauges) {}
+    // One module at its own size. False with why if it cannot be shown.
+    bool open_module(const std::string &path, std::string &why);
     // Every gauge of a panel window: at its own size, scaled to its WIDTH
     // keeping its shape, or to WIDTH x HEIGHT. A gauge that cannot be shown
     // adds a problem (if the layout has not named it already) and becomes a
     // stand-in where its line gives its size.
-    void open_window(const PanelWindow &window, const VariableValues &start,
-                     std::vector<PanelProblem> &problems);
-    void close();
+    void open_window(const PanelWindow &window, std::vector<PanelProblem> &problems);
 
-    // A new frame of every gauge; their pictures composed on the canvas
-    // again if one changed. True if the scene's picture changed (the first
+    // The gauges' pictures composed on the canvas again if one changed
+    // since the last time. True if the scene's picture changed (the first
     // always does).
-    bool next_frame();
+    bool compose();
     const Picture &picture() const;
 
     // The gauge under canvas pixel (x, y) and the pixel in the gauge's own
     // pixels; null if none.
-    LiveGauge *gauge_at(int x, int y, int &gauge_x, int &gauge_y) const;
+    SceneGauge *gauge_at(int x, int y, int &gauge_x, int &gauge_y) const;
+    const PlacedGauge *placed_at(int x, int y, int &gauge_x, int &gauge_y) const;
     // The stand-in under canvas pixel (x, y); null if none.
     const StandIn *stand_in_at(int x, int y) const;
 
@@ -56,9 +60,8 @@ public:
 private:
     // One gauge at its own size, alone: its own picture is the scene's.
     bool shows_one_gauge() const;
-    // Each live gauge once, however many places show it.
-    std::vector<LiveGauge *> live_gauges() const;
 
+    GaugeSet &set_;
     std::vector<PlacedGauge> gauges_;
     std::vector<StandIn> stand_ins_;
     Picture base_;       // the background with the stand-ins on it; empty: black

@@ -1,6 +1,8 @@
 #include "call_guard.h"
 
 #include "gauge_bench.h"
+#include "left_behind.h"
+#include "module_threads.h"
 #include "module_guard.h"
 
 namespace gaugebench {
@@ -21,6 +23,10 @@ public:
 
 LONG WINAPI on_unhandled(EXCEPTION_POINTERS *pointers) {
     const std::string fault = " faulted: " + bench::exception_text(*pointers->ExceptionRecord);
+    // A thread that module code started is the module's, whatever runs now.
+    if (const bench::ModuleThread *thread = bench::module_thread(GetCurrentThreadId()))
+        end_with_report(std::string(thread->path) + ": " + bench::thread_name(*thread) + fault +
+                        " [call-faulted]");
     end_with_report(call_in_progress("the tool, working on the module,") + fault + " [call-faulted]");
 }
 
@@ -35,6 +41,7 @@ void guard_module_calls() {
     start_guard();
     SetUnhandledExceptionFilter(on_unhandled);
     bench::monitor_calls(&guard);
+    bench::search_left_handlers(true);
 }
 
 } // namespace gaugebench

@@ -4,7 +4,6 @@
 
 #include <stdio.h>
 
-#include "callback_answers.h"
 #include "module_guard.h"
 #include "module_session.h"
 
@@ -20,11 +19,36 @@ std::string number_text(double value) {
 
 } // namespace
 
+std::string values_line(const VariableValues &values) {
+    std::string text;
+    for (const auto &[id, value] : values) {
+        char head[16];
+        snprintf(head, sizeof head, "0x%X=", unsigned(id));
+        text += (text.empty() ? "" : "  ") + std::string(head) + number_text(value);
+    }
+    return text;
+}
+
+std::string answer_lines(const CallbackAnswers &answers) {
+    std::string text;
+    for (const ElementAnswer &answer : answers.elements) {
+        if (!answer.kind || !answer.kind->expect || !answer.kind->seen)
+            continue;
+        const std::vector<uint32_t> sources = answer.kind->variables(*answer.record);
+        if (sources.empty() || sources[0] == 0)
+            continue;
+        char head[64];
+        snprintf(head, sizeof head, "%s 0x%X ", answer.kind->expect, unsigned(sources[0]));
+        text += head + answer.kind->seen(answer) + "\n";
+    }
+    return text;
+}
+
 bool LiveGauge::open(const std::string &path, const VariableValues &start, std::string &why) {
     path_ = path;
     if (!open_module(*host_, path, why))
         return false;
-    start_gauge(*host_);
+    start_gauge_or_end_run(*host_);
     open_ = true;
     // The variables its elements read, at their starting values.
     auto read = [&](uint32_t id) {
@@ -44,24 +68,32 @@ void LiveGauge::close() {
     if (!open_)
         return;
     cache_.release();
-    stop_gauge(*host_);
+    stop_gauge_or_end_run(*host_);
     open_ = false;
 }
 
+void LiveGauge::set_values(const VariableValues &values) {
+    for (auto &[id, value] : values_)
+        if (values.count(id))
+            value = values.at(id);
+}
+
 bool LiveGauge::next_frame() {
-    host_->update();
-    host_->generate(0);
-    host_->draw();
-    const CallbackAnswers answers = run_callbacks(*host_, values_);
+    or_end_run(*host_, host_->update());
+    or_end_run(*host_, host_->generate(0));
+    or_end_run(*host_, host_->draw());
+    answers_ = run_callbacks(*host_, values_);
+    ++frames_;
     // Made of the same as the last picture, the picture is the same.
-    std::string inputs = picture_inputs(*host_, answers);
+    std::string inputs = picture_inputs(*host_, answers_);
     if (inputs == picture_inputs_)
         return false;
     picture_inputs_ = std::move(inputs);
     std::string why;
     bool changed = false;
-    if (!compose_picture(*host_, answers, cache_, picture_, why, &changed))
+    if (!compose_picture(*host_, answers_, cache_, picture_, why, &changed))
         end_with_report(path_ + ": " + why);
+    serial_ += changed;
     return changed;
 }
 
@@ -91,14 +123,27 @@ std::string LiveGauge::name() const {
     return name && host_->contains(name, 1) ? name : "";
 }
 
-std::string LiveGauge::values_text() const {
-    std::string text;
-    for (const auto &[id, value] : values_) {
-        char head[16];
-        snprintf(head, sizeof head, "0x%X=", unsigned(id));
-        text += (text.empty() ? "" : "  ") + std::string(head) + number_text(value);
-    }
-    return text;
+std::string LiveGauge::values_text() const { return values_line(values_); }
+
+SceneGauge *LocalGauges::open(const std::string &path, std::string &why) {
+    auto found = gauges_.find(path);
+    if (found != gauges_.end())
+        return found->second.get();
+    auto gauge = std::make_unique<LiveGauge>();
+    if (!gauge->open(path, start_, why))
+        return nullptr;
+    return (gauges_[path] = std::move(gauge)).get();
+}
+
+void LocalGauges::next_frame() {
+    for (auto &[path, gauge] : gauges_)
+        gauge->next_frame();
+}
+
+void LocalGauges::close() {
+    for (auto &[path, gauge] : gauges_)
+        gauge->close();
+    gauges_.clear();
 }
 
 } // namespace gaugebench

@@ -1,28 +1,26 @@
-// One module run live, as view and draw --panel run it: loaded and installed
-// once, then a new frame at every tick, clicks sent into the stand-in
-// simulation.
+// One module run live in this process, as draw --panel and the child of
+// view run it: loaded and installed once, then a new frame at every tick.
 #pragma once
 
 #include <stdint.h>
 
+#include <map>
 #include <memory>
 #include <string>
 
+#include "callback_answers.h"
 #include "gauge_bench.h"
 #include "gauge_picture.h"
+#include "scene_gauge.h"
 #include "simulation.h"
 #include "variable_values.h"
 
 namespace gaugebench {
 
-// What the mouse meets at one gauge pixel.
-struct GaugeSpot {
-    bench::Hit hit;
-    int cursor = -1;          // the child's cursor, or -1
-    uint32_t mouse_flags = 0; // the child's mouse flags
-};
+// Each answer a script's expect can see, a line each: "lamp 0x6A on".
+std::string answer_lines(const CallbackAnswers &answers);
 
-class LiveGauge {
+class LiveGauge final : public SceneGauge {
 public:
     // Opens the module (a format error gives false with why; a fault in its
     // code ends the process with a report), starts its life cycle and reads
@@ -35,17 +33,23 @@ public:
     // callbacks and the composed picture. True if the picture differs from
     // the one before (the first always does).
     bool next_frame();
-    const Picture &picture() const { return picture_; }
+    // The variables its elements read, given new values (the others keep theirs).
+    void set_values(const VariableValues &values);
+    // What the callbacks answered at the last frame.
+    const CallbackAnswers &callback_answers() const { return answers_; }
+    std::string answers() const override { return answer_lines(answers_); }
+    unsigned frames_asked() const override { return frames_; }
+    unsigned frames_done() const override { return frames_; }
+    const bench::GaugeHost &host() const { return *host_; }
 
-    GaugeSpot spot(int x, int y) const;
-    // Sends the event into the simulation; the text says what it did.
-    std::string send(uint32_t event);
-
-    const std::string &path() const { return path_; }
-    std::string name() const;
-    SIZE size() const { return host_->gauge_size(); }
-    // "0x6A=1 0x6B=45" for every variable the elements read.
-    std::string values_text() const;
+    const std::string &path() const override { return path_; }
+    std::string name() const override;
+    SIZE size() const override { return host_->gauge_size(); }
+    const Picture &picture() const override { return picture_; }
+    unsigned picture_serial() const override { return serial_; }
+    GaugeSpot spot(int x, int y) const override;
+    std::string send(uint32_t event) override;
+    std::string values_text() const override;
     const VariableValues &values() const { return values_; }
 
 private:
@@ -57,7 +61,28 @@ private:
     bool open_ = false;
     PictureCache cache_;          // from one frame to the next, released on close
     std::string picture_inputs_;  // what picture_ was made of
+    CallbackAnswers answers_;
     Picture picture_;
+    unsigned serial_ = 0;
+    unsigned frames_ = 0;
 };
+
+// The gauges of a one-shot command, run in this process, each module once.
+class LocalGauges final : public GaugeSet {
+public:
+    explicit LocalGauges(const VariableValues &start) : start_(start) {}
+    ~LocalGauges() override { close(); }
+    SceneGauge *open(const std::string &path, std::string &why) override;
+    // A frame of every gauge.
+    void next_frame();
+    void close();
+
+private:
+    VariableValues start_;
+    std::map<std::string, std::unique_ptr<LiveGauge>> gauges_;
+};
+
+// "0x6A=1  0x6B=45" for the values.
+std::string values_line(const VariableValues &values);
 
 } // namespace gaugebench

@@ -3,6 +3,7 @@
 #include "module_session.h"
 
 #include "call_guard.h"
+#include "module_guard.h"
 
 namespace gaugebench {
 
@@ -14,18 +15,23 @@ bool open_module(bench::GaugeHost &host, const std::string &path, std::string &w
     return false;
 }
 
-void start_gauge(bench::GaugeHost &host) {
-    host.connect();
-    host.module_init();
-    host.install(0);
-    host.initialize();
-    host.update();
-    host.generate(0);
+void or_end_run(const bench::GaugeHost &host, bool returned) {
+    if (!returned)
+        end_with_report(host.path() + ": " + host.error());
 }
 
-void stop_gauge(bench::GaugeHost &host) {
-    host.kill();
-    host.module_deinit();
+void start_gauge_or_end_run(bench::GaugeHost &host) {
+    host.connect();
+    or_end_run(host, host.module_init());
+    or_end_run(host, host.install(0));
+    or_end_run(host, host.initialize());
+    or_end_run(host, host.update());
+    or_end_run(host, host.generate(0));
+}
+
+void stop_gauge_or_end_run(bench::GaugeHost &host) {
+    or_end_run(host, host.kill());
+    or_end_run(host, host.module_deinit());
 }
 
 } // namespace gaugebench

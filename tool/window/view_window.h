@@ -3,7 +3,8 @@
 // below it.
 //
 // The bench's choices for the window:
-//   - frames: a timer at the host's pace, 18 a second (every 55 ms);
+//   - frames: the command runs them at the host's pace, 18 a second (every
+//     55 ms), and has each window refresh after them;
 //   - repeat: a child area whose mouse flags carry bit 21 (0x00200000), as the
 //     decrease and increase areas do, sends its event again while the button
 //     is held on it: first after 400 ms, then every 100 ms;
@@ -19,6 +20,7 @@
 
 #include "panel_scene.h"
 #include "picture_canvas.h"
+#include "session_recorder.h"
 
 namespace gaugebench {
 
@@ -30,23 +32,33 @@ public:
     bool create(int x, int y, std::string &why);
     HWND handle() const { return window_; }
     void note(const std::string &message);
+    // The panel file or its bitmap changed: the window shows the section's
+    // new scene, at the same place and scale.
+    void show_scene(PanelScene &scene);
+    // view --record: presses and F3 go into the script.
+    void record_into(SessionRecorder *recorder) { recorder_ = recorder; }
+    // After a frame: the scene composed again if a gauge's picture changed,
+    // the status line's values and reports brought up to date.
+    void refresh();
 
 private:
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM w, LPARAM l);
     LRESULT handle_message(UINT message, WPARAM w, LPARAM l);
-    void tick();
     void show_picture();
+    void fit_status();
     void paint();
     void hover(int x, int y);
     void press(int x, int y);
     void repeat();
     void end_hold();
     void save_picture();
-    bool spot_at(int x, int y, LiveGauge *&gauge, GaugeSpot &spot) const;
+    void save_recorded_picture();
+    bool spot_at(int x, int y, SceneGauge *&gauge, GaugeSpot &spot) const;
+    const PlacedGauge *placed_spot_at(int x, int y, GaugeSpot &spot, int &gauge_x, int &gauge_y) const;
     void set_status(const std::string &hover, const std::string &message);
     std::string scene_values() const;
 
-    PanelScene &scene_;
+    PanelScene *scene_;
     int scale_;
     std::string file_stem_;
     HWND window_ = nullptr;
@@ -56,12 +68,20 @@ private:
     // the picture changes; kept from one frame to the next.
     std::unique_ptr<Canvas> shown_;
     int shown_width_ = 0, shown_height_ = 0;
-    std::string hover_text_, message_text_, values_text_;
+    std::string hover_text_, message_text_, values_text_, reports_text_;
+    bool tracking_leave_ = false;
     // The area being held down for repeats.
     bool holding_ = false;
-    LiveGauge *held_gauge_ = nullptr;
+    SceneGauge *held_gauge_ = nullptr;
     int held_area_ = -1;
     uint32_t held_event_ = 0;
+    // The press being recorded: where, what it met, the events it sent.
+    SessionRecorder *recorder_ = nullptr;
+    const PlacedGauge *pressed_ = nullptr;
+    int pressed_x_ = 0, pressed_y_ = 0, pressed_events_ = 0;
+    GaugeSpot pressed_spot_;
+    std::string answers_at_press_;
+    SceneGauge *last_recorded_ = nullptr;
 };
 
 // Cursor kind of a mouse area -> the Windows cursor the view shows.

@@ -1,0 +1,71 @@
+// The child's one driver (child_driver.h), on top of ChildRun.
+#include "child_driver.h"
+
+#include "child_process.h"
+#include "tool_output.h"
+
+namespace gaugebench {
+
+int run_command_in_child(const Arguments &child_args, DWORD overall_ms, const std::string &module,
+                         std::string &line) {
+    ChildRun child;
+    std::string why;
+    if (!child.start(child_args, GetStdHandle(STD_OUTPUT_HANDLE), GetStdHandle(STD_ERROR_HANDLE),
+                     false, why)) {
+        print_err("gaugebench: %s\n", why.c_str());
+        return exit_usage;
+    }
+    const ChildOutcome outcome = child.wait(overall_ms, module);
+    if (outcome.end == ChildEnd::finished)
+        return outcome.exit_code;
+    line = outcome.line;
+    write_err(line + "\n");
+    return exit_check_failed;
+}
+
+namespace {
+
+// The modules from `first` on in one child, until it ends; what the child
+// prints itself (the modules' own output) goes to standard error. The number
+// of modules it gave a verdict; 0 if it cannot be started.
+size_t run_one_child(size_t count, size_t first, const Arguments &args, DWORD module_ms,
+                     const std::function<std::string(size_t)> &module_name,
+                     const std::function<void(size_t, const ModuleVerdict &)> &take) {
+    ChildRun child;
+    std::string why;
+    HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
+    if (!child.start(args, err, err, true, why)) {
+        print_err("gaugebench: %s\n", why.c_str());
+        return 0;
+    }
+    size_t shown = 0;
+    auto show_new = [&] {
+        const std::vector<ModuleReport> reports = child.reports();
+        for (; shown < reports.size() && first + shown < count; ++shown)
+            take(first + shown, {reports[shown].code, reports[shown].out, reports[shown].err, ""});
+    };
+    const ChildOutcome outcome = child.wait(module_ms, module_name(first), show_new);
+    show_new();
+    if (outcome.end == ChildEnd::finished || first + shown >= count)
+        return shown;
+    // The module in progress ended the child: its verdict is the child's
+    // report, or the tool's own line when the child made none.
+    take(first + shown, {exit_check_failed, "", "", outcome.line});
+    return shown + 1;
+}
+
+} // namespace
+
+bool run_modules_in_children(size_t count, const std::function<Arguments(size_t first)> &args_from,
+                             DWORD module_ms, const std::function<std::string(size_t)> &module_name,
+                             const std::function<void(size_t, const ModuleVerdict &)> &take) {
+    for (size_t next = 0; next < count;) {
+        const size_t done = run_one_child(count, next, args_from(next), module_ms, module_name, take);
+        if (done == 0)
+            return false;
+        next += done;
+    }
+    return true;
+}
+
+} // namespace gaugebench

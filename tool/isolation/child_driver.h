@@ -1,0 +1,47 @@
+// The one driver of the child copy of the program: it starts the child with
+// its time limits, streams the reports a child writes, starts a new child
+// after one that ended in the middle of its modules, and turns a child that
+// ended without a verdict into its report line. main.cpp and the commands
+// only say what runs in the child; nothing else starts one.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+#include "command_line.h"
+
+namespace gaugebench {
+
+// Runs a command whole in one child (draw, click, run, view) with the tool's
+// own standard streams. `overall_ms` is how long the child may go without
+// ending (0: no such limit, for a command that waits on its user); `module`
+// names the module file in a line the tool makes itself. The command's exit
+// code; for a child that ended in the middle, its report line goes to
+// standard error, and into `line` for the caller's own use, and the result
+// is exit_check_failed. exit_usage when no child can be started.
+int run_command_in_child(const Arguments &child_args, DWORD overall_ms, const std::string &module,
+                         std::string &line);
+
+// One module's verdict, from a child's report or from a child that ended.
+struct ModuleVerdict {
+    int code;        // 0, 1 or 2; 1 for a child that ended in the middle
+    std::string out; // the child's report (empty for one that ended)
+    std::string err;
+    std::string ended_line; // for a child that ended in the middle: its report line
+};
+
+// Runs a command over a list of modules, each module's verdict reported by
+// the child (check). `args_from(first)` gives a child's arguments for the
+// modules from `first` on; `take(i, verdict)` gets each module's verdict as it
+// comes. A child may take up to `module_ms` over one module. A child that
+// ends before its last module is followed by a new one for the modules after
+// the one it was working on, which the child's report line is given to; one
+// that finishes early (its module stayed loaded) by a new one for the rest.
+// False when no child can be started (the reason on standard error).
+bool run_modules_in_children(size_t count, const std::function<Arguments(size_t first)> &args_from,
+                             DWORD module_ms, const std::function<std::string(size_t)> &module_name,
+                             const std::function<void(size_t, const ModuleVerdict &)> &take);
+
+} // namespace gaugebench

@@ -1,0 +1,99 @@
+// The shared memory between view's window and the child that runs one
+// module's frames: the gauge's facts once it is up, the values of each frame
+// asked for, and each picture drawn, with two events to wake either side.
+//
+// The tool makes the channel under a name of its own and gives the name to
+// the child. Then:
+//   - the child writes its process id, opens the module, writes the gauge's name, size, variables,
+//     mouse areas and the area at every pixel, and sets state to
+//     channel_ready (or channel_refused, the reason in message);
+//   - for each frame the tool writes the values, adds one to requested and
+//     sets the request event; the child runs the frame, writes the picture
+//     when it changed (adding one to picture_serial) and the callbacks'
+//     answers, then sets finished to requested. The tool reads the picture
+//     only while finished equals requested, so neither side reads what the
+//     other is writing;
+//   - to end, the tool sets stop and the request event; the child ends the
+//     gauge's life (kill, module deinit, unload) and its process.
+// A fault or a hang of the module is reported through the child's record
+// (child_protocol.h), not here.
+#pragma once
+
+#include <windows.h>
+
+#include <stdint.h>
+
+#include <string>
+
+namespace gaugebench {
+
+inline constexpr int channel_largest_side = 2048;
+inline constexpr int channel_variables = 256;
+inline constexpr int channel_areas = 1024;
+
+enum ChannelState : LONG {
+    channel_opening = 0,
+    channel_ready = 1,
+    channel_refused = 2, // the module cannot be shown: message says why
+};
+
+struct ChannelArea {
+    uint32_t help_id, event_id, mouse_flags;
+    int32_t cursor, group, area;
+};
+
+struct ChannelHeader {
+    // Written by the child first of all, so that the tool can wait for its
+    // end without asking again and again.
+    volatile DWORD process_id;
+    // Written by the child once, before state turns channel_ready.
+    volatile LONG state;
+    LONG width, height;
+    char name[256];                     // the gauge's name, ANSI
+    char message[2048];                 // with channel_refused
+    LONG variable_count;
+    uint32_t variables[channel_variables];
+    LONG area_count;                    // hits, the first being "nothing"
+    ChannelArea areas[channel_areas];
+    // Written by the tool.
+    volatile LONG requested;
+    volatile LONG stop;
+    double values[channel_variables];   // for variables[i]
+    // Written by the child.
+    volatile LONG finished;
+    volatile LONG picture_serial;
+    char answers[8192];                 // what the callbacks answered, one "KIND VAR WORDS" a line
+    // Then width * height area numbers (int16_t, an index into areas), then
+    // width * height pixels (uint32_t, 0x00RRGGBB, rows from the top).
+};
+
+class FrameChannel {
+public:
+    FrameChannel() = default;
+    ~FrameChannel();
+    FrameChannel(const FrameChannel &) = delete;
+    FrameChannel &operator=(const FrameChannel &) = delete;
+
+    // The tool's side: a new channel under a fresh name.
+    bool create(std::string &why);
+    // The child's side.
+    bool open(const std::string &name, std::string &why);
+    const std::string &name() const { return name_; }
+
+    ChannelHeader &header() const { return *header_; }
+    int16_t *area_map() const;
+    uint32_t *pixels() const;
+
+    // The tool asks for a frame or the end; the child waits for either.
+    void wake_child() const { SetEvent(request_); }
+    bool wait_for_tool(DWORD ms) const { return WaitForSingleObject(request_, ms) == WAIT_OBJECT_0; }
+
+private:
+    bool map(std::string &why);
+    std::string name_;
+    HANDLE mapping_ = nullptr;
+    HANDLE request_ = nullptr;
+    ChannelHeader *header_ = nullptr;
+};
+
+} // namespace gaugebench

@@ -1,0 +1,388 @@
+// A module's builds, each in a child of its own, shown through the frame
+// channel; the simulation's values and tables kept in the window's process.
+#include "remote_gauge.h"
+
+#include <stdio.h>
+#include <string.h>
+
+#include "child_process.h"
+#include "frame_channel.h"
+#include "live_gauge.h"
+#include "path_names.h"
+#include "module_guard.h"
+#include "report_picture.h"
+#include "tool_output.h"
+#include "user_files.h"
+#include "wide_text.h"
+
+namespace gaugebench {
+
+namespace {
+
+std::string replaced(std::string text, const std::string &from, const std::string &to) {
+    if (from.empty())
+        return text;
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// How long a build may take to come up: its load, install and first frame
+// each within the call time limit, and the tool's grace after it.
+DWORD bring_up_limit_ms() { return DWORD(call_time_limit()) * 3000 + child_grace_ms; }
+
+} // namespace
+
+// How long a frame may stay undone before the child is watched as a child
+// that may hang (the tool's backstop behind its own watchdog).
+constexpr DWORD overdue_frame_ms = 1000;
+
+// One build: its private copy, its child and the channel to it. A thread
+// waits for the child's end, so that the window never waits on a module: on
+// the process itself while frames come in time, costing nothing; once kicked
+// (a frame overdue, the build ending, a child that never said its id), in
+// ChildRun::wait, which also ends a child whose call overran.
+struct RemoteGauge::Build {
+    ~Build() {
+        if (process)
+            CloseHandle(process);
+        if (kick)
+            CloseHandle(kick);
+    }
+    std::string copy_folder, copy;
+    FrameChannel channel;
+    ChildRun child;
+    HANDLE waiter = nullptr, process = nullptr;
+    HANDLE kick = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    volatile LONG ended = 0;
+    ChildOutcome outcome;
+    std::string file;
+    LONG seen_serial = 0;
+    DWORD asked_at = 0;
+
+    static DWORD WINAPI wait_for_end(void *self) {
+        Build &build = *static_cast<Build *>(self);
+        HANDLE either[2] = {build.kick, build.process};
+        WaitForMultipleObjects(build.process ? 2 : 1, either, FALSE, INFINITE);
+        build.outcome = build.child.wait(0, build.file);
+        InterlockedExchange(&build.ended, 1);
+        return 0;
+    }
+    void start_waiter() {
+        if (!waiter)
+            waiter = CreateThread(nullptr, 0, wait_for_end, this, 0, nullptr);
+    }
+    bool ready() const { return channel.header().state == channel_ready && !ended; }
+    bool frame_done() const {
+        return channel.header().finished == channel.header().requested;
+    }
+};
+
+RemoteGauge::RemoteGauge(const std::string &path, VariableValues &values, const TableChoice &table,
+                         const std::string &copies_folder, const ReloadNews &on_reload)
+    : path_(path), values_(values), table_choice_(table), copies_folder_(copies_folder),
+      on_reload_(on_reload), module_watch_(path), table_watch_(table.path) {
+    name_ = file_name(path);
+}
+
+RemoteGauge::~RemoteGauge() { stop(); }
+
+std::string RemoteGauge::named_as_given(std::string line) const {
+    if (!build_)
+        return line;
+    line = replaced(line, build_->copy, path_);
+    return replaced(line, narrow(system_path(build_->copy)), path_);
+}
+
+void RemoteGauge::start() {
+    std::string why;
+    has_table_ = !table_choice_.path.empty() && table_.load(table_choice_.path, why, table_choice_.shown_as);
+    if (!table_choice_.path.empty() && !has_table_ && file_exists(table_choice_.path))
+        write_err(why + "\n");
+    table_watch_.take();
+    module_watch_.take();
+    bring_up();
+}
+
+void RemoteGauge::bring_up() {
+    end_build();
+    ++builds_;
+    build_stamp_ = module_watch_.taken();
+    auto build = std::make_unique<Build>();
+    build->file = path_;
+    build->copy_folder = copies_folder_ + "\\" + std::to_string(builds_);
+    build->copy = build->copy_folder + "\\" + file_name(path_);
+    CreateDirectoryW(system_path(copies_folder_).c_str(), nullptr);
+    CreateDirectoryW(system_path(build->copy_folder).c_str(), nullptr);
+    std::string why;
+    if (!CopyFileW(system_path(path_).c_str(), system_path(build->copy).c_str(), FALSE)) {
+        show_report(path_ + ": cannot copy the file to run it: " + system_words(GetLastError()));
+        RemoveDirectoryW(system_path(build->copy_folder).c_str());
+        return;
+    }
+    if (!build->channel.create(why) ||
+        !build->child.start({"view-gauge", build->channel.name(), path_, build->copy},
+                            GetStdHandle(STD_OUTPUT_HANDLE), GetStdHandle(STD_ERROR_HANDLE), false,
+                            why)) {
+        build_ = std::move(build);
+        show_report(path_ + ": " + why);
+        end_build();
+        return;
+    }
+    build_ = std::move(build);
+    ChannelHeader &header = build_->channel.header();
+    const DWORD began = GetTickCount();
+    while (!header.process_id && GetTickCount() - began < bring_up_limit_ms())
+        Sleep(1);
+    if (header.process_id)
+        build_->process = OpenProcess(SYNCHRONIZE, FALSE, header.process_id);
+    if (!build_->process)
+        SetEvent(build_->kick);
+    build_->start_waiter();
+    while (header.state == channel_opening && !build_->ended &&
+           GetTickCount() - began < bring_up_limit_ms())
+        Sleep(2);
+    if (header.state == channel_refused) {
+        if (builds_ == 1) {
+            // Nothing to show yet: the command reports it as it reports any
+            // module it cannot open.
+            refused_ = named_as_given(header.message);
+            report_ = path_ + ": " + refused_;
+            return;
+        }
+        show_report(named_as_given(path_ + ": " + header.message));
+        return;
+    }
+    if (header.state != channel_ready) {
+        SetEvent(build_->kick);
+        if (!build_->ended)
+            return; // the waiter reports it when the child's watchdog has ended it
+        tick();
+        return;
+    }
+    MemoryBarrier();
+    report_.clear();
+    name_ = header.name;
+    size_ = {header.width, header.height};
+    variables_.assign(header.variables, header.variables + header.variable_count);
+    for (uint32_t id : variables_)
+        values_.emplace(id, 0.0);
+    spots_.clear();
+    for (LONG i = 0; i < header.area_count; ++i) {
+        GaugeSpot spot;
+        const ChannelArea &area = header.areas[i];
+        spot.hit.group = area.group;
+        spot.hit.area = area.area;
+        spot.hit.event_id = area.event_id;
+        spot.hit.help_id = area.help_id;
+        spot.cursor = area.cursor;
+        spot.mouse_flags = area.mouse_flags;
+        spots_.push_back(spot);
+    }
+    picture_ = {size_.cx, size_.cy, std::vector<uint32_t>(size_t(size_.cx) * size_.cy, 0)};
+    ++serial_;
+    const int16_t *map = build_->channel.area_map();
+    spot_map_.assign(map, map + size_t(size_.cx) * size_.cy);
+    // The first picture at once, so that the window never shows a gap.
+    tick();
+    while (build_ && build_->ready() && !build_->frame_done() &&
+           GetTickCount() - began < bring_up_limit_ms()) {
+        if (GetTickCount() - build_->asked_at > overdue_frame_ms)
+            SetEvent(build_->kick);
+        Sleep(1);
+    }
+    tick();
+}
+
+void RemoteGauge::show_report(const std::string &line) {
+    report_ = line;
+    picture_ = report_picture(size_.cx, size_.cy);
+    ++serial_;
+    answers_.clear();
+    write_err(line + "\n");
+}
+
+void RemoteGauge::tick() {
+    if (!build_)
+        return;
+    if (build_->ended) {
+        const ChildOutcome outcome = build_->outcome;
+        const bool reported = !in_fault();
+        std::string line = outcome.end == ChildEnd::finished
+                               ? path_ + ": the module's process ended with exit code " +
+                                     std::to_string(outcome.exit_code)
+                               : named_as_given(outcome.line);
+        end_build();
+        if (reported)
+            show_report(line);
+        return;
+    }
+    if (build_->ready() && !build_->frame_done() &&
+        GetTickCount() - build_->asked_at > overdue_frame_ms)
+        SetEvent(build_->kick);
+    if (!build_->ready() || !build_->frame_done())
+        return;
+    ChannelHeader &header = build_->channel.header();
+    MemoryBarrier();
+    if (header.picture_serial != build_->seen_serial) {
+        build_->seen_serial = header.picture_serial;
+        picture_.width = size_.cx;
+        picture_.height = size_.cy;
+        const uint32_t *pixels = build_->channel.pixels();
+        picture_.pixels.assign(pixels, pixels + size_t(size_.cx) * size_.cy);
+        ++serial_;
+    }
+    answers_ = header.answers;
+    done_ = asked_;
+    for (size_t i = 0; i < variables_.size(); ++i)
+        header.values[i] = values_[variables_[i]];
+    MemoryBarrier();
+    InterlockedIncrement(&header.requested);
+    build_->asked_at = GetTickCount();
+    ++asked_;
+    build_->channel.wake_child();
+}
+
+// The module file is looked at every second frame (110 ms), the table every
+// sixth: often enough for a reload within the half second an author waits,
+// rarely enough that the watch costs next to nothing at rest.
+void RemoteGauge::watch() {
+    ++watch_looks_;
+    if (watch_looks_ % 6 == 0 && table_watch_.settled_change()) {
+        table_watch_.take();
+        std::string why;
+        Simulation table;
+        if (table.load(table_choice_.path, why, table_choice_.shown_as)) {
+            table_ = table;
+            has_table_ = true;
+            write_err(table_choice_.shown_as + ": read again\n");
+        } else {
+            write_err(why + "\n");
+        }
+    }
+    if (watch_looks_ % 2 != 0 || !module_watch_.settled_change() || !file_opens_unshared(path_))
+        return;
+    std::string why;
+    if (!module_file_is_whole(path_, why)) {
+        // A writer that has paused; after 2 s it is taken as it stands.
+        if (module_watch_.changing_for() < 2000)
+            return;
+        module_watch_.take();
+        end_build();
+        ++builds_;
+        build_stamp_ = module_watch_.taken();
+        show_report(why + " (it stayed so for 2 s)");
+        if (on_reload_)
+            on_reload_(path_ + ": build " + std::to_string(builds_) + ": " + report_);
+        return;
+    }
+    module_watch_.take();
+    bring_up();
+    const std::string news = in_fault() ? path_ + ": build " + std::to_string(builds_) + ": " + report_
+                                        : path_ + ": build " + std::to_string(builds_) + " shown";
+    if (!in_fault())
+        write_err(news + "\n");
+    if (on_reload_)
+        on_reload_(news);
+}
+
+void RemoteGauge::end_build() {
+    done_ = asked_;
+    if (!build_)
+        return;
+    if (build_->waiter) {
+        ChannelHeader &header = build_->channel.header();
+        InterlockedExchange(&header.stop, 1);
+        build_->channel.wake_child();
+        SetEvent(build_->kick);
+        WaitForSingleObject(build_->waiter, INFINITE);
+        CloseHandle(build_->waiter);
+    }
+    DeleteFileW(system_path(build_->copy).c_str());
+    RemoveDirectoryW(system_path(build_->copy_folder).c_str());
+    build_.reset();
+}
+
+void RemoteGauge::stop() { end_build(); }
+
+std::string RemoteGauge::build_text() const {
+    return "build " + std::to_string(builds_) + " of " + stamp_time(build_stamp_) +
+           (in_fault() ? ", in fault" : "");
+}
+
+GaugeSpot RemoteGauge::spot(int x, int y) const {
+    if (in_fault() || x < 0 || y < 0 || x >= size_.cx || y >= size_.cy || spot_map_.empty())
+        return {};
+    const size_t index = size_t(spot_map_[size_t(y) * size_.cx + x]);
+    return index < spots_.size() ? spots_[index] : GaugeSpot{};
+}
+
+std::string RemoteGauge::send(uint32_t event) {
+    char id[16];
+    snprintf(id, sizeof id, "0x%X", unsigned(event));
+    if (!has_table_)
+        return std::string("event ") + id + ": no simulation table for this module";
+    if (!table_.apply(event, values_))
+        return std::string("event ") + id + ": the simulation table has no rule for it";
+    return std::string("event ") + id + " sent";
+}
+
+std::string RemoteGauge::values_text() const {
+    VariableValues mine;
+    for (uint32_t id : variables_)
+        mine[id] = values_.count(id) ? values_.at(id) : 0.0;
+    return values_line(mine);
+}
+
+RemoteGauges::RemoteGauges(const VariableValues &start,
+                           std::function<TableChoice(const std::string &)> table_for)
+    : values_(start), table_for_(std::move(table_for)) {
+    wchar_t temp[MAX_PATH];
+    const DWORD length = GetTempPathW(MAX_PATH, temp);
+    copies_folder_ = (length ? narrow(std::wstring(temp, length)) : std::string(".\\")) +
+                     "gaugebench-view-" + std::to_string(GetCurrentProcessId());
+}
+
+RemoteGauges::~RemoteGauges() { stop(); }
+
+SceneGauge *RemoteGauges::open(const std::string &path, std::string &why) {
+    for (auto &gauge : gauges_)
+        if (gauge->path() == path)
+            return gauge.get();
+    if (!check_module_file(path, why))
+        return nullptr;
+    auto gauge = std::make_unique<RemoteGauge>(path, values_, table_for_(path), copies_folder_,
+                                               on_reload);
+    gauge->start();
+    if (!gauge->refused().empty()) {
+        why = gauge->refused();
+        return nullptr;
+    }
+    gauges_.push_back(std::move(gauge));
+    return gauges_.back().get();
+}
+
+void RemoteGauges::tick() {
+    for (auto &gauge : gauges_)
+        gauge->tick();
+}
+
+void RemoteGauges::watch() {
+    for (auto &gauge : gauges_)
+        gauge->watch();
+}
+
+void RemoteGauges::stop() {
+    for (auto &gauge : gauges_)
+        gauge->stop();
+    RemoveDirectoryW(system_path(copies_folder_).c_str());
+}
+
+bool RemoteGauges::any_in_fault() const {
+    for (const auto &gauge : gauges_)
+        if (gauge->in_fault())
+            return true;
+    return false;
+}
+
+} // namespace gaugebench

@@ -1,0 +1,128 @@
+// One module run live in a child process of its own, for view: the window's
+// process runs no module code. Each build of the module file is copied
+// privately, and its child runs its frames and hands each picture over
+// through a frame channel (frame_channel.h); the values live here, in the
+// simulation that every gauge of the view shares. A build that breaks the
+// format, faults, hangs or ends its process shows its report where its
+// picture was, and the gauge takes the next build when the file changes.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "file_watch.h"
+#include "scene_gauge.h"
+#include "simulation.h"
+
+namespace gaugebench {
+
+// The simulation table of one module: its path and the name messages give it.
+struct TableChoice {
+    std::string path, shown_as;
+};
+
+class RemoteGauge final : public SceneGauge {
+public:
+    // on_reload hears of each build after the first: "NAME: build 3 shown",
+    // or the build's report.
+    using ReloadNews = std::function<void(const std::string &)>;
+    RemoteGauge(const std::string &path, VariableValues &values, const TableChoice &table,
+                const std::string &copies_folder, const ReloadNews &on_reload);
+    ~RemoteGauge() override;
+    RemoteGauge(const RemoteGauge &) = delete;
+    RemoteGauge &operator=(const RemoteGauge &) = delete;
+
+    // Brings up the first build, shown or reported.
+    void start();
+    // Takes the frame the child finished, if it has, and asks for the next.
+    void tick();
+    // Follows the module file and the table: a settled change brings up the
+    // next build (or reads the table again), with the same values.
+    void watch();
+    // Ends the build's life in its child, and the child.
+    void stop();
+
+    bool in_fault() const { return !report_.empty(); }
+    // The first build broke the format: why (the file not named), else empty.
+    const std::string &refused() const { return refused_; }
+    std::string report() const override { return report_; }
+    // "build 3 of 20:31:07"
+    std::string build_text() const override;
+    std::string answers() const override { return answers_; }
+    unsigned frames_asked() const override { return asked_; }
+    unsigned frames_done() const override { return done_; }
+    int build_number() const { return builds_; }
+
+    const std::string &path() const override { return path_; }
+    std::string name() const override { return name_; }
+    SIZE size() const override { return size_; }
+    const Picture &picture() const override { return picture_; }
+    unsigned picture_serial() const override { return serial_; }
+    GaugeSpot spot(int x, int y) const override;
+    std::string send(uint32_t event) override;
+    std::string values_text() const override;
+
+private:
+    struct Build;
+    void bring_up();
+    void show_report(const std::string &line);
+    void end_build();
+    std::string named_as_given(std::string line) const;
+
+    std::string path_;
+    VariableValues &values_;
+    TableChoice table_choice_;
+    Simulation table_;
+    bool has_table_ = false;
+    std::string copies_folder_;
+    const ReloadNews &on_reload_;
+    FileWatch module_watch_, table_watch_;
+    unsigned watch_looks_ = 0;
+    std::unique_ptr<Build> build_;
+    int builds_ = 0;
+    FileStamp build_stamp_;
+    std::string report_, refused_;
+    // The last build's facts, kept while a report stands in its place.
+    std::string name_;
+    SIZE size_ = {320, 120};
+    std::vector<uint32_t> variables_;
+    std::vector<GaugeSpot> spots_;  // the distinct hits, the first "nothing"
+    std::vector<int16_t> spot_map_; // the hit at each pixel
+    Picture picture_;
+    unsigned serial_ = 0;
+    std::string answers_;
+    // Frames of every build, counted on: a frame asked of a build that has
+    // ended is taken as done, with the answers as they stood.
+    unsigned asked_ = 0, done_ = 0;
+};
+
+// The gauges of one view, each module file in one child however often a
+// panel places it; they share one simulation.
+class RemoteGauges final : public GaugeSet {
+public:
+    // table_for gives each module's simulation table.
+    RemoteGauges(const VariableValues &start, std::function<TableChoice(const std::string &)> table_for);
+    ~RemoteGauges() override;
+    SceneGauge *open(const std::string &path, std::string &why) override;
+    void tick();
+    void watch();
+    void stop();
+    // True if the last build of some gauge is in fault.
+    bool any_in_fault() const;
+    // Told of every reload of every gauge.
+    RemoteGauge::ReloadNews on_reload;
+    const std::vector<std::unique_ptr<RemoteGauge>> &gauges() const { return gauges_; }
+
+private:
+    VariableValues values_;
+    std::function<TableChoice(const std::string &)> table_for_;
+    std::string copies_folder_;
+    std::vector<std::unique_ptr<RemoteGauge>> gauges_;
+};
+
+} // namespace gaugebench
