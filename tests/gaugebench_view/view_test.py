@@ -294,7 +294,10 @@ def ticking(exe, module, scratch):
         shot = pixels.crop(screenshot(window, os.path.join(scratch, 'ticking.xwd')), 0, 0, drawn[0], drawn[1])
         if shot != last and shot == pixels.crop(screenshot(window, os.path.join(scratch, 'ticking.xwd')),
                                                 0, 0, drawn[0], drawn[1]):
-            # the same picture twice in a row: not a capture halfway through a repaint
+            # the same picture twice in a row: not a capture halfway through a repaint;
+            # before its first picture (draw's) the window is still blank
+            if last is None and shot != drawn:
+                continue
             changes += last is not None
             last = shot
             if shot not in seen:
