@@ -193,6 +193,9 @@ public:
     // that another GaugeHost holds loaded is refused: both would share its
     // records.
     bool load(const char *path);
+    // The same from `file`, a copy of the module file at `path`: path() and
+    // every error and report name `path`.
+    bool load(const char *path, const char *file);
     // What went wrong in the last load() or module call that returned false,
     // ending with the id of the rule it broke: "... unknown kind 7 [element-kind-unknown]".
     const std::string &error() const { return error_; }
@@ -290,7 +293,7 @@ private:
 
     // Notes the error of the rule broken; always false.
     bool fail(const char *rule, const std::string &what);
-    bool map_image(const char *path);
+    bool map_image(const char *path, const char *file);
     bool check_exports();
     bool check_gauge();
     bool check_elements();

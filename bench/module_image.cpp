@@ -83,10 +83,12 @@ GaugeHost::~GaugeHost() {
     hosts.erase(std::remove(hosts.begin(), hosts.end(), this), hosts.end());
 }
 
-bool GaugeHost::load(const char *path) {
+bool GaugeHost::load(const char *path) { return load(path, path); }
+
+bool GaugeHost::load(const char *path, const char *file) {
     unload();
     error_.clear();
-    const bool ok = map_image(path) && check_exports() && check_gauge() && check_elements() &&
+    const bool ok = map_image(path, file) && check_exports() && check_gauge() && check_elements() &&
                     read_gauge_size() && capture_mouse_areas();
     if (!ok)
         unload();
@@ -103,12 +105,12 @@ bool GaugeHost::fail(const char *rule, const std::string &what) {
 // The file is mapped once without running its entry function or binding its
 // imports, so that the entry can be checked before it runs; then it is
 // loaded for real, the entry called by the loader.
-bool GaugeHost::map_image(const char *path) {
+bool GaugeHost::map_image(const char *path, const char *file) {
     path_ = path;
     HMODULE mapped = nullptr;
     DWORD error = 0;
     auto map = [&] {
-        mapped = LoadLibraryExW(utf16_path(path).c_str(), nullptr, DONT_RESOLVE_DLL_REFERENCES);
+        mapped = LoadLibraryExW(utf16_path(file).c_str(), nullptr, DONT_RESOLVE_DLL_REFERENCES);
         error = GetLastError();
     };
     if (!call("loading the module file", nullptr, map).returned())
@@ -124,7 +126,7 @@ bool GaugeHost::map_image(const char *path) {
         return refuse(entry_call).returned();
     HMODULE loaded = nullptr;
     auto load = [&] {
-        loaded = LoadLibraryW(utf16_path(path).c_str());
+        loaded = LoadLibraryW(utf16_path(file).c_str());
         error = GetLastError();
     };
     if (!call(entry_call, nullptr, load).returned())

@@ -783,8 +783,11 @@ def record(exe, dist, scratch):
     code, out, err = gaugebench(exe, 'run', changed, windows_path(replay), '--simulation', table)
     script_lines = open(replay, encoding='utf-8').read().splitlines()
     failed = sorted(int(found.group(1)) for found in re.finditer(r'replay\.gbs:(\d+): expected', out))
+    # The changed click's lines, and the picture F3 saved after it: the
+    # changed build's frame lights LVL's lamp where HDG's was lit.
     wanted = sorted(n + 1 for n, line in enumerate(script_lines)
-                    if line in ('expect event 0x10106', 'expect lamp 0x6A on'))
+                    if line in ('expect event 0x10106', 'expect lamp 0x6A on') or
+                    line.startswith('expect picture '))
     check(code == 1 and failed == wanted,
           f'on the changed build the replay fails lines {failed} (exit {code}), expected lines {wanted}: {out}{err}')
     left = processes_left(exe)

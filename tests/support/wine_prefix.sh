@@ -70,7 +70,15 @@ copy)
         exit 1
     fi
     rm -rf "$copy"
-    cp -al "$prefix" "$copy"
+    # The prefix's temporary folders change while the tests run in it (the
+    # tool's private copies of modules come and go there), so they are left
+    # out, made empty in the copy.
+    mkdir -p "$copy"
+    (cd "$prefix" && find . -path './drive_c/users/*/Temp' -prune -o -type d -print0) |
+        (cd "$copy" && xargs -0 mkdir -p)
+    (cd "$prefix" && find . -path './drive_c/users/*/Temp' -type d -print0) | (cd "$copy" && xargs -0 mkdir -p)
+    (cd "$prefix" && find . -path './drive_c/users/*/Temp' -prune -o ! -type d -print0 |
+        xargs -0 cp -al --parents -t "$copy")
     rm -f "$copy/wineserver"
     find "$copy" -type f ! \( -iname '*.dll' -o -iname '*.exe' -o -iname '*.drv' -o -iname '*.sys' \
         -o -iname '*.nls' -o -iname '*.vxd' -o -iname '*.ocx' -o -iname '*.cpl' -o -iname '*.acm' \

@@ -1,93 +1,179 @@
 // "gaugebench run MODULE.gau SCRIPT": a scripted session against the module
-// and the stand-in simulation.
+// and the stand-in simulation, reported for a person, as JSON or as JUnit.
 #include <stdio.h>
 
 #include "commands.h"
 #include "module_session.h"
+#include "run_gauges.h"
+#include "script_report.h"
 #include "script_runner.h"
 #include "tool_output.h"
-#include "usage_error.h"
 #include "module_file_check.h"
+#include "usage_error.h"
 #include "user_files.h"
 
 namespace gaugebench {
 
 const char run_usage[] =
-    "usage: gaugebench run MODULE.gau SCRIPT [--simulation FILE]\n"
+    "usage: gaugebench run MODULE.gau SCRIPT [--simulation FILE] [--json] [--junit FILE.xml]\n"
+    "       gaugebench run --panel PANEL.CFG [--gauges DIR ...] SCRIPT [--simulation NAME=FILE ...]\n"
+    "                      [--json] [--junit FILE.xml]\n"
     "\n"
     "Plays a scripted session. One command a line; # starts a comment:\n"
     "  set VAR VALUE              write VALUE into every source of VAR\n"
     "  click X Y                  click gauge pixel X, Y; its event goes to the simulation\n"
-    "  expect event ID|none       the last click's event\n"
+    "  hold X Y FRAMES            press X, Y for FRAMES frames (18 a second); an area\n"
+    "                             that repeats sends its event again after 400 ms,\n"
+    "                             then every 100 ms\n"
+    "  expect event ID|none       the last click's or hold's event\n"
+    "  expect help ID|none        the help id of the area it met\n"
+    "  expect cursor N            the cursor of the area it met, -1 for none\n"
     "  expect text VAR \"TEXT\"     the text of the readout whose first source is VAR\n"
     "  expect lamp VAR on|off     whether the lamp of VAR shows its picture\n"
+    "  expect picture FILE.png    the frame as it stands, at the gauge's own size,\n"
+    "                             against a saved picture, pixel for pixel; on a\n"
+    "                             mismatch FILE-actual.png and FILE-diff.png (the\n"
+    "                             differing pixels in red) are written beside it\n"
     "  draw FILE.png [--scale N]  draw the frame as it stands\n"
-    "VAR and ID in hex (0x6B) or decimal; VALUE any number, nan or inf.\n"
+    "  gauge NAME                 with --panel: the gauge the following lines address,\n"
+    "                             named as its panel line names it\n"
+    "VAR and ID in hex (0x6B) or decimal; VALUE any number, nan or inf. A relative\n"
+    "FILE is relative to the script's folder.\n"
     "\n"
     "A failed expect prints SCRIPT:LINE: expected ..., saw ...; the run goes on\n"
-    "and ends with \"N passed, M failed\" (exit code 1 if any failed). An unknown\n"
-    "command or a bad argument stops the run at its line with exit code 2.\n"
+    "and ends with \"N passed, M failed\" (exit code 1 if any failed). The script\n"
+    "is read whole first: each unknown command or bad argument is named with its\n"
+    "line, and nothing runs (exit code 2).\n"
     "\n"
-    "The simulation table is simulations/NAME.sim in the program's folder, NAME the\n"
-    "module file's name without .gau, unless --simulation names another; with\n"
-    "no table, clicks change nothing.\n";
+    "--json prints one JSON document instead: {\"script\", \"module\", \"lines\":\n"
+    "[{\"line\", \"command\", \"verdict\", \"expected\", \"seen\"}], \"passed\", \"failed\"},\n"
+    "a line for each expect. --junit FILE.xml also writes a JUnit report: a test\n"
+    "suite for the script, a test case for each expect.\n"
+    "\n"
+    "With --panel the gauges of the panel file's first window that names one are\n"
+    "opened (module files beside the panel file, then in each --gauges DIR), the\n"
+    "first one addressed until a gauge line names another; they share the\n"
+    "simulation's values, as the gauges of one panel do, and clicks are in the\n"
+    "gauge's own pixels. --json and --junit then name the panel file.\n"
+    "\n"
+    "A module's simulation table is simulations/NAME.sim in the program's folder,\n"
+    "NAME the module file's name without .gau, unless --simulation names another\n"
+    "(on a panel, NAME=FILE for the gauge NAME); with no table, clicks change\n"
+    "nothing.\n";
 
-int run_command(const Arguments &args) {
+namespace {
+
+struct RunRequest {
+    std::string module, panel, script, junit;
+    std::vector<std::string> gauges_dirs, tables;
+    bool json = false;
+};
+
+// False after printing why (exit code 2).
+bool read_request(const Arguments &args, RunRequest &request) {
     std::vector<std::string> plain;
-    std::string table;
     for (size_t i = 0; i < args.size(); ++i) {
+        const bool valued = i + 1 < args.size();
+        const bool takes_value = args[i] == "--simulation" || args[i] == "--junit" ||
+                                 args[i] == "--panel" || args[i] == "--gauges";
+        if (takes_value && !valued) {
+            usage_error("run", args[i] + (args[i] == "--gauges" ? " needs a folder" : " needs a file"));
+            return false;
+        }
         if (args[i] == "--simulation") {
-            if (i + 1 >= args.size())
-                return usage_error("run", "--simulation needs a file");
-            table = args[++i];
+            request.tables.push_back(args[++i]);
+        } else if (args[i] == "--junit") {
+            request.junit = args[++i];
+        } else if (args[i] == "--panel") {
+            request.panel = args[++i];
+        } else if (args[i] == "--gauges") {
+            request.gauges_dirs.push_back(args[++i]);
+        } else if (args[i] == "--json") {
+            request.json = true;
         } else if (!args[i].empty() && args[i][0] == '-') {
-            return usage_error("run", "unknown option \"" + args[i] + "\"");
+            usage_error("run", "unknown option \"" + args[i] + "\"");
+            return false;
         } else {
             plain.push_back(args[i]);
         }
     }
-    if (plain.size() != 2)
-        return usage_error("run", plain.size() < 2 ? "give a module file and a script"
-                                                   : "too many arguments: \"" + plain[2] + "\"");
-    const std::string &module = plain[0], &script = plain[1];
+    const size_t files = request.panel.empty() ? 2 : 1;
+    std::string wrong;
+    if (plain.size() < files)
+        wrong = request.panel.empty() ? "give a module file and a script" : "give a script";
+    else if (plain.size() > files)
+        wrong = "too many arguments: \"" + plain[files] + "\"";
+    else if (!request.gauges_dirs.empty() && request.panel.empty())
+        wrong = "--gauges goes with --panel";
+    else if (request.panel.empty() && request.tables.size() > 1)
+        wrong = "one --simulation for one module";
+    if (!wrong.empty()) {
+        usage_error("run", wrong);
+        return false;
+    }
+    request.module = request.panel.empty() ? plain[0] : "";
+    request.script = plain.back();
+    return true;
+}
+
+} // namespace
+
+int run_command(const Arguments &args) {
+    RunRequest request;
+    if (!read_request(args, request))
+        return exit_usage;
+    const std::string &script = request.script;
+    const std::string &module = request.panel.empty() ? request.module : request.panel;
     std::string why;
     // The files in the order the line names them: the module first.
-    if (!check_module_path(module, why)) {
+    if (request.panel.empty() && !check_module_path(module, why)) {
         write_err(why + "\n");
         return exit_usage;
     }
     std::vector<ScriptStep> steps;
-    Simulation simulation;
-    if (!read_script(script, steps, why)) {
-        write_err(why + "\n");
+    std::vector<std::string> bad_lines;
+    if (!read_script(script, steps, bad_lines)) {
+        for (const std::string &line : bad_lines)
+            write_err(line + "\n");
         return exit_usage;
     }
-    // Without a table of its own a module meets an empty simulation: its
-    // clicks are reported as events that change nothing. The table in the
-    // program's folder is named as the user's system writes its path.
-    const std::string table_path = table.empty() ? default_simulation_path(module) : table;
-    const std::string table_name = table.empty() ? default_simulation_name(module) : table;
-    if (table.empty() && !file_exists(table_path)) {
-        print_err("note: no simulation table %s; clicks change nothing\n",
-                  table_name.c_str());
-        simulation.load_empty(table_name);
-    } else if (!simulation.load(table_path, why, table_name)) {
-        write_err(why + "\n");
+    RunGauges run;
+    int exit_code = exit_ok;
+    if (request.panel.empty() ? !open_run_module(request.module, request.tables.empty() ? "" : request.tables[0],
+                                                 run, exit_code)
+                              : !open_run_panel(request.panel, request.gauges_dirs, request.tables, run,
+                                                exit_code))
+        return exit_code;
+    const std::vector<std::string> gauge_errors = gauge_line_errors(script, steps, run.gauges);
+    if (!gauge_errors.empty()) {
+        for (const std::string &line : gauge_errors)
+            write_err(line + "\n");
         return exit_usage;
     }
-    bench::GaugeHost host;
-    if (!open_module(host, module, why)) {
-        print_err("%s: %s\n", module.c_str(), why.c_str());
-        return exit_check_failed;
-    }
-    start_gauge_or_end_run(host);
-    const ScriptOutcome outcome = play_script(host, simulation, script, steps);
-    stop_gauge_or_end_run(host);
+    for (const auto &host : run.hosts)
+        start_gauge_or_end_run(*host);
+    const ScriptOutcome outcome = play_script(run.gauges, script, steps, request.json);
+    for (const auto &host : run.hosts)
+        stop_gauge_or_end_run(*host);
     if (!outcome.stopped.empty()) {
         write_err(outcome.stopped + "\n");
         return exit_usage;
     }
-    print_out("%d passed, %d failed\n", outcome.passed, outcome.failed);
+    if (!request.junit.empty()) {
+        const std::string report = script_junit(script, module, outcome);
+        if (!write_file(request.junit, report.data(), report.size(), why)) {
+            write_err(why + "\n");
+            return exit_usage;
+        }
+    }
+    if (request.json) {
+        // Standard output holds the one document; the notes go to standard error.
+        for (const std::string &note : outcome.notes)
+            write_err(note + "\n");
+        write_out(script_json(script, module, outcome));
+    } else {
+        print_out("%d passed, %d failed\n", outcome.passed, outcome.failed);
+    }
     return outcome.failed ? exit_check_failed : exit_ok;
 }
 

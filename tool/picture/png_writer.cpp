@@ -1,56 +1,13 @@
-// Saving a picture as PNG through GDI+, the platform's own encoder. GDI+ is
-// loaded the first time a picture is saved, so that a command that writes no
-// picture never loads it. The PNG is made in memory and then written as one
-// file, so that a file that cannot be written is named with the system's own
+// Saving a picture as PNG through GDI+, the platform's own encoder. The PNG
+// is made in memory and then written as one file, so that a file that cannot be written is named with the system's own
 // words for why.
-#include <windows.h>
-
-#include <gdiplus.h>
-#include <objidl.h>
-
+#include "gdiplus_library.h"
 #include "png_writer.h"
 #include "user_files.h"
 
 namespace gaugebench {
 
 namespace {
-
-// The few GDI+ entries the writer calls, found once.
-struct GdiplusEntries {
-    decltype(&Gdiplus::GdiplusStartup) startup = nullptr;
-    decltype(&Gdiplus::DllExports::GdipCreateBitmapFromScan0) bitmap_from_rows = nullptr;
-    decltype(&Gdiplus::DllExports::GdipSaveImageToStream) save = nullptr;
-    decltype(&Gdiplus::DllExports::GdipDisposeImage) dispose = nullptr;
-    // The memory stream it saves into, from OLE.
-    decltype(&CreateStreamOnHGlobal) memory_stream = nullptr;
-    decltype(&GetHGlobalFromStream) stream_memory = nullptr;
-};
-
-template <typename Entry> bool find(HMODULE library, const char *name, Entry &entry) {
-    entry = reinterpret_cast<Entry>(reinterpret_cast<void *>(GetProcAddress(library, name)));
-    return entry != nullptr;
-}
-
-// GDI+ is started once for the process and left running until it ends; null
-// if it cannot be loaded or started.
-const GdiplusEntries *gdiplus() {
-    static const GdiplusEntries *loaded = []() -> const GdiplusEntries * {
-        static GdiplusEntries g;
-        HMODULE library = LoadLibraryW(L"gdiplus.dll");
-        HMODULE ole = LoadLibraryW(L"ole32.dll");
-        if (!library || !ole || !find(library, "GdiplusStartup", g.startup) ||
-            !find(library, "GdipCreateBitmapFromScan0", g.bitmap_from_rows) ||
-            !find(library, "GdipSaveImageToStream", g.save) ||
-            !find(library, "GdipDisposeImage", g.dispose) ||
-            !find(ole, "CreateStreamOnHGlobal", g.memory_stream) ||
-            !find(ole, "GetHGlobalFromStream", g.stream_memory))
-            return nullptr;
-        ULONG_PTR token = 0;
-        Gdiplus::GdiplusStartupInput input;
-        return g.startup(&token, &input, nullptr) == Gdiplus::Ok ? &g : nullptr;
-    }();
-    return loaded;
-}
 
 // The class id of GDI+'s PNG encoder.
 constexpr CLSID png_encoder = {0x557CF406, 0x1A04, 0x11D3,

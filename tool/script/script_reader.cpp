@@ -1,6 +1,7 @@
 // A script's lines as words (a double-quoted word may hold spaces, \" and \\),
-// each line checked and turned into one step.
+// each line checked and turned into one step; every bad line is reported.
 #include <stdlib.h>
+#include <string.h>
 
 #include <sstream>
 
@@ -51,8 +52,74 @@ bool bad(std::string &why, const std::string &what) {
     return false;
 }
 
-bool read_step(const std::vector<std::string> &w, const std::vector<bool> &quoted, ScriptStep &step,
-               std::string &why) {
+bool read_position(const std::vector<std::string> &w, ScriptStep &step) {
+    return parse_whole_number(w[1], -100000, 100000, step.x) &&
+           parse_whole_number(w[2], -100000, 100000, step.y);
+}
+
+// An event or help id, or none (0).
+bool read_id(const std::string &word, uint32_t &id) {
+    std::string reason;
+    if (word == "none") {
+        id = 0;
+        return true;
+    }
+    return parse_variable_id(word, id, reason) && id != 0;
+}
+
+bool is_absolute(const std::string &file) {
+    return (!file.empty() && (file[0] == '/' || file[0] == '\\')) ||
+           (file.size() > 1 && file[1] == ':');
+}
+
+// A file a script names: relative to the script's folder.
+std::string beside_script(const std::string &script, const std::string &file) {
+    const size_t slash = script.find_last_of("/\\");
+    if (is_absolute(file) || slash == std::string::npos)
+        return file;
+    return script.substr(0, slash + 1) + file;
+}
+
+std::string expect_words() { return "event, help, cursor, picture" + element_expect_words(); }
+
+bool read_expect(const std::vector<std::string> &w, const std::vector<bool> &quoted,
+                 const std::string &script, ScriptStep &step, std::string &why) {
+    const std::string what = w.size() > 1 ? w[1] : "";
+    if (what == "event" || what == "help") {
+        step.kind = what == "event" ? ScriptStep::expect_event : ScriptStep::expect_help;
+        if (w.size() != 3 || !read_id(w[2], step.id))
+            return bad(why, "expect " + what + " takes an " + what +
+                                " id (hex like 0x10106, decimal) or none");
+        return true;
+    }
+    if (what == "cursor") {
+        step.kind = ScriptStep::expect_cursor;
+        if (w.size() != 3 || !parse_whole_number(w[2], -1, 0x7FFFFFFF, step.cursor))
+            return bad(why, "expect cursor takes a cursor number (-1 for none)");
+        return true;
+    }
+    if (what == "picture") {
+        step.kind = ScriptStep::expect_picture;
+        if (w.size() != 3)
+            return bad(why, "expect picture takes FILE.png");
+        step.file = beside_script(script, w[2]);
+        return true;
+    }
+    step.kind = ScriptStep::expect_element;
+    step.element = element_kind_expected_as(what);
+    if (!step.element)
+        return bad(why, "expect takes " + expect_words());
+    const std::string usage = "expect " + what + " takes " + step.element->expect_usage;
+    std::string reason;
+    if (w.size() != 4 || !step.element->read_wanted(w[3], quoted[3], step.wanted))
+        return bad(why, usage);
+    if (!parse_variable_id(w[2], step.variable, reason))
+        return bad(why, reason);
+    return true;
+}
+
+bool read_step(const std::vector<std::string> &w, const std::vector<bool> &quoted,
+               const std::string &script, ScriptStep &step, std::string &why) {
     const std::string &command = w[0];
     std::string reason;
     if (command == "set") {
@@ -66,61 +133,68 @@ bool read_step(const std::vector<std::string> &w, const std::vector<bool> &quote
     }
     if (command == "click") {
         step.kind = ScriptStep::click;
-        if (w.size() != 3 || !parse_whole_number(w[1], -100000, 100000, step.x) ||
-            !parse_whole_number(w[2], -100000, 100000, step.y))
+        if (w.size() != 3 || !read_position(w, step))
             return bad(why, "click takes X Y, two whole numbers");
+        return true;
+    }
+    if (command == "hold") {
+        step.kind = ScriptStep::hold;
+        if (w.size() != 4 || !read_position(w, step) ||
+            !parse_whole_number(w[3], 1, 100000, step.frames))
+            return bad(why, "hold takes X Y FRAMES, whole numbers, FRAMES from 1 to 100000");
         return true;
     }
     if (command == "draw") {
         step.kind = ScriptStep::draw;
         if (w.size() == 2 || (w.size() == 4 && w[2] == "--scale")) {
-            step.text = w[1];
+            step.file = beside_script(script, w[1]);
             if (w.size() == 4 && !parse_whole_number(w[3], 1, 16, step.scale))
                 return bad(why, "--scale takes a whole number from 1 to 16");
             return true;
         }
         return bad(why, "draw takes FILE.png [--scale N]");
     }
-    if (command != "expect") {
-        why = "unknown command \"" + command + "\"";
-        return false;
-    }
-    const std::string what = w.size() > 1 ? w[1] : "";
-    if (what == "event") {
-        step.kind = ScriptStep::expect_event;
-        if (w.size() != 3)
-            return bad(why, "expect event takes an event id or none");
-        if (w[2] != "none" && (!parse_variable_id(w[2], step.event, reason) || step.event == 0))
-            return bad(why, "\"" + w[2] + "\" is not an event id (hex like 0x10106, decimal, or none)");
+    if (command == "gauge") {
+        step.kind = ScriptStep::switch_gauge;
+        if (w.size() != 2)
+            return bad(why, "gauge takes NAME, as the panel line gives it");
+        step.gauge = w[1];
         return true;
     }
-    if (what == "text") {
-        step.kind = ScriptStep::expect_text;
-        if (w.size() != 4 || !quoted[3])
-            return bad(why, "expect text takes VAR \"TEXT\"");
-        if (!parse_variable_id(w[2], step.variable, reason))
-            return bad(why, reason);
-        step.text = w[3];
-        return true;
+    if (command == "expect")
+        return read_expect(w, quoted, script, step, why);
+    why = "unknown command \"" + command + "\"";
+    return false;
+}
+
+// The line without its comment and the spaces around it.
+std::string as_written(const std::string &line) {
+    bool in_quotes = false;
+    size_t end = line.size();
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '\\' && in_quotes)
+            ++i;
+        else if (line[i] == '"')
+            in_quotes = !in_quotes;
+        else if (line[i] == '#' && !in_quotes && (i == 0 || strchr(" \t\r", line[i - 1]))) {
+            end = i;
+            break;
+        }
     }
-    if (what == "lamp") {
-        step.kind = ScriptStep::expect_lamp;
-        if (w.size() != 4 || (w[3] != "on" && w[3] != "off"))
-            return bad(why, "expect lamp takes VAR on|off");
-        if (!parse_variable_id(w[2], step.variable, reason))
-            return bad(why, reason);
-        step.on = w[3] == "on";
-        return true;
-    }
-    return bad(why, "expect takes event, text or lamp");
+    const size_t first = line.find_first_not_of(" \t\r");
+    const size_t last = line.find_last_not_of(" \t\r", end ? end - 1 : 0);
+    return first == std::string::npos || first >= end ? "" : line.substr(first, last - first + 1);
 }
 
 } // namespace
 
-bool read_script(const std::string &path, std::vector<ScriptStep> &steps, std::string &why) {
-    std::string bytes;
-    if (!read_file(path, bytes, why))
+bool read_script(const std::string &path, std::vector<ScriptStep> &steps,
+                 std::vector<std::string> &errors) {
+    std::string bytes, why;
+    if (!read_file(path, bytes, why)) {
+        errors.push_back(why);
         return false;
+    }
     std::istringstream file(bytes);
     std::string line;
     for (int number = 1; std::getline(file, line); ++number) {
@@ -130,14 +204,15 @@ bool read_script(const std::string &path, std::vector<ScriptStep> &steps, std::s
         ScriptStep step = {};
         step.line = number;
         if (!split_words(line, words, quoted, reason) ||
-            (!words.empty() && !read_step(words, quoted, step, reason))) {
-            why = path + ":" + std::to_string(number) + ": " + reason;
-            return false;
+            (!words.empty() && !read_step(words, quoted, path, step, reason))) {
+            errors.push_back(path + ":" + std::to_string(number) + ": " + reason);
+            continue;
         }
+        step.command = as_written(line);
         if (!words.empty())
             steps.push_back(step);
     }
-    return true;
+    return errors.empty();
 }
 
 } // namespace gaugebench

@@ -1,84 +1,208 @@
-// Playing a script: the variables the simulation keeps, the last click's
-// event, and the callbacks' answers worked out afresh for every expect. After
-// each set and each click one frame runs as the host runs it, so that a
-// script meets the module as a live panel does, with or without an expect.
+// Playing a script: the variables the simulation keeps, what the last click
+// or hold met, and the callbacks' answers worked out afresh for every expect.
+// After each set, click and hold one frame runs as the host runs it, so that
+// a script meets the module as a live panel does, with or without an expect.
 #include "script_runner.h"
+
+#include <windows.h>
 
 #include <stdio.h>
 
 #include "callback_answers.h"
-#include "json_text.h"
 #include "gauge_picture.h"
+#include "json_text.h"
+#include "picture_difference.h"
 #include "host_frame.h"
+#include "png_reader.h"
 #include "png_writer.h"
+#include "press_repeat.h"
+#include "text_format.h"
 #include "tool_output.h"
 
 namespace gaugebench {
 
 namespace {
 
-std::string event_text(uint32_t event) { return event ? id_text(event) : "none"; }
+std::string id_or_none(uint32_t id) { return id ? id_text(id) : "none"; }
 
-std::string variable_text(uint32_t variable) {
-    char text[16];
-    snprintf(text, sizeof text, "0x%X", variable);
-    return text;
+// What the last click or hold met.
+struct LastPress {
+    uint32_t event = 0;
+    uint32_t help = 0;
+    int cursor = -1;
+};
+
+ExpectVerdict verdict(const ScriptStep &step, const std::string &expected, const std::string &seen,
+                      bool passed) {
+    return {step.line, step.command, passed, expected, seen};
 }
 
-// What an expect saw; empty if it passed.
-std::string check_step(bench::GaugeHost &host, const VariableValues &values, uint32_t last_event,
-                       const ScriptStep &step) {
-    if (step.kind == ScriptStep::expect_event)
-        return step.event == last_event ? ""
-                                        : "expected event " + event_text(step.event) + ", saw " +
-                                              event_text(last_event);
-    const CallbackAnswers answers = run_callbacks(host, values);
-    const bool text = step.kind == ScriptStep::expect_text;
-    const std::string wanted = text ? json_string(step.text) : step.on ? "on" : "off";
-    const std::string expected = text ? "expected text " + wanted + " on the readout of " +
-                                            variable_text(step.variable)
-                                      : "expected lamp " + variable_text(step.variable) + " " + wanted;
-    // The first element of the expected kind whose first source reads the variable.
-    const ElementKind *kind = element_kind_expected_as(text ? "text" : "lamp");
-    for (const ElementAnswer &answer : answers.elements) {
-        if (answer.kind != kind || answer.kind->variables(*answer.record).at(0) != step.variable)
+ExpectVerdict check_element(bench::GaugeHost &host, const VariableValues &values,
+                            const ScriptStep &step) {
+    const ElementKind &kind = *step.element;
+    const std::string expected = kind.expected_words(step.variable, step.wanted);
+    // The first element of the kind whose first source reads the variable.
+    for (const ElementAnswer &answer : run_callbacks(host, values).elements) {
+        if (answer.kind != &kind || kind.variables(*answer.record).at(0) != step.variable)
             continue;
-        const std::string seen = answer.kind->seen(answer);
-        return seen == wanted ? "" : expected + ", saw " + seen;
+        const std::string seen = kind.seen(answer);
+        return verdict(step, expected, seen, kind.agrees(seen, step.wanted));
     }
-    return expected + ", saw no " + kind->word + " of that variable";
+    return verdict(step, expected, std::string("no ") + kind.word + " of that variable", false);
+}
+
+bool frame_as_it_stands(bench::GaugeHost &host, const VariableValues &values, Picture &picture,
+                        std::string &why) {
+    const CallbackAnswers answers = run_callbacks(host, values);
+    PictureCache cache;
+    return compose_picture(host, answers, cache, picture, why);
+}
+
+// FILE.png -> FILE-actual.png, FILE-diff.png.
+std::string beside(const std::string &file, const char *suffix) {
+    const size_t slash = file.find_last_of("/\\");
+    const size_t dot = file.rfind('.');
+    const size_t stem = dot == std::string::npos || (slash != std::string::npos && dot < slash)
+                            ? file.size()
+                            : dot;
+    return file.substr(0, stem) + suffix + ".png";
+}
+
+// The frame against the saved picture; on a mismatch the frame and the
+// difference are written beside it. A picture that cannot be read fails the
+// line (and the frame is still written, ready to become the saved picture).
+ExpectVerdict check_picture(bench::GaugeHost &host, const VariableValues &values,
+                            const ScriptStep &step, std::string &stopped) {
+    const std::string expected = "picture " + step.file;
+    Picture frame, saved;
+    std::string why;
+    if (!frame_as_it_stands(host, values, frame, why)) {
+        stopped = why;
+        return verdict(step, expected, why, false);
+    }
+    const std::string actual_file = beside(step.file, "-actual");
+    if (!read_picture(step.file, saved, why)) {
+        if (!save_picture(frame, 1, actual_file, why))
+            stopped = why;
+        return verdict(step, expected, why + "; the frame is in " + actual_file, false);
+    }
+    const PictureDifference d = compare_pictures(saved, frame);
+    if (d.count == 0)
+        return verdict(step, expected, "the same " + format("%d x %d", frame.width, frame.height) +
+                                           " pixels", true);
+    const std::string diff_file = beside(step.file, "-diff");
+    if (!save_picture(frame, 1, actual_file, why) || !save_picture(d.shown, 1, diff_file, why))
+        stopped = why;
+    std::string seen = format("%ld pixels differ, x %d to %d, y %d to %d", d.count, d.left, d.right,
+                              d.top, d.bottom);
+    if (saved.width != frame.width || saved.height != frame.height)
+        seen += format(" (the frame is %d x %d, the picture %d x %d)", frame.width, frame.height,
+                       saved.width, saved.height);
+    return verdict(step, expected, seen + "; see " + actual_file + " and " + diff_file, false);
+}
+
+ExpectVerdict check_step(bench::GaugeHost &host, const VariableValues &values,
+                         const LastPress &last, const ScriptStep &step, std::string &stopped) {
+    switch (step.kind) {
+    case ScriptStep::expect_event:
+        return verdict(step, "event " + id_or_none(step.id), id_or_none(last.event),
+                       step.id == last.event);
+    case ScriptStep::expect_help:
+        return verdict(step, "help " + id_or_none(step.id), id_or_none(last.help),
+                       step.id == last.help);
+    case ScriptStep::expect_cursor:
+        return verdict(step, "cursor " + std::to_string(step.cursor), std::to_string(last.cursor),
+                       step.cursor == last.cursor);
+    case ScriptStep::expect_picture:
+        return check_picture(host, values, step, stopped);
+    default:
+        return check_element(host, values, step);
+    }
 }
 
 bool draw_step(bench::GaugeHost &host, const VariableValues &values, const ScriptStep &step,
                std::string &why) {
-    const CallbackAnswers answers = run_callbacks(host, values);
     Picture picture;
-    PictureCache cache;
-    return compose_picture(host, answers, cache, picture, why) &&
-           save_picture(picture, step.scale, step.text, why);
+    return frame_as_it_stands(host, values, picture, why) &&
+           save_picture(picture, step.scale, step.file, why);
+}
+
+// A click is a hold of one frame: its event goes once.
+LastPress press(bench::GaugeHost &host, int x, int y, int frames, int &events) {
+    const bench::Hit hit = host.click(x, y);
+    LastPress last{hit.event_id, hit.help_id, -1};
+    uint32_t flags = 0;
+    if (hit.area >= 0) {
+        const MouseArea &area = *host.mouse_areas()[size_t(hit.area)];
+        last.cursor = area.cursor;
+        flags = area.mouse_flags;
+    }
+    events = hit.event_id ? events_of_hold(flags, frames) : 0;
+    return last;
 }
 
 } // namespace
 
-ScriptOutcome play_script(bench::GaugeHost &host, const Simulation &simulation,
-                          const std::string &path, const std::vector<ScriptStep> &steps) {
+const ScriptGauge *find_gauge(const std::vector<ScriptGauge> &gauges, const std::string &name) {
+    for (const ScriptGauge &gauge : gauges)
+        if (!gauge.name.empty() && lstrcmpiA(gauge.name.c_str(), name.c_str()) == 0)
+            return &gauge;
+    return nullptr;
+}
+
+std::vector<std::string> gauge_line_errors(const std::string &path, const std::vector<ScriptStep> &steps,
+                                           const std::vector<ScriptGauge> &gauges) {
+    std::vector<std::string> errors;
+    const bool panel = !gauges.empty() && !gauges[0].name.empty();
+    for (const ScriptStep &step : steps) {
+        if (step.kind != ScriptStep::switch_gauge || find_gauge(gauges, step.gauge))
+            continue;
+        std::string names;
+        for (const ScriptGauge &gauge : gauges)
+            names += (names.empty() ? "" : ", ") + gauge.name;
+        errors.push_back(path + ":" + std::to_string(step.line) + ": gauge " + step.gauge +
+                         (panel ? ": the panel runs no gauge of that name (it runs " + names + ")"
+                                : ": a gauge line goes with run --panel"));
+    }
+    return errors;
+}
+
+ScriptOutcome play_script(const std::vector<ScriptGauge> &gauges, const std::string &path,
+                          const std::vector<ScriptStep> &steps, bool quiet) {
     ScriptOutcome outcome;
     VariableValues values;
-    uint32_t last_event = 0;
+    LastPress last;
+    const ScriptGauge *gauge = &gauges.at(0);
+    auto note = [&](const std::string &line) {
+        outcome.notes.push_back(line);
+        if (!quiet)
+            print_out("%s\n", line.c_str());
+    };
     for (const ScriptStep &step : steps) {
         const std::string where = path + ":" + std::to_string(step.line) + ": ";
+        bench::GaugeHost &host = *gauge->host;
         switch (step.kind) {
+        case ScriptStep::switch_gauge:
+            gauge = find_gauge(gauges, step.gauge);
+            last = {};
+            break;
         case ScriptStep::set:
             values[step.variable] = step.value;
             run_host_frame(host, values);
             break;
         case ScriptStep::click:
-            last_event = host.click(step.x, step.y).event_id;
-            if (last_event && !simulation.apply(last_event, values))
-                print_out("%sevent %s is not in the simulation table %s; nothing changed\n",
-                          where.c_str(), id_text(last_event).c_str(), simulation.path().c_str());
+        case ScriptStep::hold: {
+            int events = 0;
+            last = press(host, step.x, step.y, step.kind == ScriptStep::hold ? step.frames : 1, events);
+            for (int i = 0; i < events; ++i)
+                if (!gauge->simulation->apply(last.event, values)) {
+                    note(where + "event " + id_text(last.event) + " is not in the simulation table " +
+                         gauge->simulation->path() + "; nothing changed");
+                    break;
+                }
             run_host_frame(host, values);
             break;
+        }
         case ScriptStep::draw: {
             std::string why;
             if (!draw_step(host, values, step, why)) {
@@ -88,12 +212,15 @@ ScriptOutcome play_script(bench::GaugeHost &host, const Simulation &simulation,
             break;
         }
         default: {
-            const std::string failure = check_step(host, values, last_event, step);
-            if (failure.empty()) {
-                ++outcome.passed;
-            } else {
-                ++outcome.failed;
-                print_out("%s%s\n", where.c_str(), failure.c_str());
+            std::string stopped;
+            const ExpectVerdict v = check_step(host, values, last, step, stopped);
+            outcome.verdicts.push_back(v);
+            ++(v.passed ? outcome.passed : outcome.failed);
+            if (!v.passed && !quiet)
+                print_out("%sexpected %s, saw %s\n", where.c_str(), v.expected.c_str(), v.seen.c_str());
+            if (!stopped.empty()) {
+                outcome.stopped = where + stopped;
+                return outcome;
             }
         }
         }

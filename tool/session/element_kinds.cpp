@@ -43,7 +43,10 @@ bool no_answer(bench::GaugeHost &, size_t, const VariableValues &, ElementAnswer
 void nothing_to_describe(const ElementHeader &, RecordDescription &) {}
 void nothing_to_check(bench::GaugeHost &, size_t, RecordDescription &) {}
 bool nothing_to_draw(const GaugeCanvas &, const ElementAnswer &, std::string &) { return true; }
+bool nothing_wanted(const std::string &, bool, std::string &) { return false; }
 std::string nothing_seen(const ElementAnswer &) { return ""; }
+bool same_words(const std::string &seen, const std::string &wanted) { return seen == wanted; }
+std::string nothing_expected(uint32_t, const std::string &) { return ""; }
 
 // A lamp: its source's value in, the index of the picture to show out.
 std::vector<uint32_t> lamp_variables(const ElementHeader &record) {
@@ -85,7 +88,16 @@ bool lamp_draw(const GaugeCanvas &canvas, const ElementAnswer &answer, std::stri
                                canvas.host.element_name(answer.element), why);
 }
 
+bool lamp_wanted(const std::string &word, bool quoted, std::string &wanted) {
+    wanted = word;
+    return !quoted && (word == "on" || word == "off");
+}
+
 std::string lamp_seen(const ElementAnswer &answer) { return answer.shown ? "on" : "off"; }
+
+std::string lamp_expected(uint32_t variable, const std::string &wanted) {
+    return "lamp " + hex(variable) + " " + wanted;
+}
 
 // A readout: its sources' values in, the text its formatter writes out.
 std::vector<uint32_t> readout_variables(const ElementHeader &record) {
@@ -147,18 +159,30 @@ bool readout_draw(const GaugeCanvas &canvas, const ElementAnswer &answer, std::s
     return false;
 }
 
+// A readout's wanted text is written in double quotes; it is compared as the
+// report quotes it.
+bool readout_wanted(const std::string &word, bool quoted, std::string &wanted) {
+    wanted = json_string(word);
+    return quoted;
+}
+
 std::string readout_seen(const ElementAnswer &answer) { return json_string(answer.text); }
 
+std::string readout_expected(uint32_t variable, const std::string &wanted) {
+    return "text " + wanted + " on the readout of " + hex(variable);
+}
+
 const ElementKind kinds[] = {
-    {element_static_image, sizeof(StaticImageElement), "static image", true, 0,
-     nullptr, no_variables, no_answer, nothing_to_describe, nothing_to_check, nothing_to_draw,
-     nothing_seen},
-    {element_icon, sizeof(IconElement), "lamp", true, 0, "lamp", lamp_variables,
-     lamp_answer, lamp_describe, lamp_check, lamp_draw, lamp_seen},
+    {element_static_image, sizeof(StaticImageElement), "static image", true, 0, nullptr, nullptr,
+     no_variables, no_answer, nothing_to_describe, nothing_to_check, nothing_to_draw,
+     nothing_wanted, nothing_seen, same_words, nothing_expected},
+    {element_icon, sizeof(IconElement), "lamp", true, 0, "lamp", "VAR on|off", lamp_variables,
+     lamp_answer, lamp_describe, lamp_check, lamp_draw, lamp_wanted, lamp_seen, same_words,
+     lamp_expected},
     // A readout shows no picture, whatever its resource_id says.
-    {element_string, sizeof(StringElement), "readout", false, 1, "text",
+    {element_string, sizeof(StringElement), "readout", false, 1, "text", "VAR \"TEXT\"",
      readout_variables, readout_answer, readout_describe, readout_check, readout_draw,
-     readout_seen},
+     readout_wanted, readout_seen, same_words, readout_expected},
 };
 
 } // namespace
@@ -168,6 +192,14 @@ const ElementKind *element_kind(uint32_t kind) {
         if (row.kind == kind)
             return &row;
     return nullptr;
+}
+
+std::string element_expect_words() {
+    std::string words;
+    for (const ElementKind &row : kinds)
+        if (row.expect)
+            words += std::string(", ") + row.expect;
+    return words;
 }
 
 const ElementKind *element_kind_expected_as(const std::string &expect) {

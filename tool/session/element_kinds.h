@@ -50,7 +50,12 @@ struct ElementKind {
     const char *word;       // "lamp": the reports' word for it
     bool shows_bitmap;      // its resource_id names a bitmap (the check reads it)
     int draw_pass;          // the host draws pictures (0) before texts (1)
-    const char *expect;     // the script's expect word for it ("lamp", "text"); null for none
+
+    // A script's "expect WORD VAR WANTED" of its elements: the word ("lamp",
+    // "text"; null for a kind a script cannot expect) and the usage of the
+    // rest of the line.
+    const char *expect;
+    const char *expect_usage;
 
     // The host variables its sources read, id 0 for an unused source.
     std::vector<uint32_t> (*variables)(const ElementHeader &record);
@@ -64,8 +69,16 @@ struct ElementKind {
     void (*check)(bench::GaugeHost &host, size_t element, RecordDescription &out);
     // Draws its answer on the picture being composed; false with why.
     bool (*draw)(const GaugeCanvas &canvas, const ElementAnswer &answer, std::string &why);
+    // Reads a script's WANTED word (quoted: it was written in double quotes)
+    // into the form `seen` gives; false if the word is not one of the kind.
+    bool (*read_wanted)(const std::string &word, bool quoted, std::string &wanted);
     // What a script sees of its answer: "on" or "off", the quoted text.
     std::string (*seen)(const ElementAnswer &answer);
+    // Whether what it sees is what the script wanted.
+    bool (*agrees)(const std::string &seen, const std::string &wanted);
+    // The expectation in a script's report: "lamp 0x6A on",
+    // "text \"045\" on the readout of 0x6B".
+    std::string (*expected_words)(uint32_t variable, const std::string &wanted);
 };
 
 // The row of a kind; null for a kind the bench does not know (it refuses
@@ -73,5 +86,7 @@ struct ElementKind {
 const ElementKind *element_kind(uint32_t kind);
 // The row whose script expect word is `expect`; null for none.
 const ElementKind *element_kind_expected_as(const std::string &expect);
+// ", lamp, text": the expect words of every row that has one, in table order.
+std::string element_expect_words();
 
 } // namespace gaugebench

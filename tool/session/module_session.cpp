@@ -4,12 +4,16 @@
 
 #include "call_guard.h"
 #include "module_guard.h"
+#include "private_copy.h"
 
 namespace gaugebench {
 
 bool open_module(bench::GaugeHost &host, const std::string &path, std::string &why) {
     guard_module_calls();
-    if (host.load(path.c_str()))
+    std::string copy;
+    if (!private_copy(path, copy, why))
+        return false;
+    if (host.load(path.c_str(), copy.c_str()))
         return true;
     why = host.error();
     return false;

@@ -20,6 +20,7 @@
 
 #include "panel_scene.h"
 #include "picture_canvas.h"
+#include "press_repeat.h"
 #include "session_recorder.h"
 
 namespace gaugebench {
@@ -87,9 +88,10 @@ private:
 // Cursor kind of a mouse area -> the Windows cursor the view shows.
 LPCSTR cursor_for_kind(int kind);
 
-constexpr UINT frame_interval_ms = 55;
-constexpr UINT repeat_delay_ms = 400;
-constexpr UINT repeat_interval_ms = 100;
-constexpr uint32_t repeat_mouse_flag = 0x00200000;
+// The host's pace and repeat, as scripts replay them (press_repeat.h).
+constexpr UINT frame_interval_ms = host_frame_ms;
+constexpr UINT repeat_delay_ms = first_repeat_ms;
+constexpr UINT repeat_interval_ms = repeat_interval_ms_of_host;
+constexpr uint32_t repeat_mouse_flag = press_repeat_flag;
 
 } // namespace gaugebench

@@ -1,0 +1,12 @@
+#include "press_repeat.h"
+
+namespace gaugebench {
+
+int events_of_hold(uint32_t mouse_flags, int frames) {
+    const int held_ms = frames * host_frame_ms;
+    if (!(mouse_flags & press_repeat_flag) || held_ms < first_repeat_ms)
+        return 1;
+    return 2 + (held_ms - first_repeat_ms) / repeat_interval_ms_of_host;
+}
+
+} // namespace gaugebench
