@@ -32,6 +32,8 @@ std::string script_line(const FuzzStep &step) {
     char text[96];
     if (step.kind == FuzzStep::click)
         snprintf(text, sizeof text, "click %d %d", step.x, step.y);
+    else if (step.kind == FuzzStep::hold)
+        snprintf(text, sizeof text, "hold %d %d %d", step.x, step.y, step.frames);
     else
         snprintf(text, sizeof text, "set 0x%X %s", unsigned(step.variable), value_text(step.value).c_str());
     return text;
@@ -59,6 +61,10 @@ bool parse_script_line(const std::string &line, FuzzStep &step) {
     if (std::string(word) == "set") {
         step.kind = FuzzStep::set;
         return parse_variable_id(first, step.variable, why) && parse_variable_value(second, step.value, why);
+    }
+    if (std::string(word) == "hold") {
+        step.kind = FuzzStep::hold;
+        return sscanf(line.c_str(), "hold %d %d %d", &step.x, &step.y, &step.frames) == 3;
     }
     step.kind = FuzzStep::click;
     return std::string(word) == "click" && sscanf(line.c_str(), "click %d %d", &step.x, &step.y) == 2;

@@ -1,5 +1,5 @@
 // One step of a fuzz session, as a script line writes it: a value set on a
-// variable or a click at a gauge pixel. Each step is followed by one frame
+// variable, a click at a gauge pixel or a press held there for some frames. Each step is followed by one frame
 // as the host runs it, in a fuzz session and in `run` alike.
 #pragma once
 
@@ -11,13 +11,14 @@
 namespace gaugebench {
 
 struct FuzzStep {
-    enum Kind { set, click } kind = set;
+    enum Kind { set, click, hold } kind = set;
     uint32_t variable = 0;  // set
     double value = 0;       // set
-    int x = 0, y = 0;       // click
+    int x = 0, y = 0;       // click, hold
+    int frames = 1;         // hold: how many frames the press lasts
 };
 
-// "set 0x6B 45", "set 0x6B nan", "click 12 30": a value written so that the
+// "set 0x6B 45", "set 0x6B nan", "click 12 30", "hold 12 30 20": a value written so that the
 // script reader reads back the very same double.
 std::string script_line(const FuzzStep &step);
 

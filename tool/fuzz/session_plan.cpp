@@ -82,8 +82,9 @@ uint64_t StepSource::bits() {
     return state_ * 0x2545F4914F6CDD1Dull;
 }
 
-// Half clicks, half values; nine clicks in ten inside an area; one value in
-// four anywhere in -1000..1000, the others from the variable's list.
+// Half presses, half values; nine presses in ten inside an area, one in four
+// held for 2 to 36 frames; one value in four anywhere in -1000..1000, the
+// others from the variable's list.
 FuzzStep StepSource::next(const SessionPlan &plan) {
     FuzzStep step;
     const bool click = plan.variables.empty() || (below(2) == 0 && plan.width > 0);
@@ -96,6 +97,10 @@ FuzzStep StepSource::next(const SessionPlan &plan) {
         } else {
             step.x = below(plan.width + 20) - 10;
             step.y = below(plan.height + 20) - 10;
+        }
+        if (below(4) == 0) {  // one press in four held, up to 2 s of frames
+            step.kind = FuzzStep::hold;
+            step.frames = 2 + below(35);
         }
         return step;
     }

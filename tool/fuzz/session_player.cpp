@@ -2,6 +2,7 @@
 #include "session_player.h"
 
 #include "host_frame.h"
+#include "press_repeat.h"
 
 namespace gaugebench {
 
@@ -14,9 +15,14 @@ std::optional<RuleFinding> SessionPlayer::play(const FuzzStep &step) {
     if (step.kind == FuzzStep::set) {
         values_[step.variable] = step.value;
     } else {
-        const uint32_t event = host_.click(step.x, step.y).event_id;
-        if (event)
-            simulation_.apply(event, values_);
+        // A press sends its event once, a held one as often as the host
+        // repeats it over its frames, as run plays the script line.
+        const bench::Hit hit = host_.click(step.x, step.y);
+        const uint32_t flags = hit.area >= 0 ? host_.mouse_areas()[size_t(hit.area)]->mouse_flags : 0;
+        const int events = hit.event_id ? events_of_hold(flags, step.kind == FuzzStep::hold ? step.frames : 1) : 0;
+        for (int i = 0; i < events; ++i)
+            if (!simulation_.apply(hit.event_id, values_))
+                break;
     }
     run_host_frame(host_, values_);
     return check_frame(host_, warnings_);

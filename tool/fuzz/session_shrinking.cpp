@@ -46,6 +46,28 @@ std::vector<FuzzStep> fewest_steps(std::vector<FuzzStep> steps, const StillShows
     return steps;
 }
 
+// Steps that are needed one by one may still go two at a time (a press that
+// toggles a variable and another that toggles it back): every pair is tried
+// out of a session short enough for it, and each success shrunk again.
+std::vector<FuzzStep> without_pairs(std::vector<FuzzStep> steps, const StillShows &still_shows) {
+    constexpr size_t most_for_pairs = 24;
+    for (bool reduced = true; reduced && steps.size() > 2 && steps.size() <= most_for_pairs;) {
+        reduced = false;
+        for (size_t i = 0; i < steps.size() && !reduced; ++i)
+            for (size_t j = i + 1; j < steps.size() && !reduced; ++j) {
+                std::vector<FuzzStep> candidate;
+                for (size_t k = 0; k < steps.size(); ++k)
+                    if (k != i && k != j)
+                        candidate.push_back(steps[k]);
+                if (still_shows(candidate)) {
+                    steps = fewest_steps(std::move(candidate), still_shows);
+                    reduced = true;
+                }
+            }
+    }
+    return steps;
+}
+
 // Plainer values to try in place of v, plainest first.
 std::vector<double> plainer_values(double v) {
     std::vector<double> out = {0.0, 1.0, -1.0};
@@ -75,7 +97,7 @@ bool plainer(double candidate, double v) {
 } // namespace
 
 std::vector<FuzzStep> shrink_session(std::vector<FuzzStep> steps, const StillShows &still_shows) {
-    steps = fewest_steps(std::move(steps), still_shows);
+    steps = without_pairs(fewest_steps(std::move(steps), still_shows), still_shows);
     for (FuzzStep &step : steps) {
         if (step.kind != FuzzStep::set)
             continue;

@@ -1,7 +1,9 @@
 // Making a session that shows a finding as short and as plain as still shows
 // it: delta debugging on the steps (parts, then their complements, the parts
-// halved until single steps), then each value set made as plain as it can be
-// (0, 1, -1, a whole number, fewer digits) while the finding still shows.
+// halved until single steps), then pairs of steps taken out of a short
+// session (two presses that cancel), then each value set made as plain as it
+// can be (0, 1, -1, a whole number, fewer digits) while the finding still
+// shows.
 #pragma once
 
 #include <functional>
