@@ -181,9 +181,10 @@ void ViewWindow::refresh() {
         if (!placed.gauge->report().empty())
             reports += (reports.empty() ? "" : "\n") + placed.gauge->report();
     if (reports != reports_text_) {
-        reports_text_ = reports;
-        if (!reports.empty())
+        // A sound build takes the last one's report off the message line.
+        if (!reports.empty() || message_text_ == reports_text_)
             message_text_ = reports;
+        reports_text_ = reports;
         set_status(hover_text_, message_text_);
         // What lies under the mouse came with the build before.
         POINT at;
