@@ -150,6 +150,23 @@ int main(int argc, char **argv) {
               r.exit_code, r.err.c_str());
     }
 
+    // A session whose script holds a press (seed 1 keeps one): run replays
+    // the hold as fuzz played it, its event sent as often, to the same fault.
+    const std::string held_dir = scratch + "/held";
+    const std::string held = held_dir + "/fault.fuzz_sequence_fault-fuzz-1.gbs";
+    DeleteFileA(held.c_str());
+    const ToolResult h = run_tool(tool, {"fuzz", module, "--seed", "1", "--simulation", table, "-o", held_dir});
+    const std::vector<std::string> held_lines = lines_of(read_text(held));
+    bool holds_a_press = false;
+    for (const std::string &line : held_lines)
+        holds_a_press = holds_a_press || line.rfind("hold ", 0) == 0;
+    check(h.exit_code == 1 && holds_a_press, "held: exit code %lu, script\n%s", h.exit_code, read_text(held).c_str());
+    const ToolResult held_run = run_tool(tool, {"run", module, held, "--simulation", table});
+    const std::vector<std::string> held_seen = lines_of(held_run.err);
+    check(held_run.exit_code == 1 && held_lines.size() > 2 && !held_seen.empty() &&
+              held_lines[2] == "# " + held_seen.back(),
+          "held: replay exit code %lu: %s", held_run.exit_code, held_run.err.c_str());
+
     // The same seed, the same script; in the current folder without -o.
     const std::string again = scratch + "/again";
     CreateDirectoryA(again.c_str(), nullptr);
