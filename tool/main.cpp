@@ -44,6 +44,10 @@ const Command commands[] = {
     // view keeps its windows here and runs each module in a child of its own.
     {"view", view_command, view_usage, false, 0},
     {"view-gauge", view_gauge_command, view_gauge_usage, false, 0},
+    {"fuzz", fuzz_command, fuzz_usage, false, 0},
+    {"diff", diff_command, diff_usage, true, 120000},
+    // The fuzz command's child for one session: not listed in the usage.
+    {"fuzz-session", fuzz_session_command, fuzz_usage, true, 0},
     {"rules", rules_command, rules_usage, false, 0},
 };
 
@@ -59,6 +63,8 @@ const char tool_usage[] =
     "  click MODULE.gau X Y           what a click at gauge pixel X, Y meets\n"
     "  run MODULE.gau SCRIPT          play a scripted session against the simulation\n"
     "  view MODULE.gau                show the panel in a window and try it\n"
+    "  fuzz MODULE.gau                random sessions until a finding, shrunk to a script\n"
+    "  diff OLD.gau NEW.gau           what differs between two builds of a module\n"
     "  rules [--json]                 the rules a module is checked by, with their ids\n"
     "\n"
     "  gaugebench COMMAND --help      the command's own usage\n"

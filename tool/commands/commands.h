@@ -16,6 +16,10 @@ int run_command(const Arguments &args);
 int view_command(const Arguments &args);
 // The child of view that runs one module's frames (view_gauge_command.cpp).
 int view_gauge_command(const Arguments &args);
+int fuzz_command(const Arguments &args);
+int diff_command(const Arguments &args);
+// The fuzz command's child: sessions explored, or one replayed (fuzz_session_command.cpp).
+int fuzz_session_command(const Arguments &args);
 int rules_command(const Arguments &args);
 
 // Each command's usage text, printed by "gaugebench COMMAND --help".
@@ -25,6 +29,8 @@ extern const char click_usage[];
 extern const char run_usage[];
 extern const char view_usage[];
 extern const char view_gauge_usage[];
+extern const char fuzz_usage[];
+extern const char diff_usage[];
 extern const char rules_usage[];
 
 } // namespace gaugebench

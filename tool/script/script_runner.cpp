@@ -1,5 +1,7 @@
 // Playing a script: the variables the simulation keeps, what the last click
 // or hold met, and the callbacks' answers worked out afresh for every expect.
+// After each set, click and hold one frame runs as the host runs it, so that
+// a script meets the module as a live panel does, with or without an expect.
 #include "script_runner.h"
 
 #include <windows.h>
@@ -10,6 +12,7 @@
 #include "gauge_picture.h"
 #include "json_text.h"
 #include "picture_difference.h"
+#include "host_frame.h"
 #include "png_reader.h"
 #include "png_writer.h"
 #include "press_repeat.h"
@@ -185,6 +188,7 @@ ScriptOutcome play_script(const std::vector<ScriptGauge> &gauges, const std::str
             break;
         case ScriptStep::set:
             values[step.variable] = step.value;
+            run_host_frame(host, values);
             break;
         case ScriptStep::click:
         case ScriptStep::hold: {
@@ -196,6 +200,7 @@ ScriptOutcome play_script(const std::vector<ScriptGauge> &gauges, const std::str
                          gauge->simulation->path() + "; nothing changed");
                     break;
                 }
+            run_host_frame(host, values);
             break;
         }
         case ScriptStep::draw: {

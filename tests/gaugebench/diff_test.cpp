@@ -1,0 +1,95 @@
+// "gaugebench diff" as a user runs it: a module with itself is alike (exit
+// 0), also one of ours with the very same file; a build with one record
+// field, one mouse area and one bitmap pixel changed differs in each, named
+// (exit 1); -o writes the difference picture either way; a file that cannot
+// be read is exit code 2.
+// A module that breaks the format cannot be compared: its error, exit code 1.
+// Usage: diff_test <gaugebench.exe> <old module> <new module> <AP_B> <broken module> <scratch dir>
+#include <windows.h>
+
+#include <stdio.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "check.h"
+#include "tool_run.h"
+
+namespace {
+
+// A PNG file's width and height from its header; 0 x 0 if it is none.
+void png_size(const std::string &path, unsigned &width, unsigned &height) {
+    std::ifstream in(path, std::ios::binary);
+    unsigned char head[24] = {};
+    in.read(reinterpret_cast<char *>(head), sizeof head);
+    const bool png = in.gcount() == 24 && head[0] == 0x89 && head[1] == 'P' && head[12] == 'I' && head[15] == 'R';
+    auto big = [&](int at) { return unsigned(head[at]) << 24 | unsigned(head[at + 1]) << 16 | head[at + 2] << 8 | head[at + 3]; };
+    width = png ? big(16) : 0;
+    height = png ? big(20) : 0;
+}
+
+const char *const changes[] = {
+    "  element 1 (child 1 of the root): position: [0, 0] -> [1, 0]\n",
+    "  mouse area 2: box: [0, 0, 8, 6] -> [0, 0, 4, 6]\n",
+    "  mouse area 2: absolute box: x 0 to 7, y 0 to 5 -> x 0 to 3, y 0 to 5\n",
+    "  bitmap 100: 1 pixel differs, the first at (7, 0)\n",
+    "  picture: 1 pixel differs, the first at (7, 0)\n",
+};
+
+} // namespace
+
+int main(int argc, char **argv) {
+    if (argc != 7) {
+        fprintf(stderr, "usage: diff_test <gaugebench.exe> <old> <new> <AP_B> <broken> <scratch>\n");
+        return 2;
+    }
+    const std::string tool = argv[1], old_build = argv[2], new_build = argv[3], heading = argv[4];
+    const std::string broken = argv[5], scratch = argv[6];
+    CreateDirectoryA(scratch.c_str(), nullptr);
+    unsigned width = 0, height = 0;
+
+    const std::string same_png = scratch + "/same.png";
+    DeleteFileA(same_png.c_str());
+    const ToolResult same = run_tool(tool, {"diff", old_build, old_build, "-o", same_png});
+    check(same.exit_code == 0 && same.out == old_build + " and " + old_build + ": alike\n",
+          "itself: exit code %lu: %s%s", same.exit_code, same.out.c_str(), same.err.c_str());
+    png_size(same_png, width, height);
+    check(width == 8 * 3 + 8 && height == 6, "itself: the picture is %u x %u", width, height);
+
+    const ToolResult ours = run_tool(tool, {"diff", heading, heading, "0x6A=1", "0x6B=45"});
+    check(ours.exit_code == 0 && holds(ours.out, ": alike\n"), "AP_B itself: exit code %lu: %s%s", ours.exit_code,
+          ours.out.c_str(), ours.err.c_str());
+
+    const std::string changed_png = scratch + "/changed.png";
+    DeleteFileA(changed_png.c_str());
+    const ToolResult changed = run_tool(tool, {"diff", old_build, new_build, "-o", changed_png});
+    check(changed.exit_code == 1, "changed: exit code %lu: %s", changed.exit_code, changed.err.c_str());
+    for (const char *line : changes)
+        check(holds(changed.out, line), "changed: lacks \"%s\" in\n%s", line, changed.out.c_str());
+    const std::string count = old_build + " and " + new_build + ": " + std::to_string(std::size(changes)) +
+                              " differences\n";
+    check(changed.out.rfind(count, 0) == 0, "changed: expected to start with %s, saw\n%s", count.c_str(),
+          changed.out.c_str());
+    png_size(changed_png, width, height);
+    check(width == 8 * 3 + 8 && height == 6, "changed: the picture is %u x %u", width, height);
+
+    const ToolResult b = run_tool(tool, {"diff", old_build, broken});
+    check(b.exit_code == 1 && b.err.rfind(broken + ": element 2 (child 2 of the root): unknown kind 7", 0) == 0,
+          "broken: exit code %lu: %s%s", b.exit_code, b.out.c_str(), b.err.c_str());
+
+    const struct {
+        std::vector<std::string> args;
+        const char *message;
+    } unreadable[] = {
+        {{"diff", old_build, scratch + "/none.gau"}, "none.gau: cannot read the file: there is no such file"},
+        {{"diff", old_build}, "gaugebench diff: two modules to compare"},
+        {{"diff", old_build, new_build, "0x6A"}, "gaugebench diff:"},
+    };
+    for (const auto &u : unreadable) {
+        const ToolResult r = run_tool(tool, u.args);
+        check(r.exit_code == 2 && holds(r.err, u.message), "%s: exit code %lu: %s", u.message, r.exit_code,
+              r.err.c_str());
+    }
+    return check_summary("diff_test");
+}

@@ -1,0 +1,235 @@
+// "gaugebench fuzz" and the frame `run` runs after each step, as a user runs
+// them:
+//   - run calls each callback once a frame after every set, with or without
+//     an expect: a lamp that faults from its 40th call passes 39 sets and
+//     faults at the 40th;
+//   - fuzz finds the fault that the sequence test module hides behind three
+//     steps, with a fixed seed, shrinks it to at most 5 steps, every one of
+//     them needed and its values plain, writes the script whose first line
+//     replays it, and `run` replays it to the same fault; the same seed
+//     gives the same script;
+//   - a module whose callback faults, hangs or ends its process at once
+//     gives a one-step script, each candidate run in a child of its own;
+//   - a sound module gives no finding (exit 0), with --strict its warning
+//     (a text longer than its char_count) is one; --json a summary, and bad
+//     usage exit code 2.
+// Usage: fuzz_test <gaugebench.exe> <fault fixtures dir> <sequence table> <AP_A> <scratch dir>
+#include <windows.h>
+
+#include <stdio.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "check.h"
+#include "json_syntax.h"
+#include "tool_run.h"
+
+namespace {
+
+std::string read_text(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void write_text(const std::string &path, const std::string &text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// The script's step lines: every line but the comments.
+std::vector<std::string> step_lines(const std::string &script) {
+    std::vector<std::string> steps;
+    for (const std::string &line : lines_of(script))
+        if (!line.empty() && line[0] != '#')
+            steps.push_back(line);
+    return steps;
+}
+
+struct FrameCase {
+    int sets;
+    unsigned long exit_code;
+};
+
+struct EndCase {
+    const char *module;  // fault.NAME.gau
+    const char *end;     // how its call ends
+};
+
+// Test modules whose callback faults, loops or ends the process at its first call.
+constexpr EndCase end_cases[] = {
+    {"lamp_faults", "faulted: access violation reading 0x00000000"},
+    {"readout_loops", "did not return within 1 s"},
+    {"ends_process", "ended the process with exit code 256 (0x100)"},
+};
+
+// The lamp faults from its 40th call on; one frame a set calls it once.
+constexpr FrameCase frame_cases[] = {{1, 0}, {39, 0}, {40, 1}, {45, 1}};
+
+} // namespace
+
+int main(int argc, char **argv) {
+    if (argc != 6) {
+        fprintf(stderr, "usage: fuzz_test <gaugebench.exe> <fixtures> <sequence table> <AP_A> <scratch>\n");
+        return 2;
+    }
+    const std::string tool = argv[1], fixtures = argv[2], table = argv[3], mode_panel = argv[4];
+    const std::string scratch = argv[5];
+    CreateDirectoryA(scratch.c_str(), nullptr);
+
+    // run: one frame after each step, no expect needed to meet the fault.
+    const std::string late = fixtures + "/fault.late_fault.gau";
+    for (const FrameCase &c : frame_cases) {
+        std::string script;
+        for (int i = 0; i < c.sets; ++i)
+            script += "set 0x10 1\n";
+        const std::string path = scratch + "/sets_" + std::to_string(c.sets) + ".gbs";
+        write_text(path, script);
+        const ToolResult r = run_tool(tool, {"run", late, path});
+        check(r.exit_code == c.exit_code, "%d sets: exit code %lu, expected %lu: %s%s", c.sets, r.exit_code,
+              c.exit_code, r.out.c_str(), r.err.c_str());
+        if (c.exit_code == 1)
+            check(holds(r.err, "faulted: access violation reading 0x00000000"), "%d sets: no fault in %s", c.sets,
+                  r.err.c_str());
+    }
+
+    // fuzz finds the sequence fault, shrinks it and writes the script.
+    const std::string module = fixtures + "/fault.fuzz_sequence_fault.gau";
+    const std::string found = scratch + "/found";
+    CreateDirectoryA(found.c_str(), nullptr);
+    const std::string script = found + "/fault.fuzz_sequence_fault-fuzz-1.gbs";
+    DeleteFileA(script.c_str());
+    const ToolResult f = run_tool(tool, {"fuzz", module, "--seed", "7", "--simulation", table, "-o", found});
+    check(f.exit_code == 1, "fuzz: exit code %lu: %s%s", f.exit_code, f.out.c_str(), f.err.c_str());
+    check(holds(f.out, "seed 7\n"), "fuzz: no seed in %s", f.out.c_str());
+    check(holds(f.out, "element 2 (child 2 of the root): ") && holds(f.out, "callback at ") &&
+              holds(f.out, "faulted: access violation reading 0x00000000"),
+          "fuzz: no finding in %s", f.out.c_str());
+    check(holds(f.out, script), "fuzz: the script's path %s is not in %s", script.c_str(), f.out.c_str());
+    const std::string text = read_text(script);
+    const std::vector<std::string> lines = lines_of(text);
+    const std::string replay = "# gaugebench run " + module + " " + script + " --simulation " + table;
+    check(!lines.empty() && lines[0] == replay, "script: first line \"%s\", expected \"%s\"",
+          lines.empty() ? "" : lines[0].c_str(), replay.c_str());
+    const std::vector<std::string> steps = step_lines(text);
+    check(steps.size() >= 3 && steps.size() <= 5, "script: %u steps:\n%s", unsigned(steps.size()), text.c_str());
+
+    // Its values are as plain as still show the fault: the lamp's variable
+    // at exactly 1 and 0, the readout's below 0, so 1, 0 and -1.
+    for (const std::string &step : steps) {
+        const size_t value = step.rfind(' ');
+        const std::string v = step.substr(value + 1);
+        check(step.rfind("set ", 0) != 0 || v == "0" || v == "1" || v == "-1", "script: \"%s\" is not plain",
+              step.c_str());
+    }
+
+    // run replays it to the same fault.
+    const ToolResult replayed = run_tool(tool, {"run", module, script, "--simulation", table});
+    check(replayed.exit_code == 1 && holds(replayed.err, "element 2 (child 2 of the root): ") &&
+              holds(replayed.err, "callback at ") &&
+              holds(replayed.err, "faulted: access violation reading 0x00000000"),
+          "replay: exit code %lu: %s%s", replayed.exit_code, replayed.out.c_str(), replayed.err.c_str());
+
+    // The script names the very failure that run meets.
+    const std::vector<std::string> seen = lines_of(replayed.err);
+    check(lines.size() > 2 && !seen.empty() && lines[2] == "# " + seen.back(), "replay: the script says\n%s\nrun said\n%s",
+          lines.size() > 2 ? lines[2].c_str() : "", replayed.err.c_str());
+
+    // Every step left is needed: without any one of them run meets no fault.
+    for (size_t left_out = 0; left_out < steps.size(); ++left_out) {
+        std::string fewer;
+        for (size_t i = 0; i < steps.size(); ++i)
+            if (i != left_out)
+                fewer += steps[i] + "\n";
+        const std::string path = scratch + "/without_" + std::to_string(left_out) + ".gbs";
+        write_text(path, fewer);
+        const ToolResult r = run_tool(tool, {"run", module, path, "--simulation", table});
+        check(r.exit_code == 0, "without step %u (%s): exit code %lu: %s", unsigned(left_out + 1), steps[left_out].c_str(),
+              r.exit_code, r.err.c_str());
+    }
+
+    // A session whose script holds a press (seed 1 keeps one): run replays
+    // the hold as fuzz played it, its event sent as often, to the same fault.
+    const std::string held_dir = scratch + "/held";
+    const std::string held = held_dir + "/fault.fuzz_sequence_fault-fuzz-1.gbs";
+    DeleteFileA(held.c_str());
+    const ToolResult h = run_tool(tool, {"fuzz", module, "--seed", "1", "--simulation", table, "-o", held_dir});
+    const std::vector<std::string> held_lines = lines_of(read_text(held));
+    bool holds_a_press = false;
+    for (const std::string &line : held_lines)
+        holds_a_press = holds_a_press || line.rfind("hold ", 0) == 0;
+    check(h.exit_code == 1 && holds_a_press, "held: exit code %lu, script\n%s", h.exit_code, read_text(held).c_str());
+    const ToolResult held_run = run_tool(tool, {"run", module, held, "--simulation", table});
+    const std::vector<std::string> held_seen = lines_of(held_run.err);
+    check(held_run.exit_code == 1 && held_lines.size() > 2 && !held_seen.empty() &&
+              held_lines[2] == "# " + held_seen.back(),
+          "held: replay exit code %lu: %s", held_run.exit_code, held_run.err.c_str());
+
+    // The same seed, the same script; in the current folder without -o.
+    const std::string again = scratch + "/again";
+    CreateDirectoryA(again.c_str(), nullptr);
+    SetCurrentDirectoryA(again.c_str());
+    DeleteFileA((again + "/fault.fuzz_sequence_fault-fuzz-1.gbs").c_str());
+    const ToolResult a = run_tool(tool, {"fuzz", module, "--seed", "7", "--simulation", table, "--json"});
+    const std::string again_script = read_text(again + "/fault.fuzz_sequence_fault-fuzz-1.gbs");
+    check(a.exit_code == 1 && step_lines(again_script) == steps, "again: exit code %lu, steps\n%s", a.exit_code,
+          again_script.c_str());
+    check(is_one_json_document(a.out) && holds(a.out, "\"seed\": 7") &&
+              holds(a.out, "\"script\": \"fault.fuzz_sequence_fault-fuzz-1.gbs\""),
+          "again: --json gave %s", a.out.c_str());
+
+    // A child that faults, hangs or ends its process in a candidate ends
+    // that candidate only: each finding is shrunk and written, and run
+    // replays it to the same end.
+    for (const EndCase &c : end_cases) {
+        const std::string faulty = fixtures + "/fault." + c.module + ".gau";
+        const std::string dir = scratch + "/" + c.module;
+        const std::string written = dir + "/fault." + c.module + "-fuzz-1.gbs";
+        DeleteFileA(written.c_str());
+        const ToolResult r = run_tool(tool, {"fuzz", faulty, "--seed", "3", "--time-limit", "1", "-o", dir});
+        check(r.exit_code == 1 && holds(r.out, c.end) && holds(r.out, written), "%s: exit code %lu: %s%s",
+              c.module, r.exit_code, r.out.c_str(), r.err.c_str());
+        const std::vector<std::string> left = step_lines(read_text(written));
+        check(left.size() == 1, "%s: %u steps left", c.module, unsigned(left.size()));
+        const ToolResult again_run = run_tool(tool, {"run", faulty, written, "--time-limit", "1"});
+        check(again_run.exit_code == 1 && holds(again_run.err, c.end), "%s: replay: exit code %lu: %s", c.module,
+              again_run.exit_code, again_run.err.c_str());
+    }
+
+    // A sound module: no finding in 2000 steps.
+    const ToolResult sound = run_tool(tool, {"fuzz", mode_panel, "--seed", "1", "--steps", "2000"});
+    check(sound.exit_code == 0 && holds(sound.out, ": seed 1: 2000 steps, ") && holds(sound.out, "no finding"),
+          "sound: exit code %lu: %s%s", sound.exit_code, sound.out.c_str(), sound.err.c_str());
+
+    // With --strict the warnings count too: a mode-panel readout given a
+    // value wider than its char_count.
+    const std::string strict_dir = scratch + "/strict";
+    DeleteFileA((strict_dir + "/taviron.AP_A-fuzz-1.gbs").c_str());
+    RemoveDirectoryA(strict_dir.c_str());  // -o makes it
+    const ToolResult strict =
+        run_tool(tool, {"fuzz", mode_panel, "--seed", "1", "--steps", "2000", "--strict", "-o", strict_dir});
+    const std::string strict_script = read_text(strict_dir + "/taviron.AP_A-fuzz-1.gbs");
+    check(strict.exit_code == 1 && holds(strict.out, ": warning: text-too-long: element "),
+          "strict: exit code %lu: %s%s", strict.exit_code, strict.out.c_str(), strict.err.c_str());
+    check(step_lines(strict_script).size() == 1 && step_lines(strict_script)[0].rfind("set 0x", 0) == 0,
+          "strict: script\n%s", strict_script.c_str());
+
+    const struct {
+        std::vector<std::string> args;
+        const char *message;
+    } usage[] = {
+        {{"fuzz"}, "gaugebench fuzz: which module?"},
+        {{"fuzz", mode_panel, "--seed", "x"}, "gaugebench fuzz: --seed takes a whole number from 0"},
+        {{"fuzz", mode_panel, "--steps", "0"}, "gaugebench fuzz: --steps takes a whole number from 1"},
+        {{"fuzz", mode_panel, "--frobnicate"}, "gaugebench fuzz: unknown option \"--frobnicate\""},
+        {{"fuzz", scratch + "/none.gau"}, "none.gau: cannot read the file: there is no such file"},
+    };
+    for (const auto &u : usage) {
+        const ToolResult r = run_tool(tool, u.args);
+        check(r.exit_code == 2 && holds(r.err, u.message), "usage %s: exit code %lu: %s", u.message, r.exit_code,
+              r.err.c_str());
+    }
+    return check_summary("fuzz_test");
+}

@@ -1,0 +1,105 @@
+// "gaugebench fuzz-session MODULE ...": the fuzz command's child, one run
+// of sessions. "--explore SEED STEPS MS" draws and plays sessions until the
+// limits or a finding (session_explorer.h); "--replay SCRIPT" plays one
+// candidate's steps on the module freshly loaded. A rule's finding is the
+// line "finding: ..." on standard output; a call that does not return ends
+// the child with its report, as in every command.
+#include <windows.h>
+
+#include <stdlib.h>
+
+#include "commands.h"
+#include "module_session.h"
+#include "session_children.h"
+#include "session_explorer.h"
+#include "session_player.h"
+#include "text_format.h"
+#include "tool_output.h"
+#include "usage_error.h"
+#include "user_files.h"
+
+namespace gaugebench {
+
+int fuzz_session_command(const Arguments &args) {
+    if (args.size() < 3) {
+        return usage_error("fuzz-session", "it is the fuzz command's own, for its child");
+    }
+    const std::string &module = args[0];
+    const bool replay = args[1] == "--replay";
+    std::string table, why;
+    bool strict = false;
+    for (size_t i = replay ? 3 : 5; i < args.size(); ++i) {
+        if (args[i] == "--simulation" && i + 1 < args.size())
+            table = args[++i];
+        else if (args[i] == "--strict")
+            strict = true;
+    }
+    std::vector<FuzzStep> replayed;
+    if (replay) {
+        std::string bytes;
+        if (!read_file(args[2], bytes, why)) {
+            write_err(why + "\n");
+            return exit_usage;
+        }
+        size_t at = 0;
+        for (size_t end; (end = bytes.find('\n', at)) != std::string::npos; at = end + 1) {
+            FuzzStep step;
+            if (parse_script_line(bytes.substr(at, end - at), step))
+                replayed.push_back(step);
+        }
+    } else if (args.size() < 5) {
+        return usage_error("fuzz-session", "--explore takes SEED STEPS MS");
+    }
+    Simulation simulation;
+    const std::string table_path = table.empty() ? default_simulation_path(module) : table;
+    if (table.empty() && !file_exists(table_path)) {
+        simulation.load_empty(default_simulation_name(module));
+    } else if (!simulation.load(table_path, why, table.empty() ? default_simulation_name(module) : table)) {
+        write_err(why + "\n");
+        return exit_usage;
+    }
+    HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    auto write_line = [out](const std::string &line) {
+        DWORD written = 0;
+        WriteFile(out, line.data(), DWORD(line.size()), &written, nullptr);
+    };
+    const DWORD started = GetTickCount();
+    long long played = 0;
+    std::optional<RuleFinding> finding;
+    if (replay) {
+        bench::GaugeHost host;
+        if (!open_module(host, module, why)) {
+            print_err("%s: %s\n", module.c_str(), why.c_str());
+            return exit_check_failed;
+        }
+        start_gauge_or_end_run(host);
+        SessionPlayer player(host, simulation, strict);
+        for (const FuzzStep &step : replayed) {
+            ++played;
+            if ((finding = player.play(step)))
+                break;
+        }
+        if (!finding)
+            stop_gauge_or_end_run(host);
+    } else {
+        ExploreLimits limits;
+        limits.seed = strtoull(args[2].c_str(), nullptr, 10);
+        limits.steps = strtoll(args[3].c_str(), nullptr, 10);
+        limits.milliseconds = DWORD(strtoul(args[4].c_str(), nullptr, 10));
+        const ExploreOutcome explored = explore_sessions(module, simulation, strict, limits, out);
+        if (!explored.why.empty()) {
+            print_err("%s: %s\n", module.c_str(), explored.why.c_str());
+            return exit_check_failed;
+        }
+        played = explored.played;
+        finding = explored.finding;
+    }
+    const DWORD elapsed = GetTickCount() - started;
+    if (finding)
+        write_line(finding_prefix + module + ": " + (finding->error ? "error: " : "warning: ") + finding->rule +
+                   ": " + finding->what + "\n");
+    write_line(played_prefix + format("%lld steps in %lu ms\n", played, (unsigned long)elapsed));
+    return exit_ok;
+}
+
+} // namespace gaugebench

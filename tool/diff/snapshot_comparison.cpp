@@ -1,0 +1,121 @@
+// Comparing two snapshots field by field, bitmap by bitmap, pixel by pixel.
+#include "snapshot_comparison.h"
+
+#include <algorithm>
+#include <map>
+
+#include "text_format.h"
+
+namespace gaugebench {
+
+namespace {
+
+void compare_fields(const ModuleSnapshot &a, const ModuleSnapshot &b, std::vector<std::string> &out) {
+    std::map<std::string, std::string> in_b(b.fields.begin(), b.fields.end());
+    std::map<std::string, std::string> in_a(a.fields.begin(), a.fields.end());
+    for (const auto &[key, value] : a.fields) {
+        auto found = in_b.find(key);
+        if (found == in_b.end())
+            out.push_back(key + ": " + value + " in the old build only");
+        else if (found->second != value)
+            out.push_back(key + ": " + value + " -> " + found->second);
+    }
+    for (const auto &[key, value] : b.fields)
+        if (!in_a.count(key))
+            out.push_back(key + ": " + value + " in the new build only");
+}
+
+// "1 pixel differs, the first at (3, 4)"
+std::string pixels_differing(const std::vector<uint32_t> &a, const std::vector<uint32_t> &b, int width) {
+    size_t count = 0, first = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+        if (a[i] != b[i] && count++ == 0)
+            first = i;
+    if (!count)
+        return "";
+    return format("%zu pixel%s differ%s, the first at (%d, %d)", count, count == 1 ? "" : "s", count == 1 ? "s" : "",
+                  int(first % size_t(width)), int(first / size_t(width)));
+}
+
+void compare_bitmaps(const ModuleSnapshot &a, const ModuleSnapshot &b, std::vector<std::string> &out) {
+    for (const auto &[id, old_bitmap] : a.bitmaps) {
+        const std::string name = format("bitmap %d: ", id);
+        auto found = b.bitmaps.find(id);
+        if (found == b.bitmaps.end()) {
+            out.push_back(name + "in the old build only");
+            continue;
+        }
+        const SnapshotBitmap &new_bitmap = found->second;
+        if (old_bitmap.width != new_bitmap.width || old_bitmap.height != new_bitmap.height ||
+            old_bitmap.bits_per_pixel != new_bitmap.bits_per_pixel) {
+            out.push_back(name + format("%d x %d, %d bits per pixel -> %d x %d, %d bits per pixel", old_bitmap.width,
+                                        old_bitmap.height, old_bitmap.bits_per_pixel, new_bitmap.width,
+                                        new_bitmap.height, new_bitmap.bits_per_pixel));
+            continue;
+        }
+        if (old_bitmap.palette != new_bitmap.palette) {
+            size_t changed = 0;
+            for (size_t i = 0; i < std::max(old_bitmap.palette.size(), new_bitmap.palette.size()); ++i)
+                changed += i >= old_bitmap.palette.size() || i >= new_bitmap.palette.size() ||
+                           old_bitmap.palette[i] != new_bitmap.palette[i];
+            out.push_back(name + format("palette: %zu of its colours differ", changed));
+        }
+        const std::string pixels = pixels_differing(old_bitmap.pixels, new_bitmap.pixels, old_bitmap.width);
+        if (!pixels.empty())
+            out.push_back(name + pixels);
+    }
+    for (const auto &entry : b.bitmaps)
+        if (!a.bitmaps.count(entry.first))
+            out.push_back(format("bitmap %d: in the new build only", entry.first));
+}
+
+} // namespace
+
+std::vector<std::string> compare_snapshots(const ModuleSnapshot &a, const ModuleSnapshot &b) {
+    std::vector<std::string> out;
+    compare_fields(a, b, out);
+    compare_bitmaps(a, b, out);
+    size_t differing = 0;
+    difference_picture(a.picture, b.picture, differing);
+    if (a.picture.width != b.picture.width || a.picture.height != b.picture.height)
+        out.push_back(format("picture: %d x %d -> %d x %d", a.picture.width, a.picture.height, b.picture.width,
+                             b.picture.height));
+    else if (differing)
+        out.push_back("picture: " + pixels_differing(a.picture.pixels, b.picture.pixels, a.picture.width));
+    return out;
+}
+
+Picture difference_picture(const Picture &a, const Picture &b, size_t &differing) {
+    constexpr int gap = 4;
+    constexpr uint32_t background = 0x303030, marked = 0xFF0000;
+    const int width = std::max(a.width, b.width), height = std::max(a.height, b.height);
+    Picture out;
+    out.width = a.width + b.width + width + 2 * gap;
+    out.height = height;
+    out.pixels.assign(size_t(out.width) * size_t(std::max(height, 0)), background);
+    auto put = [&](int x, int y, uint32_t colour) { out.pixels[size_t(y) * size_t(out.width) + size_t(x)] = colour; };
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            put(x, y, a.at(x, y));
+    for (int y = 0; y < b.height; ++y)
+        for (int x = 0; x < b.width; ++x)
+            put(a.width + gap + x, y, b.at(x, y));
+    differing = 0;
+    const int left = a.width + b.width + 2 * gap;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const bool in_a = x < a.width && y < a.height, in_b = x < b.width && y < b.height;
+            const bool same = in_a && in_b && a.at(x, y) == b.at(x, y);
+            if (same) {
+                const uint32_t p = a.at(x, y);
+                const uint32_t grey = (((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF)) / 3 / 3;
+                put(left + x, y, grey << 16 | grey << 8 | grey);
+            } else {
+                put(left + x, y, marked);
+                ++differing;
+            }
+        }
+    return out;
+}
+
+} // namespace gaugebench

@@ -1,0 +1,99 @@
+// Starting a fuzz child with its output in a temporary file, and reading the
+// file back once the child has ended.
+#include "session_children.h"
+
+#include <stdlib.h>
+
+#include "child_process.h"
+#include "session_explorer.h"
+
+namespace gaugebench {
+
+const char fuzz_session_word[] = "fuzz-session";
+const char finding_prefix[] = "finding: ";
+const char played_prefix[] = "played: ";
+
+namespace {
+
+HANDLE temporary_output() {
+    wchar_t dir[MAX_PATH], path[MAX_PATH];
+    if (!GetTempPathW(MAX_PATH, dir) || !GetTempFileNameW(dir, L"gbf", 0, path))
+        return INVALID_HANDLE_VALUE;
+    return CreateFileW(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                       nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+}
+
+std::string read_back(HANDLE file) {
+    std::string bytes;
+    SetFilePointer(file, 0, nullptr, FILE_BEGIN);
+    char chunk[65536];
+    DWORD got = 0;
+    while (ReadFile(file, chunk, sizeof chunk, &got, nullptr) && got > 0)
+        bytes.append(chunk, got);
+    return bytes;
+}
+
+bool starts_with(const std::string &text, const char *prefix) { return text.rfind(prefix, 0) == 0; }
+
+void read_lines(const std::string &output, SessionRun &run) {
+    size_t at = 0;
+    while (at < output.size()) {
+        size_t end = output.find('\n', at);
+        if (end == std::string::npos)
+            break;  // a line the child did not finish: it ended while writing it
+        const std::string line = output.substr(at, end - at);
+        at = end + 1;
+        FuzzStep step;
+        if (starts_with(line, finding_prefix)) {
+            run.finding = line.substr(strlen(finding_prefix));
+            run.by_rule = true;
+        } else if (starts_with(line, played_prefix)) {
+            unsigned long ms = 0;
+            sscanf(line.c_str() + strlen(played_prefix), "%lld steps in %lu ms", &run.played, &ms);
+            run.milliseconds = DWORD(ms);
+        } else if (starts_with(line, session_prefix)) {
+            long long session = 0;
+            sscanf(line.c_str() + strlen(session_prefix), "%lld, after %lld steps", &session, &run.steps_before);
+        } else if (parse_script_line(line, step)) {
+            run.steps.push_back(step);
+        }
+    }
+}
+
+} // namespace
+
+SessionRun run_session_child(const std::string &module, const Arguments &args, bool show_errors) {
+    SessionRun run;
+    HANDLE out = temporary_output();
+    HANDLE err = show_errors ? GetStdHandle(STD_ERROR_HANDLE) : temporary_output();
+    if (out == INVALID_HANDLE_VALUE || err == INVALID_HANDLE_VALUE) {
+        run.why = "cannot make a temporary file for a fuzz session";
+        return run;
+    }
+    Arguments child_args = {fuzz_session_word, module};
+    child_args.insert(child_args.end(), args.begin(), args.end());
+    ChildOutcome outcome;
+    {
+        ChildRun child;
+        run.started = child.start(child_args, out, err, false, run.why);
+        if (run.started)
+            outcome = child.wait(0, module);
+    }
+    read_lines(read_back(out), run);
+    if (!show_errors) {
+        run.errors = read_back(err);
+        CloseHandle(err);
+    }
+    CloseHandle(out);
+    if (!run.started)
+        return run;
+    if (outcome.end == ChildEnd::finished) {
+        run.exit_code = outcome.exit_code;
+    } else {
+        run.finding = outcome.line;
+        run.by_rule = false;
+    }
+    return run;
+}
+
+} // namespace gaugebench

@@ -1,0 +1,40 @@
+// Fuzz sessions run in child copies of the program, each in a fresh child,
+// so that a fault or a hang in one session ends that child and not the fuzz
+// command: the explore run that looks for a finding, then one run for every
+// candidate session that shrinking tries.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "command_line.h"
+#include "fuzz_step.h"
+
+namespace gaugebench {
+
+// The child's hidden command, and the lines it writes on its standard output.
+extern const char fuzz_session_word[];     // "fuzz-session"
+extern const char finding_prefix[];        // "finding: " and the finding
+extern const char played_prefix[];         // "played: " steps and milliseconds
+
+struct SessionRun {
+    bool started = false;
+    std::string why;            // when not started
+    std::string finding;        // empty: none; else the report line or the rule's finding
+    bool by_rule = false;       // the finding is a rule's, not a call that did not return
+    std::vector<FuzzStep> steps;// the explore run's last session, up to the finding
+    long long steps_before = 0; // the explore run's steps before that session
+    long long played = 0;       // steps the child reported playing
+    DWORD milliseconds = 0;     // the child's own time for them
+    int exit_code = 0;          // the child's, when it ran to its end
+    std::string errors;         // what the child wrote on standard error, if kept
+};
+
+// Runs "fuzz-session MODULE ARGS..." in a fresh child. `show_errors`: the
+// child's standard error is the tool's (for the explore run's progress line);
+// else it is kept in errors.
+SessionRun run_session_child(const std::string &module, const Arguments &args, bool show_errors);
+
+} // namespace gaugebench

@@ -1,0 +1,91 @@
+// Sessions one after another, the progress line on a console.
+#include "session_explorer.h"
+
+#include <stdio.h>
+
+#include <memory>
+
+#include "fuzz_step.h"
+#include "module_session.h"
+#include "session_plan.h"
+#include "session_player.h"
+#include "tool_output.h"
+
+namespace gaugebench {
+
+const char session_prefix[] = "# session ";
+
+namespace {
+
+void write_line(HANDLE log, const std::string &line) {
+    DWORD written = 0;
+    WriteFile(log, line.data(), DWORD(line.size()), &written, nullptr);
+}
+
+} // namespace
+
+std::string session_line(long long session, long long steps_before) {
+    char text[80];
+    snprintf(text, sizeof text, "%s%lld, after %lld steps\n", session_prefix, session, steps_before);
+    return text;
+}
+
+namespace {
+
+// The log holds the current session only.
+void restart_log(HANDLE log) {
+    SetFilePointer(log, 0, nullptr, FILE_BEGIN);
+    SetEndOfFile(log);
+}
+
+} // namespace
+
+ExploreOutcome explore_sessions(const std::string &module, const Simulation &simulation, bool warnings,
+                                const ExploreLimits &limits, HANDLE log) {
+    ExploreOutcome outcome;
+    StepSource source(limits.seed);
+    DWORD mode = 0;
+    const bool progress = GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode);
+    const DWORD started = GetTickCount();
+    DWORD shown = started;
+    bool out_of_time = false;
+    while (!out_of_time && !outcome.finding && (limits.steps == 0 || outcome.played < limits.steps)) {
+        auto host = std::make_unique<bench::GaugeHost>();
+        if (!open_module(*host, module, outcome.why))
+            return outcome;
+        start_gauge_or_end_run(*host);
+        const SessionPlan plan = plan_session(*host, simulation);
+        SessionPlayer player(*host, simulation, warnings);
+        restart_log(log);
+        ++outcome.sessions;
+        write_line(log, session_line(outcome.sessions, outcome.played));
+        for (long long step_number = 0; step_number < steps_per_session; ++step_number) {
+            if (limits.steps != 0 && outcome.played >= limits.steps)
+                break;
+            const FuzzStep step = source.next(plan);
+            write_line(log, script_line(step) + "\n");
+            ++outcome.played;
+            if ((outcome.finding = player.play(step)))
+                break;
+            if ((outcome.played & 255) == 0) {
+                const DWORD now = GetTickCount();
+                if (now - started >= limits.milliseconds) {
+                    out_of_time = true;
+                    break;
+                }
+                if (progress && now - shown >= 500) {
+                    shown = now;
+                    print_err("\rfuzz: %lld steps, %.0f a second, 0 findings", outcome.played,
+                              double(outcome.played) * 1000.0 / double(now - started));
+                }
+            }
+        }
+        if (!outcome.finding)
+            stop_gauge_or_end_run(*host);
+    }
+    if (progress)
+        write_err("\r                                                            \r");
+    return outcome;
+}
+
+} // namespace gaugebench
