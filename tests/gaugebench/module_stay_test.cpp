@@ -45,49 +45,85 @@ struct Verdict {
                         // never in the tool's own process (which has none)
 };
 
-// Runs check (in the child, then in process) and draw on `path` and expects
-// the verdict, and the sound module after it in the same check passes.
-void expect_verdict(const std::string &tool, const std::string &name, const std::string &path,
-                    const std::string &sound, const std::string &scratch, const Verdict &v) {
-    const std::vector<std::string> limit =
-        v.hangs ? std::vector<std::string>{"--time-limit", "1"} : std::vector<std::string>{};
-    for (bool in_process : {false, true}) {
-        if (in_process && v.hangs)
-            continue;
-        std::vector<std::string> args = {"check", path, sound};
-        if (in_process)
-            args = {"check", "--in-process", path};
-        args.insert(args.end(), limit.begin(), limit.end());
-        const ToolResult r = run_tool(tool, args);
-        const std::string line = line_for(in_process ? r.err + r.out : r.out, path);
-        check(r.exit_code == 1 && line.rfind(v.call, 0) == 0 && holds(line, v.said),
-              "%s: check%s exits %lu; expected \"%s...%s\", saw:\n%s%s", name.c_str(),
-              in_process ? " --in-process" : "", r.exit_code, v.call, v.said, r.out.c_str(),
-              r.err.c_str());
-        if (!in_process)
-            check(holds(r.out, sound + ": ok\n"), "%s: the sound module after it is not ok:\n%s",
-                  name.c_str(), r.out.c_str());
+// A module, the variables its run is given, and the verdict it must get.
+struct Case {
+    std::string name, path;
+    std::vector<std::string> environment;  // "NAME=value"
+    Verdict v;
+};
+
+// The runs of the tool that one case makes, and those that expect a sound
+// module, all started together since none needs another's result.
+struct Runs {
+    std::vector<std::vector<std::string>> args, environments;
+    size_t add(std::vector<std::string> a, const std::vector<std::string> &environment) {
+        args.push_back(std::move(a));
+        environments.push_back(environment);
+        return args.size() - 1;
     }
-    const std::string picture = scratch + "/" + name + ".png";
-    DeleteFileA(picture.c_str());
-    std::vector<std::string> draw_args = {"draw", path, "-o", picture};
-    draw_args.insert(draw_args.end(), limit.begin(), limit.end());
-    const ToolResult drawn = run_tool(tool, draw_args);
-    const std::string line = line_for(drawn.err, path);
-    check(drawn.exit_code == 1 && line.rfind(v.call, 0) == 0 && holds(line, v.said) &&
-              (v.drawn || !file_exists(picture)),
-          "%s: draw exits %lu, %s a picture, with: %s", name.c_str(), drawn.exit_code,
-          file_exists(picture) ? "writes" : "writes no", drawn.err.c_str());
+};
+
+constexpr size_t at_once = 4;
+
+// Runs check (in the child, then in process) and draw on each case's module
+// and expects the verdict, and the sound module after it in the same check
+// passes.
+void expect_verdicts(const std::string &tool, const std::vector<Case> &cases, const std::string &sound,
+                     const std::string &scratch) {
+    Runs runs;
+    struct Made {
+        size_t child, in_process, draw;
+        std::string picture;
+    };
+    std::vector<Made> made;
+    for (const Case &c : cases) {
+        const std::vector<std::string> limit =
+            c.v.hangs ? std::vector<std::string>{"--time-limit", "1"} : std::vector<std::string>{};
+        Made m = {};
+        std::vector<std::string> args = {"check", c.path, sound};
+        args.insert(args.end(), limit.begin(), limit.end());
+        m.child = runs.add(args, c.environment);
+        m.in_process = c.v.hangs ? size_t(-1) : runs.add({"check", "--in-process", c.path}, c.environment);
+        m.picture = scratch + "/" + c.name + ".png";
+        DeleteFileA(m.picture.c_str());
+        std::vector<std::string> draw_args = {"draw", c.path, "-o", m.picture};
+        draw_args.insert(draw_args.end(), limit.begin(), limit.end());
+        m.draw = runs.add(draw_args, c.environment);
+        made.push_back(m);
+    }
+    const std::vector<ToolResult> results = run_tools_together(tool, runs.args, runs.environments, at_once);
+    for (size_t k = 0; k < cases.size(); ++k) {
+        const Case &c = cases[k];
+        const Verdict &v = c.v;
+        for (bool in_process : {false, true}) {
+            if (in_process && v.hangs)
+                continue;
+            const ToolResult &r = results[in_process ? made[k].in_process : made[k].child];
+            const std::string line = line_for(in_process ? r.err + r.out : r.out, c.path);
+            check(r.exit_code == 1 && line.rfind(v.call, 0) == 0 && holds(line, v.said),
+                  "%s: check%s exits %lu; expected \"%s...%s\", saw:\n%s%s", c.name.c_str(),
+                  in_process ? " --in-process" : "", r.exit_code, v.call, v.said, r.out.c_str(),
+                  r.err.c_str());
+            if (!in_process)
+                check(holds(r.out, sound + ": ok\n"), "%s: the sound module after it is not ok:\n%s",
+                      c.name.c_str(), r.out.c_str());
+        }
+        const ToolResult &drawn = results[made[k].draw];
+        const std::string line = line_for(drawn.err, c.path);
+        check(drawn.exit_code == 1 && line.rfind(v.call, 0) == 0 && holds(line, v.said) &&
+                  (v.drawn || !file_exists(made[k].picture)),
+              "%s: draw exits %lu, %s a picture, with: %s", c.name.c_str(), drawn.exit_code,
+              file_exists(made[k].picture) ? "writes" : "writes no", drawn.err.c_str());
+    }
 }
 
 // A lamp that returns with a part of the CPU state changed.
-void check_cpu_state(const std::string &tool, const std::string &dir, const std::string &sound,
-                     const std::string &scratch) {
-    struct Case {
+void add_cpu_state(std::vector<Case> &cases, const std::string &dir) {
+    struct Mode {
         const char *mode;
         const char *said;
     };
-    const Case cases[] = {
+    const Mode modes[] = {
         {"direction", " returned with the direction flag set"},
         {"x87_masks", " returned with the x87 control word changed from 0x"},
         {"registers", " returned with ebx, esi, edi and ebp changed"},
@@ -96,76 +132,50 @@ void check_cpu_state(const std::string &tool, const std::string &dir, const std:
     };
     const std::string path = fixture(dir, "cpu_state_left");
     const char *lamp = "element 1 (child 1 of the root): its callback at 0x";
-    for (const Case &c : cases) {
-        SetEnvironmentVariableA("GAUGEBENCH_TEST_CPU", c.mode);
-        expect_verdict(tool, std::string("cpu ") + c.mode, path, sound, scratch, {lamp, c.said});
-    }
+    for (const Mode &m : modes)
+        cases.push_back({std::string("cpu ") + m.mode, path, {std::string("GAUGEBENCH_TEST_CPU=") + m.mode},
+                         {lamp, m.said}});
     // MXCSR is compared only on a CPU that has it; this one must, to test it.
-    SetEnvironmentVariableA("GAUGEBENCH_TEST_CPU", "mxcsr");
     if (IsProcessorFeaturePresent(PF_XMMI_INSTRUCTIONS_AVAILABLE))
-        expect_verdict(tool, "cpu mxcsr", path, sound, scratch,
-                       {lamp, " returned with MXCSR changed from 0x00001F80 to 0x00000000"});
-    // The same module with nothing changed is sound.
-    SetEnvironmentVariableA("GAUGEBENCH_TEST_CPU", nullptr);
-    const ToolResult r = run_tool(tool, {"check", path});
-    check(r.exit_code == 0 && holds(r.out, path + ": ok\n"), "cpu sound: exit %lu:\n%s%s",
-          r.exit_code, r.out.c_str(), r.err.c_str());
+        cases.push_back({"cpu mxcsr", path, {"GAUGEBENCH_TEST_CPU=mxcsr"},
+                         {lamp, " returned with MXCSR changed from 0x00001F80 to 0x00000000"}});
 }
 
 // A thread that module code started faults after its call returned, or
 // still runs when the module unloads: the module's, named with the thread's
 // start address.
-void check_threads(const std::string &tool, const std::string &dir, const std::string &sound,
-                   const std::string &scratch) {
+void add_threads(std::vector<Case> &cases, const std::string &dir) {
     const std::string path = fixture(dir, "thread_faults_later");
     const char *started = "a thread that element 1 (child 1 of the root): its callback at 0x";
-    expect_verdict(tool, "thread that faults", path, sound, scratch,
-                   {started, " started, at 0x", true});
-    expect_verdict(tool, "thread that faults", path, sound, scratch,
-                   {started, " faulted: access violation writing 0x00000000", true});
-    SetEnvironmentVariableA("GAUGEBENCH_TEST_THREAD", "sleep");
-    expect_verdict(tool, "thread that runs on", path, sound, scratch,
-                   {started, " still runs as the module unloads", true});
-    SetEnvironmentVariableA("GAUGEBENCH_TEST_THREAD", "system");
-    expect_verdict(tool, "thread at the system's Sleep", path, sound, scratch,
-                   {started, " still runs as the module unloads", true});
-    SetEnvironmentVariableA("GAUGEBENCH_TEST_THREAD", nullptr);
+    cases.push_back({"thread that faults", path, {}, {started, " started, at 0x", true}});
+    cases.push_back({"thread that faults, its fault", path, {},
+                     {started, " faulted: access violation writing 0x00000000", true}});
+    cases.push_back({"thread that runs on", path, {"GAUGEBENCH_TEST_THREAD=sleep"},
+                     {started, " still runs as the module unloads", true}});
+    cases.push_back({"thread at the system's Sleep", path, {"GAUGEBENCH_TEST_THREAD=system"},
+                     {started, " still runs as the module unloads", true}});
     // The host's own threads run the DLL entry as they start and end.
     const std::string entry = fixture(dir, "thread_attach_fault");
-    for (const char *when : {"attach", "detach"}) {
-        SetEnvironmentVariableA("GAUGEBENCH_TEST_ATTACH", when);
-        expect_verdict(tool, std::string("DLL entry faults at thread ") + when, entry, sound, scratch,
-                       {"the DLL entry function at 0x",
-                        ", as a thread of the host starts and ends faulted: access violation "
-                        "writing 0x00000000"});
-    }
-    SetEnvironmentVariableA("GAUGEBENCH_TEST_ATTACH", nullptr);
+    for (const char *when : {"attach", "detach"})
+        cases.push_back({std::string("DLL entry faults at thread ") + when, entry,
+                         {std::string("GAUGEBENCH_TEST_ATTACH=") + when},
+                         {"the DLL entry function at 0x",
+                          ", as a thread of the host starts and ends faulted: access violation "
+                          "writing 0x00000000"}});
 }
 
 // What a module leaves registered in the process, pointing into its image
 // once the image is gone, and a module that pins itself and hangs in its
-// last DLL entry call, at the process's exit; the same module sound when
-// that call returns.
-void check_left_behind(const std::string &tool, const std::string &dir, const std::string &sound,
-                       const std::string &scratch) {
+// last DLL entry call, at the process's exit.
+void add_left_behind(std::vector<Case> &cases, const std::string &dir) {
     const std::string handlers = fixture(dir, "handler_left");
-    expect_verdict(tool, "vectored handler left", handlers, sound, scratch,
-                   {"the module's unload left its vectored exception handler at 0x", " registered",
-                    true});
-    SetEnvironmentVariableA("GAUGEBENCH_TEST_HANDLER", "filter");
-    expect_verdict(tool, "filter left", handlers, sound, scratch,
-                   {"the module's unload left its unhandled-exception filter at 0x", " in place",
-                    true});
-    SetEnvironmentVariableA("GAUGEBENCH_TEST_HANDLER", nullptr);
-    const std::string pinned = fixture(dir, "pins_itself");
-    expect_verdict(tool, "pinned, hangs at exit", pinned, sound, scratch,
-                   {"the DLL entry function at 0x", ", as the process exits did not return within 1 s",
-                    true, true});
-    SetEnvironmentVariableA("GAUGEBENCH_TEST_PIN", "quiet");
-    const ToolResult r = run_tool(tool, {"check", pinned, sound});
-    check(r.exit_code == 0 && holds(r.out, pinned + ": ok\n") && holds(r.out, sound + ": ok\n"),
-          "pinned, quiet at exit: exit %lu:\n%s%s", r.exit_code, r.out.c_str(), r.err.c_str());
-    SetEnvironmentVariableA("GAUGEBENCH_TEST_PIN", nullptr);
+    cases.push_back({"vectored handler left", handlers, {},
+                     {"the module's unload left its vectored exception handler at 0x", " registered", true}});
+    cases.push_back({"filter left", handlers, {"GAUGEBENCH_TEST_HANDLER=filter"},
+                     {"the module's unload left its unhandled-exception filter at 0x", " in place", true}});
+    cases.push_back({"pinned, hangs at exit", fixture(dir, "pins_itself"), {},
+                     {"the DLL entry function at 0x", ", as the process exits did not return within 1 s", true,
+                      true}});
 }
 
 } // namespace
@@ -178,8 +188,23 @@ int main(int argc, char **argv) {
     }
     const std::string tool = argv[1], dir = argv[2], sound = argv[3], scratch = argv[4];
     CreateDirectoryA(scratch.c_str(), nullptr);
-    check_cpu_state(tool, dir, sound, scratch);
-    check_threads(tool, dir, sound, scratch);
-    check_left_behind(tool, dir, sound, scratch);
+    std::vector<Case> cases;
+    add_cpu_state(cases, dir);
+    add_threads(cases, dir);
+    add_left_behind(cases, dir);
+    // The same modules sound: the lamp with nothing changed, and the pinned
+    // module when its last DLL entry call returns.
+    Runs runs;
+    const std::string cpu = fixture(dir, "cpu_state_left"), pinned = fixture(dir, "pins_itself");
+    const size_t cpu_sound = runs.add({"check", cpu}, {});
+    const size_t pinned_quiet = runs.add({"check", pinned, sound}, {"GAUGEBENCH_TEST_PIN=quiet"});
+    const std::vector<ToolResult> sound_runs = run_tools_together(tool, runs.args, runs.environments, at_once);
+    const ToolResult &r = sound_runs[cpu_sound];
+    check(r.exit_code == 0 && holds(r.out, cpu + ": ok\n"), "cpu sound: exit %lu:\n%s%s", r.exit_code,
+          r.out.c_str(), r.err.c_str());
+    const ToolResult &q = sound_runs[pinned_quiet];
+    check(q.exit_code == 0 && holds(q.out, pinned + ": ok\n") && holds(q.out, sound + ": ok\n"),
+          "pinned, quiet at exit: exit %lu:\n%s%s", q.exit_code, q.out.c_str(), q.err.c_str());
+    expect_verdicts(tool, cases, sound, scratch);
     return check_summary("module_stay_test");
 }

@@ -2,7 +2,10 @@
 
 #include <windows.h>
 
+#include <wchar.h>
+
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -74,7 +77,30 @@ struct Run {
     ToolResult result;
 };
 
-void start(Run &run, const std::string &tool, const std::vector<std::string> &args) {
+// The test's environment with `settings` ("NAME=value") put over it, as
+// the block CreateProcessW takes; empty when there is nothing to set.
+std::wstring environment_with(const std::vector<std::string> &settings) {
+    if (settings.empty())
+        return std::wstring();
+    std::vector<std::wstring> entries;
+    wchar_t *block = GetEnvironmentStringsW();
+    for (const wchar_t *entry = block; *entry; entry += wcslen(entry) + 1)
+        entries.emplace_back(entry);
+    FreeEnvironmentStringsW(block);
+    for (const std::string &setting : settings) {
+        const std::wstring wide = utf16(setting);
+        const std::wstring name = wide.substr(0, wide.find(L'=') + 1);
+        std::erase_if(entries, [&](const std::wstring &e) { return _wcsnicmp(e.c_str(), name.c_str(), name.size()) == 0; });
+        entries.push_back(wide);
+    }
+    std::wstring out;
+    for (const std::wstring &e : entries)
+        out += e + L'\0';
+    return out + L'\0';
+}
+
+void start(Run &run, const std::string &tool, const std::vector<std::string> &args,
+           const std::vector<std::string> &settings = {}) {
     const std::string line = tool_command_line(tool, args);
     run.tool = tool;
     run.out = temporary_file();
@@ -88,7 +114,10 @@ void start(Run &run, const std::string &tool, const std::vector<std::string> &ar
     run.began = GetTickCount();
     // The arguments are UTF-8; the program gets them in UTF-16, as from a console.
     std::wstring wide_line = utf16(line);
-    if (CreateProcessW(nullptr, wide_line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &start,
+    std::wstring environment = environment_with(settings);
+    if (CreateProcessW(nullptr, wide_line.data(), nullptr, nullptr, TRUE,
+                       environment.empty() ? 0 : CREATE_UNICODE_ENVIRONMENT,
+                       environment.empty() ? nullptr : environment.data(), nullptr, &start,
                        &child)) {
         run.process = child.hProcess;
         CloseHandle(child.hThread);
@@ -139,12 +168,20 @@ ToolResult run_tool(const std::string &tool, const std::vector<std::string> &arg
 std::vector<ToolResult> run_tools_together(const std::string &tool,
                                            const std::vector<std::vector<std::string>> &arg_lists,
                                            size_t at_once) {
+    return run_tools_together(tool, arg_lists, std::vector<std::vector<std::string>>(arg_lists.size()), at_once);
+}
+
+std::vector<ToolResult> run_tools_together(const std::string &tool,
+                                           const std::vector<std::vector<std::string>> &arg_lists,
+                                           const std::vector<std::vector<std::string>> &environments,
+                                           size_t at_once) {
     std::vector<Run> runs(arg_lists.size());
     std::vector<size_t> running;  // indexes into runs, at most at_once (and 64, the wait's limit)
     at_once = at_once < 1 ? 1 : at_once > MAXIMUM_WAIT_OBJECTS ? MAXIMUM_WAIT_OBJECTS : at_once;
     for (size_t next = 0; next < runs.size() || !running.empty();) {
         while (next < runs.size() && running.size() < at_once) {
-            start(runs[next], tool, arg_lists[next]);
+            start(runs[next], tool, arg_lists[next],
+                  next < environments.size() ? environments[next] : std::vector<std::string>{});
             if (runs[next].process)
                 running.push_back(next);
             else

@@ -25,6 +25,14 @@ std::vector<ToolResult> run_tools_together(const std::string &tool,
                                            const std::vector<std::vector<std::string>> &arg_lists,
                                            size_t at_once);
 
+// The same, each run with the variables of its own list ("NAME=value", UTF-8)
+// set in its environment over the test's own, so that runs that differ by
+// a variable go at once.
+std::vector<ToolResult> run_tools_together(const std::string &tool,
+                                           const std::vector<std::vector<std::string>> &arg_lists,
+                                           const std::vector<std::vector<std::string>> &environments,
+                                           size_t at_once);
+
 // The command line that runs `tool` with `args`, each quoted as the C
 // run-time's parser undoes it.
 std::string tool_command_line(const std::string &tool, const std::vector<std::string> &args);
