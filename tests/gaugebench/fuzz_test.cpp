@@ -68,6 +68,9 @@ constexpr EndCase end_cases[] = {
 // The lamp faults from its 40th call on; one frame a set calls it once.
 constexpr FrameCase frame_cases[] = {{1, 0}, {39, 0}, {40, 1}, {45, 1}};
 
+// How many runs of the tool go at once where none needs another's result.
+constexpr size_t at_once = 4;
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -80,14 +83,22 @@ int main(int argc, char **argv) {
     CreateDirectoryA(scratch.c_str(), nullptr);
 
     // run: one frame after each step, no expect needed to meet the fault.
+    // Every run that needs no other's result starts at once, a few at a
+    // time: most of each run is wine starting, not this machine's work.
     const std::string late = fixtures + "/fault.late_fault.gau";
+    std::vector<std::vector<std::string>> frame_runs;
     for (const FrameCase &c : frame_cases) {
         std::string script;
         for (int i = 0; i < c.sets; ++i)
             script += "set 0x10 1\n";
         const std::string path = scratch + "/sets_" + std::to_string(c.sets) + ".gbs";
         write_text(path, script);
-        const ToolResult r = run_tool(tool, {"run", late, path});
+        frame_runs.push_back({"run", late, path});
+    }
+    const std::vector<ToolResult> framed = run_tools_together(tool, frame_runs, at_once);
+    for (size_t k = 0; k < std::size(frame_cases); ++k) {
+        const FrameCase &c = frame_cases[k];
+        const ToolResult &r = framed[k];
         check(r.exit_code == c.exit_code, "%d sets: exit code %lu, expected %lu: %s%s", c.sets, r.exit_code,
               c.exit_code, r.out.c_str(), r.err.c_str());
         if (c.exit_code == 1)
@@ -101,7 +112,31 @@ int main(int argc, char **argv) {
     CreateDirectoryA(found.c_str(), nullptr);
     const std::string script = found + "/fault.fuzz_sequence_fault-fuzz-1.gbs";
     DeleteFileA(script.c_str());
-    const ToolResult f = run_tool(tool, {"fuzz", module, "--seed", "7", "--simulation", table, "-o", found});
+    const std::string held_dir = scratch + "/held";
+    const std::string held = held_dir + "/fault.fuzz_sequence_fault-fuzz-1.gbs";
+    DeleteFileA(held.c_str());
+    const std::string again = scratch + "/again";
+    CreateDirectoryA(again.c_str(), nullptr);
+    DeleteFileA((again + "/fault.fuzz_sequence_fault-fuzz-1.gbs").c_str());
+    const std::string strict_dir = scratch + "/strict";
+    DeleteFileA((strict_dir + "/taviron.AP_A-fuzz-1.gbs").c_str());
+    RemoveDirectoryA(strict_dir.c_str());  // -o makes it
+    std::vector<std::vector<std::string>> fuzz_runs = {
+        {"fuzz", module, "--seed", "7", "--simulation", table, "-o", found},
+        {"fuzz", module, "--seed", "1", "--simulation", table, "-o", held_dir},
+        // The same seed again, in the current folder without -o.
+        {"fuzz", module, "--seed", "7", "--simulation", table, "--json"},
+        {"fuzz", mode_panel, "--seed", "1", "--steps", "2000"},
+        {"fuzz", mode_panel, "--seed", "1", "--steps", "2000", "--strict", "-o", strict_dir},
+    };
+    for (const EndCase &c : end_cases) {
+        DeleteFileA((scratch + "/" + c.module + "/fault." + c.module + "-fuzz-1.gbs").c_str());
+        fuzz_runs.push_back({"fuzz", fixtures + "/fault." + c.module + ".gau", "--seed", "3", "--time-limit", "1",
+                             "-o", scratch + "/" + c.module});
+    }
+    SetCurrentDirectoryA(again.c_str());
+    const std::vector<ToolResult> fuzzed = run_tools_together(tool, fuzz_runs, at_once);
+    const ToolResult &f = fuzzed[0];
     check(f.exit_code == 1, "fuzz: exit code %lu: %s%s", f.exit_code, f.out.c_str(), f.err.c_str());
     check(holds(f.out, "seed 7\n"), "fuzz: no seed in %s", f.out.c_str());
     check(holds(f.out, "element 2 (child 2 of the root): ") && holds(f.out, "callback at ") &&
@@ -126,7 +161,28 @@ int main(int argc, char **argv) {
     }
 
     // run replays it to the same fault.
-    const ToolResult replayed = run_tool(tool, {"run", module, script, "--simulation", table});
+    // The runs that replay what fuzz wrote, and the scripts without one step.
+    std::vector<std::vector<std::string>> replays = {
+        {"run", module, script, "--simulation", table},
+        {"run", module, held, "--simulation", table},
+    };
+    for (const EndCase &c : end_cases) {
+        const std::string faulty = fixtures + "/fault." + c.module + ".gau";
+        replays.push_back({"run", faulty, scratch + "/" + c.module + "/fault." + c.module + "-fuzz-1.gbs",
+                           "--time-limit", "1"});
+    }
+    const size_t without_first = replays.size();
+    for (size_t left_out = 0; left_out < steps.size(); ++left_out) {
+        std::string fewer;
+        for (size_t i = 0; i < steps.size(); ++i)
+            if (i != left_out)
+                fewer += steps[i] + "\n";
+        const std::string path = scratch + "/without_" + std::to_string(left_out) + ".gbs";
+        write_text(path, fewer);
+        replays.push_back({"run", module, path, "--simulation", table});
+    }
+    const std::vector<ToolResult> replayed_runs = run_tools_together(tool, replays, at_once);
+    const ToolResult &replayed = replayed_runs[0];
     check(replayed.exit_code == 1 && holds(replayed.err, "element 2 (child 2 of the root): ") &&
               holds(replayed.err, "callback at ") &&
               holds(replayed.err, "faulted: access violation reading 0x00000000"),
@@ -139,40 +195,27 @@ int main(int argc, char **argv) {
 
     // Every step left is needed: without any one of them run meets no fault.
     for (size_t left_out = 0; left_out < steps.size(); ++left_out) {
-        std::string fewer;
-        for (size_t i = 0; i < steps.size(); ++i)
-            if (i != left_out)
-                fewer += steps[i] + "\n";
-        const std::string path = scratch + "/without_" + std::to_string(left_out) + ".gbs";
-        write_text(path, fewer);
-        const ToolResult r = run_tool(tool, {"run", module, path, "--simulation", table});
+        const ToolResult &r = replayed_runs[without_first + left_out];
         check(r.exit_code == 0, "without step %u (%s): exit code %lu: %s", unsigned(left_out + 1), steps[left_out].c_str(),
               r.exit_code, r.err.c_str());
     }
 
     // A session whose script holds a press (seed 1 keeps one): run replays
     // the hold as fuzz played it, its event sent as often, to the same fault.
-    const std::string held_dir = scratch + "/held";
-    const std::string held = held_dir + "/fault.fuzz_sequence_fault-fuzz-1.gbs";
-    DeleteFileA(held.c_str());
-    const ToolResult h = run_tool(tool, {"fuzz", module, "--seed", "1", "--simulation", table, "-o", held_dir});
+    const ToolResult &h = fuzzed[1];
     const std::vector<std::string> held_lines = lines_of(read_text(held));
     bool holds_a_press = false;
     for (const std::string &line : held_lines)
         holds_a_press = holds_a_press || line.rfind("hold ", 0) == 0;
     check(h.exit_code == 1 && holds_a_press, "held: exit code %lu, script\n%s", h.exit_code, read_text(held).c_str());
-    const ToolResult held_run = run_tool(tool, {"run", module, held, "--simulation", table});
+    const ToolResult &held_run = replayed_runs[1];
     const std::vector<std::string> held_seen = lines_of(held_run.err);
     check(held_run.exit_code == 1 && held_lines.size() > 2 && !held_seen.empty() &&
               held_lines[2] == "# " + held_seen.back(),
           "held: replay exit code %lu: %s", held_run.exit_code, held_run.err.c_str());
 
     // The same seed, the same script; in the current folder without -o.
-    const std::string again = scratch + "/again";
-    CreateDirectoryA(again.c_str(), nullptr);
-    SetCurrentDirectoryA(again.c_str());
-    DeleteFileA((again + "/fault.fuzz_sequence_fault-fuzz-1.gbs").c_str());
-    const ToolResult a = run_tool(tool, {"fuzz", module, "--seed", "7", "--simulation", table, "--json"});
+    const ToolResult &a = fuzzed[2];
     const std::string again_script = read_text(again + "/fault.fuzz_sequence_fault-fuzz-1.gbs");
     check(a.exit_code == 1 && step_lines(again_script) == steps, "again: exit code %lu, steps\n%s", a.exit_code,
           again_script.c_str());
@@ -183,33 +226,27 @@ int main(int argc, char **argv) {
     // A child that faults, hangs or ends its process in a candidate ends
     // that candidate only: each finding is shrunk and written, and run
     // replays it to the same end.
-    for (const EndCase &c : end_cases) {
-        const std::string faulty = fixtures + "/fault." + c.module + ".gau";
-        const std::string dir = scratch + "/" + c.module;
-        const std::string written = dir + "/fault." + c.module + "-fuzz-1.gbs";
-        DeleteFileA(written.c_str());
-        const ToolResult r = run_tool(tool, {"fuzz", faulty, "--seed", "3", "--time-limit", "1", "-o", dir});
+    for (size_t k = 0; k < std::size(end_cases); ++k) {
+        const EndCase &c = end_cases[k];
+        const std::string written = scratch + "/" + c.module + "/fault." + c.module + "-fuzz-1.gbs";
+        const ToolResult &r = fuzzed[5 + k];
         check(r.exit_code == 1 && holds(r.out, c.end) && holds(r.out, written), "%s: exit code %lu: %s%s",
               c.module, r.exit_code, r.out.c_str(), r.err.c_str());
         const std::vector<std::string> left = step_lines(read_text(written));
         check(left.size() == 1, "%s: %u steps left", c.module, unsigned(left.size()));
-        const ToolResult again_run = run_tool(tool, {"run", faulty, written, "--time-limit", "1"});
+        const ToolResult &again_run = replayed_runs[2 + k];
         check(again_run.exit_code == 1 && holds(again_run.err, c.end), "%s: replay: exit code %lu: %s", c.module,
               again_run.exit_code, again_run.err.c_str());
     }
 
     // A sound module: no finding in 2000 steps.
-    const ToolResult sound = run_tool(tool, {"fuzz", mode_panel, "--seed", "1", "--steps", "2000"});
+    const ToolResult &sound = fuzzed[3];
     check(sound.exit_code == 0 && holds(sound.out, ": seed 1: 2000 steps, ") && holds(sound.out, "no finding"),
           "sound: exit code %lu: %s%s", sound.exit_code, sound.out.c_str(), sound.err.c_str());
 
     // With --strict the warnings count too: a mode-panel readout given a
     // value wider than its char_count.
-    const std::string strict_dir = scratch + "/strict";
-    DeleteFileA((strict_dir + "/taviron.AP_A-fuzz-1.gbs").c_str());
-    RemoveDirectoryA(strict_dir.c_str());  // -o makes it
-    const ToolResult strict =
-        run_tool(tool, {"fuzz", mode_panel, "--seed", "1", "--steps", "2000", "--strict", "-o", strict_dir});
+    const ToolResult &strict = fuzzed[4];
     const std::string strict_script = read_text(strict_dir + "/taviron.AP_A-fuzz-1.gbs");
     check(strict.exit_code == 1 && holds(strict.out, ": warning: text-too-long: element "),
           "strict: exit code %lu: %s%s", strict.exit_code, strict.out.c_str(), strict.err.c_str());
@@ -226,8 +263,13 @@ int main(int argc, char **argv) {
         {{"fuzz", mode_panel, "--frobnicate"}, "gaugebench fuzz: unknown option \"--frobnicate\""},
         {{"fuzz", scratch + "/none.gau"}, "none.gau: cannot read the file: there is no such file"},
     };
-    for (const auto &u : usage) {
-        const ToolResult r = run_tool(tool, u.args);
+    std::vector<std::vector<std::string>> usage_runs;
+    for (const auto &u : usage)
+        usage_runs.push_back(u.args);
+    const std::vector<ToolResult> used = run_tools_together(tool, usage_runs, at_once);
+    for (size_t k = 0; k < std::size(usage); ++k) {
+        const auto &u = usage[k];
+        const ToolResult &r = used[k];
         check(r.exit_code == 2 && holds(r.err, u.message), "usage %s: exit code %lu: %s", u.message, r.exit_code,
               r.err.c_str());
     }
