@@ -9,6 +9,7 @@ behind.
   view_test.py panel EXE DIST SCRATCH
   view_test.py unicode EXE DIST SCRATCH
   view_test.py faults EXE DIST SCRATCH FAULTY_MODULES_DIR
+  view_test.py fault_beside EXE DIST SCRATCH FAULTY_MODULES_DIR
   view_test.py loop EXE DIST SCRATCH FAULTY_MODULES_DIR [SCREENSHOT.png]
   view_test.py record EXE DIST SCRATCH
   view_test.py simulation EXE DIST SCRATCH
@@ -1053,6 +1054,7 @@ def main():
             ticking(exe, ticking_module, scratch)
     elif kind == 'faults':
         faults(exe, args[4], scratch)
+    elif kind == 'fault_beside':
         fault_beside(exe, dist, args[4], scratch)
     elif kind == 'loop':
         loop(exe, dist, args[4], scratch, args[5] if len(args) > 5 else None)
