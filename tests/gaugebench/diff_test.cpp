@@ -85,6 +85,7 @@ int main(int argc, char **argv) {
         {{"diff", old_build, scratch + "/none.gau"}, "none.gau: cannot read the file: there is no such file"},
         {{"diff", old_build}, "gaugebench diff: two modules to compare"},
         {{"diff", old_build, new_build, "0x6A"}, "gaugebench diff:"},
+        {{"diff", old_build, new_build, "--scale", "17"}, "--scale takes a whole number from 1 to 16"},
     };
     for (const auto &u : unreadable) {
         const ToolResult r = run_tool(tool, u.args);

@@ -3,6 +3,7 @@
 // child, so a build can be compared with itself.
 #include "commands.h"
 #include "module_session.h"
+#include "picture.h"
 #include "png_writer.h"
 #include "snapshot_comparison.h"
 #include "tool_output.h"
@@ -47,8 +48,8 @@ bool parse_options(const Arguments &args, DiffOptions &o, std::string &why) {
             const std::string &value = args[++i];
             if (arg == "-o")
                 o.out = value;
-            else if (!parse_whole_number(value, 1, 64, o.scale)) {
-                why = "--scale takes a whole number from 1 to 64, not \"" + value + "\"";
+            else if (!parse_whole_number(value, 1, largest_scale, o.scale)) {
+                why = scale_range_text() + ", not \"" + value + "\"";
                 return false;
             }
         } else if (!arg.empty() && arg[0] == '-') {
