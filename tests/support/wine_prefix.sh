@@ -1,12 +1,14 @@
 #!/bin/sh
 # Makes, starts and stops the wine prefix that one test run shares, and
 # copies a made prefix for a test that needs one of its own.
-# Usage: wine_prefix.sh prepare|start|stop <prefix>
+# Usage: wine_prefix.sh prepare|stop <prefix>
+#        wine_prefix.sh start <prefix> [<session keeper>]
 #        wine_prefix.sh copy <prefix> <copy>
 #   prepare  makes the prefix unless it is made (a boot, about ten seconds);
 #            test.sh runs it beside the build
-#   start    prepares the prefix and starts the server that the run shares
-#   stop     ends that server
+#   start    prepares the prefix and starts the server that the run shares;
+#            given the launcher's session keeper, also holds the desktop
+#   stop     ends that server and what runs in it
 set -e
 action=$1
 prefix=$2
@@ -32,6 +34,29 @@ prepare() {
     ) 9>"$prefix.lock"
 }
 
+# Starts the launcher's session keeper in the prefix, which holds wine's
+# desktop until the server ends: wine otherwise ends the desktop process a
+# second after the last program that drew, and starts it again for the next
+# one, which halves the speed of every test program that draws. The keeper
+# gets no standard streams (the desktop process keeps those of whoever
+# started it) and a session as long as the whole run may last; stop ends it.
+hold_desktop() {
+    ready="$prefix/.tests-desktop-ready"
+    stamp="$prefix/.tests-desktop-stamp"
+    rm -f "$ready"
+    echo 5400 >"$stamp"
+    wine "$1" "Z:$stamp" 5400 "Z:$ready" </dev/null >/dev/null 2>&1 &
+    waited=0
+    while [ ! -f "$ready" ] && [ "$waited" -lt 300 ]; do  # at most 30 s
+        sleep 0.1
+        waited=$((waited + 1))
+    done
+    if [ ! -f "$ready" ]; then
+        echo "wine_prefix.sh: the desktop of $prefix did not start within 30 s" >&2
+        exit 1
+    fi
+}
+
 case "$action" in
 prepare)
     prepare
@@ -46,6 +71,9 @@ start)
     # output would wait for them. This one has none, and writes the settings
     # again into a prefix made before they were all part of its making.
     wine_prefix_settings
+    if [ -n "$3" ]; then
+        hold_desktop "$3"
+    fi
     ;;
 stop)
     wineserver -k 2>/dev/null || true

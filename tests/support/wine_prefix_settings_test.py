@@ -2,7 +2,9 @@
 """The tests' wine prefix is made as the launcher's is: "Courier New" maps to
 the fixed-pitch Liberation Mono, and wine's crash dialog is off, so that a
 program that crashes under a test is reported by the test and never waits in
-a dialog. Read back from the prefix's registry with wine's own reg.
+a dialog; and wine's bus drivers for game controllers and USB, which wake
+many times a second while the server runs, are not loaded. Read back from the
+prefix's registry with wine's own reg.
 
   in_wine_prefix.sh PREFIX wine_prefix_settings_test.py"""
 import subprocess
@@ -11,6 +13,9 @@ import sys
 SETTINGS = [  # key, value, the type and data reg prints
     (r'HKCU\Software\Wine\Fonts\Replacements', 'Courier New', 'REG_SZ', 'Liberation Mono'),
     (r'HKCU\Software\Wine\WineDbg', 'ShowCrashDialog', 'REG_DWORD', '0x0'),
+    # an empty override: the library is never loaded
+    (r'HKCU\Software\Wine\DllOverrides', 'winebus.sys', 'REG_SZ', ''),
+    (r'HKCU\Software\Wine\DllOverrides', 'wineusb.sys', 'REG_SZ', ''),
 ]
 
 
@@ -21,7 +26,7 @@ def main():
                              stdin=subprocess.DEVNULL, timeout=60)
         said = run.stdout.decode(errors='replace')
         lines = {' '.join(line.split()) for line in said.splitlines()}
-        if run.returncode != 0 or f'{value} {kind} {data}' not in lines:
+        if run.returncode != 0 or f'{value} {kind} {data}'.strip() not in lines:
             failures += 1
             print(f'check failed: {key} {value}: expected {kind} {data}, reg said (exit {run.returncode}) '
                   f'{said!r}', file=sys.stderr)
