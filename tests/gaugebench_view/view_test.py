@@ -539,30 +539,34 @@ def fault_beside(exe, dist, fixtures, scratch):
     check(not left, 'processes left behind: ' + '; '.join(left))
 
 
-def faults(exe, fixtures, scratch):
+# A module that breaks a rule or faults: its file, then what the report says.
+FAULT_CASES = [
+    ('fault.forbidden_in_draw.gau',
+     ': GaugeHeader.draw at 0x', ' called PanelServices entry 30, which no module may call'),
+    ('fault.forbidden_in_late_update.gau',
+     ': GaugeHeader.update at 0x', ' called PanelServices entry 30, which no module may call'),
+    ('fault.late_fault.gau',
+     ': element 1 (child 1 of the root): the 40th call of its callback at 0x',
+     ' faulted: access violation reading 0x00000000'),
+    ('fault.ends_process.gau', ': ', ' ended the process with exit code'),
+]
+# A call that hangs, ended by the child's watchdog, and one that stops the
+# watchdog too, ended by the tool; and a thread the lamp started, which
+# faults 200 ms later, whatever the view runs then.
+HANG_CASES = [
+    ('fault.readout_loops.gau', ': element 2 (child 2 of the root): its callback at 0x', ' did not return within 1 s'),
+    ('fault.watchdog_blocked.gau', ': element 1 (child 1 of the root): its callback at 0x', ' did not return within 1 s'),
+    ('fault.thread_faults_later.gau',
+     ': a thread that element 1 (child 1 of the root): its callback at 0x',
+     ' faulted: access violation writing 0x00000000'),
+]
+
+
+def faults(exe, fixtures, scratch, cases):
     """A module that breaks a rule or faults in the middle of a live view:
     its report where its picture was and on standard error, the window
     stays and shows no box; once it is closed, exit code 1 and nothing left
     running."""
-    cases = [
-        # module, what the report says
-        ('fault.forbidden_in_draw.gau',
-         ': GaugeHeader.draw at 0x', ' called PanelServices entry 30, which no module may call'),
-        ('fault.forbidden_in_late_update.gau',
-         ': GaugeHeader.update at 0x', ' called PanelServices entry 30, which no module may call'),
-        ('fault.late_fault.gau',
-         ': element 1 (child 1 of the root): the 40th call of its callback at 0x',
-         ' faulted: access violation reading 0x00000000'),
-        ('fault.ends_process.gau', ': ', ' ended the process with exit code'),
-        # A call that hangs, ended by the child's watchdog, and one that
-        # stops the watchdog too, ended by the tool.
-        ('fault.readout_loops.gau', ': element 2 (child 2 of the root): its callback at 0x', ' did not return within 1 s'),
-        ('fault.watchdog_blocked.gau', ': element 1 (child 1 of the root): its callback at 0x', ' did not return within 1 s'),
-        # a thread the lamp started faults 200 ms later, whatever the view runs then
-        ('fault.thread_faults_later.gau',
-         ': a thread that element 1 (child 1 of the root): its callback at 0x',
-         ' faulted: access violation writing 0x00000000'),
-    ]
     for name, call, happened in cases:
         module = windows_path(os.path.join(fixtures, name))
         errors = open(os.path.join(scratch, name + '.err'), 'w+')
@@ -1048,12 +1052,15 @@ def main():
     os.makedirs(scratch, exist_ok=True)
     if kind == 'single':
         single(exe, dist, scratch, args[4] if len(args) > 4 else None)
-        if blinking_module:
-            blinking(exe, blinking_module, scratch)
-        if ticking_module:
-            ticking(exe, ticking_module, scratch)
+    elif kind == 'animation':
+        if not check(blinking_module and ticking_module, 'animation: --blinking and --ticking are needed'):
+            return 1
+        blinking(exe, blinking_module, scratch)
+        ticking(exe, ticking_module, scratch)
     elif kind == 'faults':
-        faults(exe, args[4], scratch)
+        faults(exe, args[4], scratch, FAULT_CASES)
+    elif kind == 'hangs':
+        faults(exe, args[4], scratch, HANG_CASES)
     elif kind == 'fault_beside':
         fault_beside(exe, dist, args[4], scratch)
     elif kind == 'loop':
