@@ -25,7 +25,17 @@ trap 'wait "$booting" || true' EXIT
 echo "==> Building"
 cmake --build build --parallel "$(nproc)"
 
-wait "$booting" || echo "the wine prefix was not made (build/wineprefix.log says why); the tests try again"
+if wait "$booting"; then
+    # The launcher's own prefix, which the tests run ./gaugebench in, is made
+    # by the same recipe: unless it is made, it is a copy of the tests', in a
+    # second instead of a second boot while the tests wait for it.
+    if [ ! -f build/gaugebench-wine/.gaugebench-ready ]; then
+        tests/support/wine_prefix.sh copy "$PWD/build/wineprefix" "$PWD/build/gaugebench-wine" &&
+            touch build/gaugebench-wine/.gaugebench-ready
+    fi
+else
+    echo "the wine prefix was not made (build/wineprefix.log says why); the tests try again"
+fi
 
 # Most of a test's time is spent waiting for wine, so more tests run at once
 # than there are processors.
