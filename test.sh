@@ -40,4 +40,4 @@ fi
 # Most of a test's time is spent waiting for wine, so more tests run at once
 # than there are processors.
 echo "==> Running the tests"
-ctest --test-dir build --output-on-failure --parallel "$(( $(nproc) * 2 ))"
+ctest --test-dir build --output-on-failure --parallel "$(( $(nproc) * 3 ))"

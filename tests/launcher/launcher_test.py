@@ -185,8 +185,18 @@ def main():
                  f'cannot copy {test_prefix}'):
         return 1
     # Made as the launcher makes its own prefix (one recipe,
-    # scripts/wine_prefix_recipe.sh): the launcher takes it as made.
-    open(os.path.join(prefix, '.gaugebench-ready'), 'w').close()
+    # scripts/wine_prefix_recipe.sh): the launcher takes it as made. Made, as
+    # it says, before the settings last changed, and without one of them: the
+    # first call writes the settings into it again.
+    made = os.path.join(prefix, '.gaugebench-ready')
+    open(made, 'w').close()
+    os.utime(made, (0, 0))
+    user_registry = os.path.join(prefix, 'user.reg')
+    override = '"winebus.sys"=""'
+    with open(user_registry, encoding='latin-1') as f:
+        kept = [line for line in f if line.strip() != override]
+    with open(user_registry, 'w', encoding='latin-1') as f:
+        f.writelines(kept)
     env = dict(os.environ, GAUGEBENCH_WINEPREFIX=prefix)
     env.pop('DISPLAY', None)
     picture = os.path.join(scratch, 'launcher_draw.png')
@@ -207,6 +217,10 @@ def main():
                   f'{name}: exit code {code} (expected {expected}), expected "{said}" in {text!r}')
             check(not holders, f'{name}: once the call ended, its streams are still held by: '
                   + '; '.join(holders))
+        with open(user_registry, encoding='latin-1') as f:
+            check(any(line.strip() == override for line in f),
+                  'a prefix made before the settings changed did not take them anew')
+        check(os.path.getmtime(made) > 0, 'the prefix taken anew is not marked as made since')
         # The module starts /bin/sleep 61 and returns: the call ends when the
         # tool does, and the sleep with it.
         code, text, holders = call(launcher, env, 'check', unix_process_module)
