@@ -686,6 +686,10 @@ def loop(exe, dist, fixtures, scratch, keep_screenshot=None):
     check('live.gau: build 4 shown' in seen, f'no "build 4 shown" after the fault: {seen!r}')
     check('incomplete' not in seen and 'ends at byte' not in seen,
           f'a file written in two halves was taken half-written: {seen!r}')
+    # Taken once: a build seen whole while its stamp was still the half's is
+    # taken again at the next looks.
+    seen = wait_in_file(errors_path, 'live.gau: build 5', seconds=0.6)
+    check('live.gau: build 5' not in seen, f'a file written in two halves was taken twice: {seen!r}')
     shot = wait_for_picture(window, pictures['both'], scratch, 'loop_build4')
     check(differing(pictures['both'], shot) == 0, 'build 4 does not show the values kept from build 2')
 

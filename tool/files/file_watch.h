@@ -45,6 +45,9 @@ public:
     // Looks at the file: true if it changed since the change last taken and
     // has stayed put since the last look.
     bool settled_change();
+    // True if the file still has the stamp of the last look: what was read
+    // of it since belongs to that stamp, not to a write that came after.
+    bool unchanged_since_look() const { return file_stamp(path_) == seen_; }
     // The change is taken (the new build is up, or was reported).
     void take() { taken_ = seen_; changed_at_ = 0; }
     // Milliseconds since the file first differed from the taken stamp; 0 if it does not.

@@ -263,7 +263,12 @@ void RemoteGauge::watch() {
     if (watch_looks_ % 2 != 0 || !module_watch_.settled_change() || !file_opens_unshared(path_))
         return;
     std::string why;
-    if (!module_file_is_whole(path_, why)) {
+    // A write that lands while the file is read is taken at the next looks,
+    // not as the stamp of this look with the bytes of that write.
+    const bool whole = module_file_is_whole(path_, why);
+    if (!module_watch_.unchanged_since_look())
+        return;
+    if (!whole) {
         // A writer that has paused; after 2 s it is taken as it stands.
         if (module_watch_.changing_for() < 2000)
             return;
