@@ -250,6 +250,10 @@ const ModuleThread *thread_still_running(const GaugeHost *host, DWORD wait_ms) {
     const DWORD began = GetTickCount();
     for (LONG i = 0; i < used; ++i) {
         ModuleThread &thread = threads[i];
+        // A record that its thread is still writing in the TLS callback (its
+        // slot taken, its host not yet set) may be this host's: waited for.
+        while (!thread.host && GetTickCount() - began < wait_ms)
+            Sleep(1);
         if (thread.host != host || thread.ended)
             continue;
         const DWORD spent = GetTickCount() - began; // read after began, in this thread

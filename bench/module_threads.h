@@ -24,12 +24,12 @@ class GaugeHost;
 // One thread that module code started.
 struct ModuleThread {
     DWORD id;
-    HANDLE handle;           // to wait for its end; null if it could not be opened
-    const void *start;       // its start address
-    const GaugeHost *host;   // the host whose module started it
-    char path[1024];         // that module file, as the host was given it
-    char call[512];          // the call into the module that started it; "" when unknown
-    volatile LONG ended;     // 1 once it has ended
+    HANDLE handle;                  // to wait for its end; null if it could not be opened
+    const void *start;              // its start address
+    const GaugeHost *volatile host; // the host whose module started it; set last
+    char path[1024];                // that module file, as the host was given it
+    char call[512];                 // the call into the module that started it; "" when unknown
+    volatile LONG ended;            // 1 once it has ended
 };
 
 // The module thread with this id, or null when the thread is not the module's.
