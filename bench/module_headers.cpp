@@ -72,4 +72,30 @@ std::string code_address(const void *code) {
     return std::string(text) + " (" + name + offset + ")";
 }
 
+std::vector<const void **> import_address_slots(HMODULE module) {
+    std::vector<const void **> slots;
+    const IMAGE_NT_HEADERS32 *nt = nt_headers(module);
+    if (nt->OptionalHeader.NumberOfRvaAndSizes <= IMAGE_DIRECTORY_ENTRY_IMPORT)
+        return slots;
+    const IMAGE_DATA_DIRECTORY &directory = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    const size_t extent = image_size(module);
+    auto *const base = reinterpret_cast<uint8_t *>(module);
+    auto fits = [extent](size_t rva, size_t size) { return rva < extent && size <= extent - rva; };
+    if (!directory.VirtualAddress)
+        return slots;
+    for (size_t at = directory.VirtualAddress; fits(at, sizeof(IMAGE_IMPORT_DESCRIPTOR));
+         at += sizeof(IMAGE_IMPORT_DESCRIPTOR)) {
+        const auto *descriptor = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR *>(base + at);
+        if (!descriptor->Name && !descriptor->FirstThunk)
+            break;
+        for (size_t slot = descriptor->FirstThunk; slot && fits(slot, sizeof(void *)); slot += sizeof(void *)) {
+            auto **const entry = reinterpret_cast<const void **>(base + slot);
+            if (!*entry)
+                break;
+            slots.push_back(entry);
+        }
+    }
+    return slots;
+}
+
 } // namespace bench
