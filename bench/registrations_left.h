@@ -20,8 +20,9 @@ void keep_registration_ledger();
 
 // What the unload of the module whose image lay at `base` found still
 // registered and removed, one text each ("a timer whose callback at
-// 0x10001122 (x.gau+0x1122) is still set"), in the order of the list above;
-// empty when nothing was left. Given once.
+// 0x10001122 (x.gau+0x1122) is still set"), in the order the module
+// registered them, its windows and then its classes last; empty when
+// nothing was left. Given once.
 std::vector<std::string> take_registrations_left(const void *base);
 
 } // namespace bench

@@ -43,7 +43,7 @@ const std::vector<Rule> table = {
     {"call-overran", error, "the call did not return within the time limit: the host hangs with it"},
     {"process-ended", error, "the module's code ended the process: the simulator ends with it"},
     {"call-broke-convention", error, "the code returned with a part of the CPU state changed that the calling conventions keep: the host's code after the call faults or loops, far from the cause"},
-    {"left-behind", error, "the module left something at work after its unload (a thread, a handler): the host meets it later, in unmapped code"},
+    {"left-behind", error, "the module left something at work after its unload (a thread, a handler, a timer, a hook, a window, a class, an exit handler): the host meets it later, in unmapped code"},
     {"text-buffer-overrun", error, "the formatter wrote past the end of the text buffer the host gave it: the host's memory is damaged"},
     {"text-buffer-underrun", error, "the formatter wrote before the start of its text buffer: the host's memory is damaged"},
     // Warnings: within the format, but wrong or unreachable in the host.
