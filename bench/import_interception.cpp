@@ -135,10 +135,7 @@ void CALLBACK on_loader_notice(ULONG reason, const LoaderNotice *notice, void *)
             return;
         s.expecting_thread = 0;
         patch_imports(s, static_cast<HMODULE>(notice->base));
-        PatchedImage image = {notice->base, notice->size, std::wstring(name, length)};
-        s.images.push_back(image);
-        for (ImageObserver *observer : s.observers)
-            observer->image_loaded(image.base, image.size, image.file_name);
+        s.images.push_back({notice->base, notice->size, std::wstring(name, length)});
     } else if (reason == dll_unloaded) {
         for (size_t i = 0; i < s.images.size(); ++i)
             if (s.images[i].base == notice->base) {

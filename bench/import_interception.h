@@ -29,12 +29,9 @@ struct ImportReplacement {
 // long as the program. A function that two tables replace keeps the first.
 void replace_imports(const ImportReplacement *table, size_t count);
 
-// Said once the module's image is mapped and before any of it is freed, as
-// the module loads and as it unloads.
+// Told of the unload of a module whose imports were replaced.
 class ImageObserver {
 public:
-    // The module at `base` is bound and patched; its DLL entry runs next.
-    virtual void image_loaded(const void *base, size_t size, const std::wstring &file_name) = 0;
     // The module's DLL entry has run for the last time; its image is still
     // mapped, and is freed when this returns. Runs under the loader's lock:
     // no DLL may be loaded or freed here.

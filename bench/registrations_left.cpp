@@ -475,7 +475,6 @@ void remove_windows(const UnloadingImage &image, const User32 &u, std::vector<st
 
 class UnloadLook final : public ImageObserver {
 public:
-    void image_loaded(const void *, size_t, const std::wstring &) override {}
     void image_unloading(const void *base, size_t size, const std::wstring &file_name) override {
         const UnloadingImage image = {reinterpret_cast<uintptr_t>(base), size, text_in_utf8(file_name.c_str())};
         User32 user32 = {};
