@@ -75,8 +75,8 @@ std::optional<bench::Finding> live_second_time(bench::GaugeHost &host,
                        "no click reaches the gauge");
     for (size_t e = 0; e < answers.size() && e < first.size(); ++e)
         if (json_object(answers[e]) != json_object(first[e]))
-            return differs(host.element_name(e) + ": " + answer_words(answers[e]) + ", where its first life gave " +
-                           answer_words(first[e]) + " for the same values");
+            return differs(host.element_name(e) + ": " + answer_words(answers[e]) + "; its first life gave " +
+                           answer_words(first[e]));
     return std::nullopt;
 }
 
