@@ -134,7 +134,7 @@ int main(int argc, char **argv) {
         fuzz_runs.push_back({"fuzz", fixtures + "/fault." + c.module + ".gau", "--seed", "3", "--time-limit", "1",
                              "-o", scratch + "/" + c.module});
     }
-    // A module whose every frame takes about 30 ms: --seconds holds within a frame or so.
+    // A module whose every frame takes about 45 ms: --seconds holds within a frame or so.
     const size_t slow_run = fuzz_runs.size();
     fuzz_runs.push_back({"fuzz", fixtures + "/fault.slow_frames.gau", "--seed", "5", "--seconds", "1", "-o",
                          scratch});
