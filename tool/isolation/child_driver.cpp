@@ -42,7 +42,7 @@ size_t run_one_child(size_t count, size_t first, const Arguments &args, DWORD mo
     auto show_new = [&] {
         const std::vector<ModuleReport> reports = child.reports();
         for (; shown < reports.size() && first + shown < count; ++shown)
-            take(first + shown, {reports[shown].code, reports[shown].out, reports[shown].err, ""});
+            take(first + shown, {reports[shown], ""});
     };
     const ChildOutcome outcome = child.wait(module_ms, module_name(first), show_new);
     show_new();
@@ -50,7 +50,7 @@ size_t run_one_child(size_t count, size_t first, const Arguments &args, DWORD mo
         return shown;
     // The module in progress ended the child: its verdict is the child's
     // report, or the tool's own line when the child made none.
-    take(first + shown, {exit_check_failed, "", "", outcome.line});
+    take(first + shown, {{exit_check_failed, "", ""}, outcome.line});
     return shown + 1;
 }
 
