@@ -6,12 +6,6 @@
 
 namespace gaugebench {
 
-void PrintedText::add(const PrintedText &more) {
-    if (kept.size() < printed_kept_limit)
-        kept += more.kept.substr(0, printed_kept_limit - kept.size());
-    total += more.total;
-}
-
 std::string printed_lines(const std::string &name, const PrintedText &printed) {
     if (printed.empty())
         return "";

@@ -15,7 +15,6 @@ struct PrintedText {
     std::string kept;             // the first printed_kept_limit bytes at most
     unsigned long long total = 0; // every byte it printed
     bool empty() const { return total == 0; }
-    void add(const PrintedText &more);
 };
 
 // "NAME printed: LINE" for each line it printed (control bytes as \xNN),
