@@ -49,6 +49,7 @@ const Command commands[] = {
     // The fuzz command's child for one session: not listed in the usage.
     {"fuzz-session", fuzz_session_command, fuzz_usage, true, 0},
     {"rules", rules_command, rules_usage, false, 0},
+    {"new", new_command, new_usage, false, 0},
 };
 
 const char tool_usage[] =
@@ -66,6 +67,7 @@ const char tool_usage[] =
     "  fuzz MODULE.gau                random sessions until a finding, shrunk to a script\n"
     "  diff OLD.gau NEW.gau           what differs between two builds of a module\n"
     "  rules [--json]                 the rules a module is checked by, with their ids\n"
+    "  new DIR [--name NAME]          write a starter gauge project to build and try\n"
     "\n"
     "  gaugebench COMMAND --help      the command's own usage\n"
     "\n"

@@ -1,7 +1,8 @@
 // "gaugebench diff" as a user runs it: a module with itself is alike (exit
 // 0), also one of ours with the very same file; a build with one record
 // field, one mouse area and one bitmap pixel changed differs in each, named
-// (exit 1); -o writes the difference picture either way; a file that cannot
+// (exit 1); a build with one palette entry changed differs in the bitmap's
+// palette, and in the picture only where pixels use the entry; -o writes the difference picture either way; a file that cannot
 // be read is exit code 2.
 // A module that breaks the format cannot be compared: its error, exit code 1.
 // Usage: diff_test <gaugebench.exe> <old module> <new module> <AP_B> <broken module> <scratch dir>
@@ -73,6 +74,24 @@ int main(int argc, char **argv) {
           changed.out.c_str());
     png_size(changed_png, width, height);
     check(width == 8 * 3 + 8 && height == 6, "changed: the picture is %u x %u", width, height);
+
+    // The palette builds lie beside the old one.
+    const std::string folder = old_build.substr(0, old_build.find_last_of("/\\") + 1);
+    const struct {
+        const char *build;
+        const char *lines;
+    } palettes[] = {
+        {"diff.palette_used.gau", ": 2 differences\n  bitmap 100: palette: 1 of its colours differ\n"
+                                  "  picture: 24 pixels differ, the first at (4, 0)\n"},
+        {"diff.palette_unused.gau", ": 1 difference\n  bitmap 100: palette: 1 of its colours differ\n"},
+    };
+    for (const auto &p : palettes) {
+        const std::string build = folder + p.build;
+        const ToolResult r = run_tool(tool, {"diff", old_build, build});
+        const std::string expected = old_build + " and " + build + p.lines;
+        check(r.exit_code == 1 && r.out == expected, "%s: exit code %lu, expected\n%ssaw\n%s%s", p.build,
+              r.exit_code, expected.c_str(), r.out.c_str(), r.err.c_str());
+    }
 
     const ToolResult b = run_tool(tool, {"diff", old_build, broken});
     check(b.exit_code == 1 && b.err.rfind(broken + ": element 2 (child 2 of the root): unknown kind 7", 0) == 0,

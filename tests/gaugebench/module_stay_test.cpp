@@ -193,15 +193,21 @@ int main(int argc, char **argv) {
     add_threads(cases, dir);
     add_left_behind(cases, dir);
     // The same modules sound: the lamp with nothing changed, and the pinned
-    // module when its last DLL entry call returns.
+    // module when its last DLL entry call returns; and a thread of the
+    // module's that ends 1 s into the unload, within the time it is given.
     Runs runs;
     const std::string cpu = fixture(dir, "cpu_state_left"), pinned = fixture(dir, "pins_itself");
+    const std::string late_thread = fixture(dir, "thread_ends_in_unload");
     const size_t cpu_sound = runs.add({"check", cpu}, {});
+    const size_t thread_sound = runs.add({"check", late_thread, sound}, {});
     const size_t pinned_quiet = runs.add({"check", pinned, sound}, {"GAUGEBENCH_TEST_PIN=quiet"});
     const std::vector<ToolResult> sound_runs = run_tools_together(tool, runs.args, runs.environments, at_once);
     const ToolResult &r = sound_runs[cpu_sound];
     check(r.exit_code == 0 && holds(r.out, cpu + ": ok\n"), "cpu sound: exit %lu:\n%s%s", r.exit_code,
           r.out.c_str(), r.err.c_str());
+    const ToolResult &t = sound_runs[thread_sound];
+    check(t.exit_code == 0 && holds(t.out, late_thread + ": ok\n") && holds(t.out, sound + ": ok\n"),
+          "thread that ends 1 s into the unload: exit %lu:\n%s%s", t.exit_code, t.out.c_str(), t.err.c_str());
     const ToolResult &q = sound_runs[pinned_quiet];
     check(q.exit_code == 0 && holds(q.out, pinned + ": ok\n") && holds(q.out, sound + ": ok\n"),
           "pinned, quiet at exit: exit %lu:\n%s%s", q.exit_code, q.out.c_str(), q.err.c_str());

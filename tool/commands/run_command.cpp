@@ -58,8 +58,9 @@ const char run_usage[] =
     "simulation's values, as the gauges of one panel do, and clicks are in the\n"
     "gauge's own pixels. --json and --junit then name the panel file.\n"
     "\n"
-    "A module's simulation table is simulations/NAME.sim in the program's folder,\n"
-    "NAME the module file's name without .gau, unless --simulation names another\n"
+    "A module's simulation table is NAME.sim beside the module, else\n"
+    "simulations/NAME.sim in the program's folder, NAME the module file's name\n"
+    "without .gau, unless --simulation names another\n"
     "(on a panel, NAME=FILE for the gauge NAME); with no table, clicks change\n"
     "nothing.\n";
 
