@@ -112,6 +112,11 @@ constexpr RuleCase cases[] = {
     {"file-unreadable", "error", "WORK/missing.gau", "cannot read the file: there is no such file", 2},
     {"not-a-module", "error", "WORK/text.gau", "not a Windows module (no MZ and PE header)", 2},
     {"module-load", "error", "WORK/cut.gau", "cannot load the module: Windows error ", 1},
+    {"dll-missing", "error", "FAULTS/fault.imports_missing_dll.gau",
+     "needs nosuch.dll, which is not installed: Windows refuses to load the module (error 126)", 1},
+    {"import-missing", "error", "FAULTS/fault.imports_missing_name.gau",
+     "imports GetTickCount128 from KERNEL32.dll, which does not export it: Windows refuses to load "
+     "the module (error 127)", 1},
 };
 
 // The rules the tool's commands cannot meet: the bench's own callers' mistakes.
