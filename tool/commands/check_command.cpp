@@ -125,7 +125,7 @@ Verdict check_here(const std::string &path, bool json, bool strict) {
     for (const bench::Finding &f : m.findings)
         if (f.rule->level == bench::RuleLevel::error)
             return broken(f.what + bench::rule_tag(f.rule->id));
-    return {findings_code(m.findings, strict), json ? json_report(m) : text_report(m) + "\n", ""};
+    return {findings_code(m.findings, strict), json ? json_report(m) : text_report(m, strict) + "\n", ""};
 }
 
 // What the module printed, behind its name on standard error, or as members
