@@ -74,11 +74,12 @@ const char tool_usage[] =
     "\n"
     "options the commands share:\n"
     "  --json                 check, click, run, fuzz, rules: one JSON document\n"
-    "  --panel PANEL.CFG      draw, view: a window of an aircraft's panel file\n"
-    "  --gauges DIR           draw, view: a folder to look for the panel's modules in,\n"
+    "  --panel PANEL.CFG      draw, view, run: a window of an aircraft's panel file\n"
+    "  --gauges DIR           draw, view, run: a folder to look for the panel's modules in,\n"
     "                         after the panel file's own; may be given more than once\n"
     "  --scale N              draw, view, diff: enlarge by whole pixels\n"
     "  --simulation FILE      run, view, fuzz: the simulation table to use\n"
+    "  --strict               check, fuzz: a warning fails the check too\n"
     "\n"
     "Each module's code runs in a child process, so that a module that crashes,\n"
     "hangs or ends its process is reported instead of ending the tool. Anywhere on\n"
@@ -196,6 +197,7 @@ int wmain(int argc, wchar_t **argv) {
     // Plain "\n" line ends on every stream, as the tool's users on Linux expect.
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
+    gaugebench::hold_tool_streams();
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
     gaugebench::Arguments args;
     for (int i = 1; i < argc; ++i)

@@ -15,6 +15,8 @@
 #include "json_text.h"
 #include "module_file_check.h"
 #include "module_guard.h"
+#include "module_output.h"
+#include "printed_text.h"
 #include "module_session.h"
 #include "tool_output.h"
 #include "usage_error.h"
@@ -118,7 +120,17 @@ ModuleReport check_here(const std::string &path, bool json, bool strict) {
     for (const bench::Finding &f : m.findings)
         if (f.rule->level == bench::RuleLevel::error)
             return broken(f.what + bench::rule_tag(f.rule->id));
-    return {findings_code(m.findings, strict), json ? json_report(m) : text_report(m) + "\n", ""};
+    return {findings_code(m.findings, strict), json ? json_report(m) : text_report(m, strict) + "\n", ""};
+}
+
+// What the module printed, behind its name on standard error, or as members
+// of its JSON object.
+ModuleReport with_printed(const std::string &path, ModuleReport verdict, const PrintedText &printed, bool json) {
+    if (json && !verdict.out.empty())
+        verdict.out = with_printed_members(verdict.out, printed);
+    else
+        verdict.err = printed_lines(path, printed) + verdict.err;
+    return verdict;
 }
 
 // Prints each module's verdict as it comes, the JSON document at the end.
@@ -169,7 +181,11 @@ int check_command(const Arguments &args) {
     Output output(json);
     if (is_child())
         return report_modules_in_child(
-            modules, [&](const std::string &module) { return check_here(module, json, strict); },
+            modules,
+            [&](const std::string &module) {
+                const ModuleReport checked = check_here(module, json, strict);
+                return with_printed(module, checked, take_module_output(), json);
+            },
             bench::modules_stay_loaded);
     if (module_code_runs_here()) {
         for (const std::string &module : modules)
@@ -186,8 +202,10 @@ int check_command(const Arguments &args) {
         return args;
     };
     auto take = [&](size_t i, const ModuleVerdict &v) {
-        output.add(modules[i], v.ended_line.empty() ? ModuleReport(v)
-                                                    : failure(modules[i], v.ended_line, json));
+        output.add(modules[i], v.ended_line.empty()
+                                   ? ModuleReport(v)
+                                   : with_printed(modules[i], failure(modules[i], v.ended_line, json),
+                                                  v.printed, json));
     };
     if (!run_modules_in_children(modules.size(), args_from, module_limit_ms,
                                  [&](size_t i) { return modules[i]; }, take))
