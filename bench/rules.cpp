@@ -17,6 +17,8 @@ const std::vector<Rule> table = {
     // The module file.
     {"file-unreadable", error, "the host cannot open the file: no gauge appears"},
     {"not-a-module", error, "the file is no Windows module: the host cannot load it"},
+    {"dll-missing", error, "Windows refuses to load a module that needs a DLL it cannot find (error 126): the host loads no gauge of it"},
+    {"import-missing", error, "Windows refuses to load a module that imports a function its DLL does not export (error 127), though wine loads it: the host loads no gauge of it"},
     {"module-load", error, "Windows refuses to load the module (a missing DLL or import, a damaged file)"},
     {"module-not-loaded", error, "a routine was asked of a host that holds no module: nothing runs"},
     // The records the host reads.
