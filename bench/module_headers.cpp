@@ -4,6 +4,7 @@
 
 #include <stdint.h>
 #include <stdio.h>
+#include <string.h>
 
 namespace bench {
 
@@ -18,6 +19,28 @@ const IMAGE_NT_HEADERS32 *nt_headers(HMODULE module) {
 } // namespace
 
 size_t image_size(HMODULE module) { return nt_headers(module)->OptionalHeader.SizeOfImage; }
+
+const void *image_span(HMODULE module, uint32_t rva, size_t size) {
+    const size_t extent = image_size(module);
+    if (rva >= extent || size > extent - rva)
+        return nullptr;
+    return reinterpret_cast<const uint8_t *>(module) + rva;
+}
+
+const char *image_text(HMODULE module, uint32_t rva) {
+    const size_t extent = image_size(module);
+    const auto *text = static_cast<const char *>(image_span(module, rva, 1));
+    if (text && memchr(text, 0, extent - rva))
+        return text;
+    return nullptr;
+}
+
+IMAGE_DATA_DIRECTORY data_directory(HMODULE module, unsigned index) {
+    const IMAGE_OPTIONAL_HEADER32 &header = nt_headers(module)->OptionalHeader;
+    if (index >= header.NumberOfRvaAndSizes || index >= IMAGE_NUMBEROF_DIRECTORY_ENTRIES)
+        return {0, 0};
+    return header.DataDirectory[index];
+}
 
 const void *entry_function(HMODULE module) {
     const DWORD entry = nt_headers(module)->OptionalHeader.AddressOfEntryPoint;
@@ -74,23 +97,17 @@ std::string code_address(const void *code) {
 
 std::vector<const void **> import_address_slots(HMODULE module) {
     std::vector<const void **> slots;
-    const IMAGE_NT_HEADERS32 *nt = nt_headers(module);
-    if (nt->OptionalHeader.NumberOfRvaAndSizes <= IMAGE_DIRECTORY_ENTRY_IMPORT)
-        return slots;
-    const IMAGE_DATA_DIRECTORY &directory = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-    const size_t extent = image_size(module);
-    auto *const base = reinterpret_cast<uint8_t *>(module);
-    auto fits = [extent](size_t rva, size_t size) { return rva < extent && size <= extent - rva; };
+    const IMAGE_DATA_DIRECTORY directory = data_directory(module, IMAGE_DIRECTORY_ENTRY_IMPORT);
     if (!directory.VirtualAddress)
         return slots;
-    for (size_t at = directory.VirtualAddress; fits(at, sizeof(IMAGE_IMPORT_DESCRIPTOR));
-         at += sizeof(IMAGE_IMPORT_DESCRIPTOR)) {
-        const auto *descriptor = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR *>(base + at);
-        if (!descriptor->Name && !descriptor->FirstThunk)
+    for (uint32_t at = directory.VirtualAddress;; at += sizeof(IMAGE_IMPORT_DESCRIPTOR)) {
+        const auto *descriptor =
+            static_cast<const IMAGE_IMPORT_DESCRIPTOR *>(image_span(module, at, sizeof(IMAGE_IMPORT_DESCRIPTOR)));
+        if (!descriptor || (!descriptor->Name && !descriptor->FirstThunk))
             break;
-        for (size_t slot = descriptor->FirstThunk; slot && fits(slot, sizeof(void *)); slot += sizeof(void *)) {
-            auto **const entry = reinterpret_cast<const void **>(base + slot);
-            if (!*entry)
+        for (uint32_t slot = descriptor->FirstThunk; slot; slot += sizeof(void *)) {
+            auto **const entry = static_cast<const void **>(const_cast<void *>(image_span(module, slot, sizeof(void *))));
+            if (!entry || !*entry)
                 break;
             slots.push_back(entry);
         }

@@ -147,6 +147,7 @@ int main(int argc, char **argv) {
     Reports reports;
     bench::monitor_calls(&reports);
     AddVectoredExceptionHandler(1, see_fault);
+    SetEnvironmentVariableA("GAUGEBENCH_TEST_SAY", "1");
     for (const Case &c : cases) {
         SetEnvironmentVariableA("GAUGEBENCH_TEST_LEAVE", c.leave);
         SetEnvironmentVariableA("GAUGEBENCH_TEST_FROM", c.from);
