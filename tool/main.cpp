@@ -196,6 +196,7 @@ int wmain(int argc, wchar_t **argv) {
     // Plain "\n" line ends on every stream, as the tool's users on Linux expect.
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
+    gaugebench::hold_tool_streams();
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
     gaugebench::Arguments args;
     for (int i = 1; i < argc; ++i)

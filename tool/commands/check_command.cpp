@@ -14,6 +14,8 @@
 #include "json_text.h"
 #include "module_file_check.h"
 #include "module_guard.h"
+#include "module_output.h"
+#include "printed_text.h"
 #include "module_session.h"
 #include "tool_output.h"
 #include "usage_error.h"
@@ -126,6 +128,16 @@ Verdict check_here(const std::string &path, bool json, bool strict) {
     return {findings_code(m.findings, strict), json ? json_report(m) : text_report(m, strict) + "\n", ""};
 }
 
+// What the module printed, behind its name on standard error, or as members
+// of its JSON object.
+Verdict with_printed(const std::string &path, Verdict verdict, const PrintedText &printed, bool json) {
+    if (json && !verdict.out.empty())
+        verdict.out = with_printed_members(verdict.out, printed);
+    else
+        verdict.err = printed_lines(path, printed) + verdict.err;
+    return verdict;
+}
+
 // Prints each module's verdict as it comes, the JSON document at the end.
 class Output {
 public:
@@ -176,7 +188,8 @@ int check_command(const Arguments &args) {
         // The child: each report whole into the report file for the tool.
         int worst = exit_ok;
         for (const std::string &module : modules) {
-            const Verdict verdict = check_here(module, json, strict);
+            const Verdict checked = check_here(module, json, strict);
+            const Verdict verdict = with_printed(module, checked, take_module_output(), json);
             worst = std::max(worst, verdict.code);
             write_child_report(verdict.code, verdict.out, verdict.err);
             // A module that stays loaded has no successor here: the tool
@@ -201,8 +214,10 @@ int check_command(const Arguments &args) {
         return args;
     };
     auto take = [&](size_t i, const ModuleVerdict &v) {
-        output.add(modules[i], v.ended_line.empty() ? Verdict{v.code, v.out, v.err}
-                                                    : failure(modules[i], v.ended_line, json));
+        output.add(modules[i], v.ended_line.empty()
+                                   ? Verdict{v.code, v.out, v.err}
+                                   : with_printed(modules[i], failure(modules[i], v.ended_line, json),
+                                                  v.printed, json));
     };
     if (!run_modules_in_children(modules.size(), args_from, module_limit_ms,
                                  [&](size_t i) { return modules[i]; }, take))

@@ -45,7 +45,7 @@ ExploreOutcome explore_sessions(const std::string &module, const Simulation &sim
     ExploreOutcome outcome;
     StepSource source(limits.seed);
     DWORD mode = 0;
-    const bool progress = GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode);
+    const bool progress = GetConsoleMode(tool_err_handle(), &mode);
     const DWORD started = GetTickCount();
     DWORD shown = started;
     bool out_of_time = false;

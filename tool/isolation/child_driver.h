@@ -11,11 +11,13 @@
 #include <string>
 
 #include "command_line.h"
+#include "printed_text.h"
 
 namespace gaugebench {
 
 // Runs a command whole in one child (draw, click, run, view) with the tool's
-// own standard streams. `overall_ms` is how long the child may go without
+// own standard streams; what the module printed goes to standard error behind
+// its name, once the child has ended. `overall_ms` is how long the child may go without
 // ending (0: no such limit, for a command that waits on its user); `module`
 // names the module file in a line the tool makes itself. The command's exit
 // code; for a child that ended in the middle, its report line goes to
@@ -30,6 +32,7 @@ struct ModuleVerdict {
     std::string out; // the child's report (empty for one that ended)
     std::string err;
     std::string ended_line; // for a child that ended in the middle: its report line
+    PrintedText printed;    // with ended_line: what the module printed before it ended
 };
 
 // Runs a command over a list of modules, each module's verdict reported by

@@ -13,6 +13,7 @@
 
 #include "child_protocol.h"
 #include "command_line.h"
+#include "printed_text.h"
 
 namespace gaugebench {
 
@@ -45,9 +46,11 @@ public:
     ChildRun(const ChildRun &) = delete;
     ChildRun &operator=(const ChildRun &) = delete;
 
-    // Starts "--module-child RECORD ARGS..." with its standard output and
-    // error on out and err (it inherits them); with reports, a report file
-    // for check. False with why if it cannot be started.
+    // Starts "--module-child RECORD ARGS..." in the tool's job, its own
+    // output through out and err (it inherits them), its standard output
+    // and error the pipe of what module code prints; with reports, a report
+    // file for check. False with why if it cannot be started, or cannot be
+    // held in the job.
     bool start(const Arguments &args, HANDLE out, HANDLE err, bool reports, std::string &why);
 
     // Waits until the child has ended, or ends it: when a call runs past the
@@ -61,10 +64,15 @@ public:
     // The reports the child has written whole, in order.
     std::vector<ModuleReport> reports() const;
 
+    // Once the child has ended: what module code printed that the child
+    // did not take itself.
+    PrintedText take_printed();
+
 private:
     HANDLE process_ = nullptr;
     HANDLE mapping_ = nullptr;
     HANDLE report_file_ = INVALID_HANDLE_VALUE;
+    HANDLE output_read_ = nullptr; // the tool's copy of the read end of the child's output pipe
     ChildRecord *record_ = nullptr;
 };
 

@@ -2,6 +2,8 @@
 #include "child_protocol.h"
 
 #include "module_guard.h"
+#include "module_output.h"
+#include "tool_output.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -31,6 +33,9 @@ bool attach_child_record(const std::string &record_handle) {
     if (!record)
         return false;
     CloseHandle(mapping); // the view keeps the page
+    auto handle = [](DWORD value) { return reinterpret_cast<HANDLE>(static_cast<uintptr_t>(value)); };
+    use_tool_streams(handle(record->tool_out), handle(record->tool_err));
+    start_module_output_drain(*record);
     set_call_time_limit(static_cast<int>(record->time_limit_ms / 1000));
     record->state = child_running;
     module_code_here_flag = true;

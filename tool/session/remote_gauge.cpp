@@ -122,7 +122,7 @@ void RemoteGauge::bring_up() {
     }
     if (!build->channel.create(why) ||
         !build->child.start({"view-gauge", build->channel.name(), path_, build->copy},
-                            GetStdHandle(STD_OUTPUT_HANDLE), GetStdHandle(STD_ERROR_HANDLE), false,
+                            tool_out_handle(), tool_err_handle(), false,
                             why)) {
         build_ = std::move(build);
         show_report(path_ + ": " + why);
