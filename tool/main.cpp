@@ -1,4 +1,5 @@
-// gaugebench: check, draw, click and script a gauge module outside the host.
+// gaugebench: checks, draws, clicks, scripts, views, fuzzes and diffs a gauge
+// module outside the host, and writes a starter project (the table below).
 //
 // main() reads the command and the global switches, prints usage, and starts
 // the command: "check" has its modules checked in child copies of this
@@ -16,8 +17,8 @@
 #include "child_driver.h"
 #include "child_protocol.h"
 #include "commands.h"
-#include "gauge_bench.h"
 #include "module_guard.h"
+#include "program_end.h"
 #include "tool_output.h"
 #include "tool_version.h"
 #include "usage_error.h"
@@ -202,12 +203,6 @@ int wmain(int argc, wchar_t **argv) {
     for (int i = 1; i < argc; ++i)
         args.push_back(gaugebench::narrow(argv[i]));
     const int code = gaugebench::tool_main(args);
-    fflush(stdout);
-    fflush(stderr);
-    gaugebench::finish_child(code);
-    // A module that stays loaded has had its last DLL entry call under the
-    // guard already; the loader must not make it again at the exit.
-    if (bench::modules_stay_loaded())
-        TerminateProcess(GetCurrentProcess(), static_cast<UINT>(code));
+    gaugebench::finish_program(code);
     return code;
 }

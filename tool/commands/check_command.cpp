@@ -5,6 +5,7 @@
 // the child does with each module, and the verdicts as they come.
 #include <algorithm>
 
+#include "check_child.h"
 #include "check_report.h"
 #include "child_driver.h"
 #include "child_protocol.h"
@@ -51,12 +52,6 @@ namespace {
 
 // How long a child may take over one module.
 constexpr DWORD module_limit_ms = 60000;
-
-struct Verdict {
-    int code;            // 0, 1 or 2
-    std::string out;     // the report, or the failure line / object
-    std::string err;     // messages for standard error
-};
 
 // Every bitmap named by an element must be readable, and every resource is listed.
 bool read_bitmaps(const bench::GaugeHost &host, CheckedModule &m, std::string &why) {
@@ -105,11 +100,11 @@ CheckedGauge check_gauge_life(bench::GaugeHost &host) {
     return g;
 }
 
-Verdict failure(const std::string &path, const std::string &line, bool json) {
+ModuleReport failure(const std::string &path, const std::string &line, bool json) {
     return {exit_check_failed, json ? json_failure(path, line) : text_failure(path, line), ""};
 }
 
-Verdict check_here(const std::string &path, bool json, bool strict) {
+ModuleReport check_here(const std::string &path, bool json, bool strict) {
     std::string why;
     if (!check_module_path(path, why))
         return {exit_usage, json ? json_unreadable(path, why) : "", why + "\n"};
@@ -144,7 +139,7 @@ Verdict check_here(const std::string &path, bool json, bool strict) {
 
 // What the module printed, behind its name on standard error, or as members
 // of its JSON object.
-Verdict with_printed(const std::string &path, Verdict verdict, const PrintedText &printed, bool json) {
+ModuleReport with_printed(const std::string &path, ModuleReport verdict, const PrintedText &printed, bool json) {
     if (json && !verdict.out.empty())
         verdict.out = with_printed_members(verdict.out, printed);
     else
@@ -156,7 +151,7 @@ Verdict with_printed(const std::string &path, Verdict verdict, const PrintedText
 class Output {
 public:
     explicit Output(bool json) : json_(json) {}
-    void add(const std::string &path, const Verdict &verdict) {
+    void add(const std::string &path, const ModuleReport &verdict) {
         worst_ = std::max(worst_, verdict.code);
         write_err(verdict.err);
         if (json_) {
@@ -198,21 +193,14 @@ int check_command(const Arguments &args) {
     if (modules.empty())
         return usage_error("check", "no module file given");
     Output output(json);
-    if (is_child()) {
-        // The child: each report whole into the report file for the tool.
-        int worst = exit_ok;
-        for (const std::string &module : modules) {
-            const Verdict checked = check_here(module, json, strict);
-            const Verdict verdict = with_printed(module, checked, take_module_output(), json);
-            worst = std::max(worst, verdict.code);
-            write_child_report(verdict.code, verdict.out, verdict.err);
-            // A module that stays loaded has no successor here: the tool
-            // starts a new child for the modules after it.
-            if (bench::modules_stay_loaded())
-                break;
-        }
-        return worst;
-    }
+    if (is_child())
+        return report_modules_in_child(
+            modules,
+            [&](const std::string &module) {
+                const ModuleReport checked = check_here(module, json, strict);
+                return with_printed(module, checked, take_module_output(), json);
+            },
+            bench::modules_stay_loaded);
     if (module_code_runs_here()) {
         for (const std::string &module : modules)
             output.add(module, check_here(module, json, strict));
@@ -229,7 +217,7 @@ int check_command(const Arguments &args) {
     };
     auto take = [&](size_t i, const ModuleVerdict &v) {
         output.add(modules[i], v.ended_line.empty()
-                                   ? Verdict{v.code, v.out, v.err}
+                                   ? ModuleReport(v)
                                    : with_printed(modules[i], failure(modules[i], v.ended_line, json),
                                                   v.printed, json));
     };

@@ -1,6 +1,7 @@
 // The shared memory between view's window and the child that runs one
 // module's frames: the gauge's facts once it is up, the values of each frame
-// asked for, and each picture drawn, with two events to wake either side.
+// asked for, and each picture drawn, with an event that wakes the child.
+// The tool learns of a finished frame by reading finished at its own tick.
 //
 // The tool makes the channel under a name of its own and gives the name to
 // the child. Then:

@@ -1,9 +1,8 @@
 #include "call_guard.h"
 
 #include "gauge_bench.h"
-#include "left_behind.h"
-#include "module_threads.h"
 #include "module_guard.h"
+#include "module_watch.h"
 
 namespace gaugebench {
 
@@ -24,9 +23,9 @@ public:
 LONG WINAPI on_unhandled(EXCEPTION_POINTERS *pointers) {
     const std::string fault = " faulted: " + bench::exception_text(*pointers->ExceptionRecord);
     // A thread that module code started is the module's, whatever runs now.
-    if (const bench::ModuleThread *thread = bench::module_thread(GetCurrentThreadId()))
-        end_with_report(std::string(thread->path) + ": " + bench::thread_name(*thread) + fault +
-                        " [call-faulted]");
+    std::string file, thread;
+    if (bench::module_thread_named(GetCurrentThreadId(), file, thread))
+        end_with_report(file + ": " + thread + fault + " [call-faulted]");
     end_with_report(call_in_progress("the tool, working on the module,") + fault + " [call-faulted]");
 }
 
