@@ -16,7 +16,7 @@ int view_gauge_command(const Arguments &args) {
         write_err(view_gauge_usage);
         return exit_usage;
     }
-    return run_remote_gauge_child(args[0], args[2]);
+    return run_remote_gauge_child(args[0], args[1], args[2]);
 }
 
 } // namespace gaugebench

@@ -24,9 +24,11 @@ void copy_text(char *out, size_t size, const std::string &text) {
     out[length] = 0;
 }
 
-int refuse(ChannelHeader &header, const std::string &why) {
+int refuse(const FrameChannel &channel, const std::string &why) {
+    ChannelHeader &header = channel.header();
     copy_text(header.message, sizeof header.message, why);
     InterlockedExchange(&header.state, channel_refused);
+    channel.wake_tool();
     return exit_check_failed;
 }
 
@@ -72,7 +74,8 @@ bool describe_gauge(const LiveGauge &gauge, const FrameChannel &channel, std::st
 
 } // namespace
 
-int run_remote_gauge_child(const std::string &channel_name, const std::string &copy) {
+int run_remote_gauge_child(const std::string &channel_name, const std::string &path,
+                           const std::string &copy) {
     FrameChannel channel;
     std::string why;
     if (!channel.open(channel_name, why)) {
@@ -81,23 +84,25 @@ int run_remote_gauge_child(const std::string &channel_name, const std::string &c
     }
     ChannelHeader &header = channel.header();
     InterlockedExchange(reinterpret_cast<volatile LONG *>(&header.process_id), LONG(GetCurrentProcessId()));
+    channel.wake_tool();
     LiveGauge gauge;
-    if (!gauge.open(copy, {}, why))
-        return refuse(header, why);
+    if (!gauge.open(path, {}, why, copy))
+        return refuse(channel, why);
     const SIZE size = gauge.size();
     if (size.cx < 1 || size.cy < 1 || size.cx > channel_largest_side ||
         size.cy > channel_largest_side) {
         gauge.close();
-        return refuse(header, "the gauge's size " + std::to_string(size.cx) + " x " +
+        return refuse(channel, "the gauge's size " + std::to_string(size.cx) + " x " +
                                   std::to_string(size.cy) + " is not one the window can show (1 to " +
                                   std::to_string(channel_largest_side) + " a side)");
     }
     if (!describe_gauge(gauge, channel, why)) {
         gauge.close();
-        return refuse(header, why);
+        return refuse(channel, why);
     }
     MemoryBarrier();
     InterlockedExchange(&header.state, channel_ready);
+    channel.wake_tool();
 
     while (channel.wait_for_tool(INFINITE) && !header.stop) {
         const LONG asked = header.requested;
@@ -116,6 +121,7 @@ int run_remote_gauge_child(const std::string &channel_name, const std::string &c
         copy_text(header.answers, sizeof header.answers, gauge.answers());
         MemoryBarrier();
         InterlockedExchange(&header.finished, asked);
+        channel.wake_tool();
     }
     gauge.close();
     return exit_ok;

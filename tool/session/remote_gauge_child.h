@@ -11,6 +11,9 @@ namespace gaugebench {
 // Runs in the child of one build; the command's exit code: exit_ok after
 // the end was asked for, exit_check_failed when the module cannot be shown
 // (the reason in the channel), exit_usage when the channel cannot be opened.
-int run_remote_gauge_child(const std::string &channel_name, const std::string &copy);
+// `path` is the module file as the user named it, which reports name;
+// `copy` the private copy that the window's process made of it, loaded.
+int run_remote_gauge_child(const std::string &channel_name, const std::string &path,
+                           const std::string &copy);
 
 } // namespace gaugebench
