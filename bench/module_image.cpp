@@ -109,17 +109,44 @@ bool GaugeHost::load(const char *path) { return load(path, path); }
 bool GaugeHost::load(const char *path, const char *file) {
     unload();
     error_.clear();
-    const bool ok = map_image(path, file) && check_exports() && check_gauge() && check_elements() &&
-                    read_gauge_size() && capture_mouse_areas();
+    bool ok = map_image(path, file) && check_exports();
+    for (size_t i = 0; ok && i < gauges_.size(); ++i)
+        ok = select_gauge(i) && check_one_gauge();
     if (!ok)
         unload();
     else
-        record_findings_ = bench::record_findings(*this);
+        select_gauge(0);
     return ok;
 }
 
+// One gauge of the module: its header, its tree, its background and its
+// mouse areas by a dry install, then the record rules over them.
+bool GaugeHost::check_one_gauge() {
+    if (!(check_gauge() && check_elements() && read_gauge_size() && capture_mouse_areas()))
+        return false;
+    current_->record_findings = bench::record_findings(*this);
+    if (!current_->label.empty())
+        for (Finding &finding : current_->record_findings)
+            finding.what = current_->label + ": " + finding.what;
+    return true;
+}
+
+bool GaugeHost::select_gauge(size_t index) {
+    if (index >= gauges_.size())
+        return false;
+    selected_ = index;
+    current_ = gauges_[index].get();
+    return true;
+}
+
+std::string GaugeHost::gauge_label() const { return current_->label; }
+
+std::string GaugeHost::gauge_named(const std::string &what) const {
+    return current_->label.empty() ? what : current_->label + ": " + what;
+}
+
 bool GaugeHost::fail(const char *rule, const std::string &what) {
-    error_ = what + rule_tag(rule);
+    error_ = gauge_named(what) + rule_tag(rule);
     return false;
 }
 
@@ -230,7 +257,7 @@ bool GaugeHost::contains(const void *p, size_t size) const {
 // that the format checks and the pictures use too; its header gives the
 // gauge's size.
 bool GaugeHost::read_gauge_size() {
-    const int32_t id = root_->header.resource_id;
+    const int32_t id = current_->root->header.resource_id;
     const std::string name = "bitmap resource " + std::to_string(id) + " of element 0 (the root)";
     if (id <= 0 || id > 0xFFFF)
         return fail("bitmap-missing", "element 0 (the root): resource_id " + std::to_string(id) +
@@ -243,7 +270,7 @@ bool GaugeHost::read_gauge_size() {
     if (!call("reading the module's bitmap resources", nullptr, look_up).returned())
         return false;
     if (read) {
-        gauge_size_ = {bitmap.width, bitmap.height};
+        current_->size = {bitmap.width, bitmap.height};
         return true;
     }
     const BITMAPINFOHEADER *header = bitmap.header;
@@ -297,21 +324,12 @@ void GaugeHost::unload() {
     linkage_ = nullptr;
     import_table_ = nullptr;
     services_entry_ = nullptr;
-    gauge_ = nullptr;
-    root_ = nullptr;
-    elements_.clear();
-    names_.clear();
-    children_.clear();
-    lamps_.clear();
-    readouts_.clear();
-    mouse_areas_.clear();
-    absolute_boxes_.clear();
-    gauge_size_ = {0, 0};
-    installed_list_ = nullptr;
-    saw_installed_list_ = false;
+    gauges_.clear();
+    no_gauge_ = GaugeState();
+    current_ = &no_gauge_;
+    selected_ = 0;
     text_buffers_.clear();
     calls_made_.clear();
-    record_findings_.clear();
     call_findings_.clear();
     noted_.clear();
     snapshot_.clear();
