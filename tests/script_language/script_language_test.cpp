@@ -103,11 +103,14 @@ const std::vector<Written> &written() {
         {element("text", 0x6B, "\"\""), "expect text 0x6B \"\""},
         {file_step(SessionStep::expect_picture, "taviron.AP_B-001.png"), "expect picture taviron.AP_B-001.png"},
         {file_step(SessionStep::expect_picture, "my #1 frame.png"), "expect picture \"my #1 frame.png\""},
+        {file_step(SessionStep::expect_picture, "#1.png"), "expect picture \"#1.png\""},
         {file_step(SessionStep::draw, "out/frame.png"), "draw out/frame.png"},
+        {file_step(SessionStep::draw, "\"x\".png"), "draw \"\\\"x\\\".png\""},
         {file_step(SessionStep::draw, "C:\\frames\\big \"one\".png", 3),
          "draw \"C:\\\\frames\\\\big \\\"one\\\".png\" --scale 3"},
         {gauge("Heading"), "gauge Heading"},
         {gauge("Mode panel"), "gauge \"Mode panel\""},
+        {gauge("#2"), "gauge \"#2\""},
     };
     return table;
 }
@@ -119,7 +122,8 @@ void steps_read_back() {
         check(line == w.line, "a step is written \"%s\", expected \"%s\"", line.c_str(), w.line);
         SessionStep read;
         std::string why;
-        check(read_script_line(line, read, why) && read.same_as(w.step),
+        const bool read_back = read_script_line(line, read, why) && read.same_as(w.step);
+        check(read_back,
               "\"%s\" does not read back as the step written (%s)", line.c_str(), why.c_str());
         steps.push_back(w.step);
     }
@@ -127,7 +131,8 @@ void steps_read_back() {
     const std::string text = script_text({"written by the test", "# a second comment"}, steps);
     std::vector<SessionStep> read;
     std::vector<std::string> errors;
-    check(read_script_text(text, "s.gbs", read, errors) && read.size() == steps.size(),
+    const bool all_read = read_script_text(text, "s.gbs", read, errors);
+    check(all_read && read.size() == steps.size(),
           "the script of every step reads back as %d steps (%d errors), expected %d", int(read.size()),
           int(errors.size()), int(steps.size()));
     for (size_t i = 0; i < read.size() && i < steps.size(); ++i)
@@ -193,7 +198,8 @@ void bad_lines() {
     for (const auto &c : cases) {
         SessionStep s;
         std::string why;
-        check(!read_script_line(c.line, s, why) && why == c.why, "\"%s\" is refused with \"%s\", expected \"%s\"",
+        const bool refused = !read_script_line(c.line, s, why);
+        check(refused && why == c.why, "\"%s\" is refused with \"%s\", expected \"%s\"",
               c.line, why.c_str(), c.why);
     }
 }
@@ -207,11 +213,13 @@ void recorded_values_read_back(const std::string &scratch) {
     {
         SessionRecorder recorder;
         std::string why;
-        check(recorder.open(path, given, why), "the recording cannot be opened: %s", why.c_str());
+        const bool opened = recorder.open(path, given, why);
+        check(opened, "the recording cannot be opened: %s", why.c_str());
     }
     std::vector<SessionStep> steps;
     std::vector<std::string> errors;
-    check(read_script(path, steps, errors) && steps.size() == given.size(),
+    const bool read = read_script(path, steps, errors);
+    check(read && steps.size() == given.size(),
           "the recording reads back as %d steps (%s), expected %d", int(steps.size()),
           errors.empty() ? "" : errors[0].c_str(), int(given.size()));
     for (const SessionStep &s : steps)
