@@ -12,8 +12,10 @@
 
 #include "check.h"
 #include "element_kinds.h"
+#include "json_text.h"
 #include "number_text.h"
 #include "press_repeat.h"
+#include "rules.h"
 #include "script_reader.h"
 #include "script_writer.h"
 #include "session_recorder.h"
@@ -155,6 +157,12 @@ void numbers_read_back() {
         check(text == c.text, "%.17g is written \"%s\", expected \"%s\"", c.value, text.c_str(), c.text);
         check(isnan(c.value) || strtod(text.c_str(), nullptr) == c.value, "\"%s\" does not read back as %.17g",
               text.c_str(), c.value);
+        const std::string json = isfinite(c.value) ? c.text : "null";
+        check(json_number(c.value) == json, "%.17g is written in JSON as %s, expected %s", c.value,
+              json_number(c.value).c_str(), json.c_str());
+        // The bench's messages write the values its calls were given and returned so too.
+        check(bench::value_text(c.value) == c.text, "the bench writes %.17g as \"%s\", expected \"%s\"", c.value,
+              bench::value_text(c.value).c_str(), c.text);
     }
 }
 
