@@ -182,13 +182,12 @@ ScriptOutcome play_script(const std::vector<ScriptGauge> &gauges, const std::str
         case SessionStep::set:
         case SessionStep::click:
         case SessionStep::hold: {
-            const PlayedStep played = play_step(host, *gauge->simulation, values, step);
-            if (step.kind == SessionStep::set)
-                break;
-            last = played.press;
-            if (played.event_unknown)
-                note(where + "event " + id_text(last.event) + " is not in the simulation table " +
+            const Press press = play_step(host, *gauge->simulation, values, step, [&](uint32_t event) {
+                note(where + "event " + id_text(event) + " is not in the simulation table " +
                      gauge->simulation->path() + "; nothing changed");
+            });
+            if (step.kind != SessionStep::set)
+                last = press;
             break;
         }
         case SessionStep::draw: {

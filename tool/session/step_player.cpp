@@ -18,23 +18,24 @@ Press press_gauge(bench::GaugeHost &host, int x, int y, int frames) {
     return press;
 }
 
-PlayedStep play_step(bench::GaugeHost &host, const Simulation &simulation, VariableValues &values,
-                     const SessionStep &step) {
-    PlayedStep played;
+Press play_step(bench::GaugeHost &host, const Simulation &simulation, VariableValues &values,
+                const SessionStep &step, const std::function<void(uint32_t event)> &unknown_event) {
+    Press press;
     if (step.kind == SessionStep::set) {
         values[step.variable] = step.value;
     } else if (step.kind == SessionStep::click || step.kind == SessionStep::hold) {
-        played.press = press_gauge(host, step.x, step.y, step.kind == SessionStep::hold ? step.frames : 1);
-        for (int i = 0; i < played.press.events; ++i)
-            if (!simulation.apply(played.press.event, values)) {
-                played.event_unknown = true;
+        press = press_gauge(host, step.x, step.y, step.kind == SessionStep::hold ? step.frames : 1);
+        for (int i = 0; i < press.events; ++i)
+            if (!simulation.apply(press.event, values)) {
+                if (unknown_event)
+                    unknown_event(press.event);
                 break;
             }
     } else {
-        return played;
+        return press;
     }
     run_host_frame(host, values);
-    return played;
+    return press;
 }
 
 } // namespace gaugebench

@@ -8,6 +8,8 @@
 
 #include <stdint.h>
 
+#include <functional>
+
 #include "gauge_bench.h"
 #include "session_step.h"
 #include "simulation.h"
@@ -27,14 +29,12 @@ struct Press {
 // The press at a gauge pixel held for `frames` frames (1: a click).
 Press press_gauge(bench::GaugeHost &host, int x, int y, int frames);
 
-struct PlayedStep {
-    Press press;                 // a click's or a hold's
-    bool event_unknown = false;  // its event is not in the simulation table: nothing changed
-};
-
-// A set, click or hold step and its frame (any other step plays nothing). A call that does not return ends
-// the run with its report (call_guard.h).
-PlayedStep play_step(bench::GaugeHost &host, const Simulation &simulation, VariableValues &values,
-                     const SessionStep &step);
+// A set, click or hold step and its frame (any other step plays nothing);
+// a click's or a hold's press. An event that is not in the simulation table
+// changes nothing and is told to `unknown_event`, if given, before the
+// frame. A call that does not return ends the run with its report
+// (call_guard.h).
+Press play_step(bench::GaugeHost &host, const Simulation &simulation, VariableValues &values,
+                const SessionStep &step, const std::function<void(uint32_t event)> &unknown_event = {});
 
 } // namespace gaugebench
