@@ -19,6 +19,7 @@
 #include "commands.h"
 #include "module_guard.h"
 #include "program_end.h"
+#include "start_folder.h"
 #include "tool_output.h"
 #include "tool_version.h"
 #include "usage_error.h"
@@ -194,6 +195,8 @@ int tool_main(Arguments args) {
 // The command line as the system holds it, in UTF-16, each argument turned
 // into UTF-8 for the tool (linked with -municode).
 int wmain(int argc, wchar_t **argv) {
+    // Before any module can change it: every relative path is taken against it.
+    gaugebench::keep_start_folder();
     // Plain "\n" line ends on every stream, as the tool's users on Linux expect.
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);

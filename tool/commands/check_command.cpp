@@ -7,6 +7,7 @@
 
 #include "check_child.h"
 #include "check_report.h"
+#include "check_second_life.h"
 #include "child_driver.h"
 #include "child_protocol.h"
 #include "commands.h"
@@ -28,10 +29,11 @@ const char check_usage[] =
     "usage: gaugebench check [--json] [--strict] MODULE.gau...\n"
     "\n"
     "Loads each module as the host would, runs the bench's format checks and a\n"
-    "dry install, runs the life cycle once (init, query, install, initialize,\n"
-    "update, generate, draw, kill, deinit), calls every callback once (lamps with\n"
-    "0 and 1, readouts with 0) and prints a report: the gauge's name, width and\n"
-    "size; the element tree (kind, position, picture, variables; a readout's\n"
+    "dry install, runs the life cycle (init, query, install, initialize, update,\n"
+    "generate, draw, kill; the gauge's second life from install to kill, as a\n"
+    "host that reopens its panel window lives it; deinit), calls every callback\n"
+    "in each life (lamps with 0 and 1, readouts with 0) and prints a report: the\n"
+    "gauge's name, width and size; the element tree (kind, position, picture, variables; a readout's\n"
     "rectangle, colours, font, char_count); the mouse-area tree with absolute\n"
     "boxes, cursors, help ids, flags and events; the bitmap resources (id, size,\n"
     "depth).\n"
@@ -112,10 +114,15 @@ ModuleReport check_here(const std::string &path, bool json, bool strict) {
     for (size_t e = 0; e < host.elements().size(); ++e)
         if (const ElementKind *kind = element_kind(host.elements()[e].header->kind))
             kind->check(host, e, m.answers[e]);
-    stop_gauge_or_end_run(host);
+    or_end_run(host, host.kill());
+    // The same gauge again in the same load, then the module's deinit.
+    const std::optional<bench::Finding> second = live_second_time(host, m.answers);
+    or_end_run(host, host.module_deinit());
     if (!read_bitmaps(host, m, why))
         return broken(why);
     m.findings = bench::check_rules(host);
+    if (second)
+        m.findings.push_back(*second);
     // An error met in a call that returned fails the module as any error does.
     for (const bench::Finding &f : m.findings)
         if (f.rule->level == bench::RuleLevel::error)
