@@ -16,6 +16,7 @@ for it, and exit code 1.
 The launcher's calls use a copy of TEST_PREFIX, the test run's made prefix,
 in SCRATCH."""
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -247,17 +248,37 @@ def visible_window(display, title, seconds):
     return None
 
 
+def display_processes(prefix, display):
+    """The processes of the session of the display's own prefix."""
+    marked = ('WINEPREFIX=' + prefix + '-display' + re.sub('[^A-Za-z0-9._-]', '_', display)).encode()
+    found = []
+    for pid in filter(str.isdigit, os.listdir('/proc')):
+        try:
+            with open(f'/proc/{pid}/environ', 'rb') as f:
+                if marked in f.read().split(b'\0'):
+                    found.append(pid)
+        except OSError:
+            continue
+    return found
+
+
 def side_by_side_cases(launcher, env, prefix, module, scratch, servers):
-    """Calls side by side: a session met a display that is gone; while a fuzz
+    """Calls side by side: a session whose display is gone ends; while a fuzz
     without a display runs, a view on a second display opens its window there
     and ends with Escape, and a check on that display runs beside both."""
     first, first_display = x_server(scratch, 'first')
     servers.append(first)
     code, text, _ = call(launcher, dict(env, DISPLAY=first_display), 'check', module)
     check(code == 0, f'check on {first_display}: exit code {code}, {text!r}')
+    check(display_processes(prefix, first_display), f'check on {first_display} ran in no session of that display')
     first.kill()
     first.wait()
-    fuzz = subprocess.Popen([launcher, 'fuzz', module, '--seconds', '12'], env=env, stdin=subprocess.DEVNULL,
+    deadline = time.time() + 15
+    while display_processes(prefix, first_display) and time.time() < deadline:
+        time.sleep(0.2)
+    check(not display_processes(prefix, first_display),
+          f'the session of {first_display} still runs 15 s after its X server ended')
+    fuzz = subprocess.Popen([launcher, 'fuzz', module, '--seconds', '8'], env=env, stdin=subprocess.DEVNULL,
                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
     second, second_display = x_server(scratch, 'second')
     servers.append(second)
