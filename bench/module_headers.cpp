@@ -4,6 +4,7 @@
 
 #include <stdint.h>
 #include <stdio.h>
+#include <string.h>
 
 namespace bench {
 
@@ -18,6 +19,28 @@ const IMAGE_NT_HEADERS32 *nt_headers(HMODULE module) {
 } // namespace
 
 size_t image_size(HMODULE module) { return nt_headers(module)->OptionalHeader.SizeOfImage; }
+
+const void *image_span(HMODULE module, uint32_t rva, size_t size) {
+    const size_t extent = image_size(module);
+    if (rva >= extent || size > extent - rva)
+        return nullptr;
+    return reinterpret_cast<const uint8_t *>(module) + rva;
+}
+
+const char *image_text(HMODULE module, uint32_t rva) {
+    const size_t extent = image_size(module);
+    const auto *text = static_cast<const char *>(image_span(module, rva, 1));
+    if (text && memchr(text, 0, extent - rva))
+        return text;
+    return nullptr;
+}
+
+IMAGE_DATA_DIRECTORY data_directory(HMODULE module, unsigned index) {
+    const IMAGE_OPTIONAL_HEADER32 &header = nt_headers(module)->OptionalHeader;
+    if (index >= header.NumberOfRvaAndSizes || index >= IMAGE_NUMBEROF_DIRECTORY_ENTRIES)
+        return {0, 0};
+    return header.DataDirectory[index];
+}
 
 const void *entry_function(HMODULE module) {
     const DWORD entry = nt_headers(module)->OptionalHeader.AddressOfEntryPoint;
@@ -70,6 +93,26 @@ std::string code_address(const void *code) {
     char offset[16];
     snprintf(offset, sizeof offset, "+0x%lX", at - static_cast<unsigned long>(reinterpret_cast<uintptr_t>(module)));
     return std::string(text) + " (" + name + offset + ")";
+}
+
+std::vector<const void **> import_address_slots(HMODULE module) {
+    std::vector<const void **> slots;
+    const IMAGE_DATA_DIRECTORY directory = data_directory(module, IMAGE_DIRECTORY_ENTRY_IMPORT);
+    if (!directory.VirtualAddress)
+        return slots;
+    for (uint32_t at = directory.VirtualAddress;; at += sizeof(IMAGE_IMPORT_DESCRIPTOR)) {
+        const auto *descriptor =
+            static_cast<const IMAGE_IMPORT_DESCRIPTOR *>(image_span(module, at, sizeof(IMAGE_IMPORT_DESCRIPTOR)));
+        if (!descriptor || (!descriptor->Name && !descriptor->FirstThunk))
+            break;
+        for (uint32_t slot = descriptor->FirstThunk; slot; slot += sizeof(void *)) {
+            auto **const entry = static_cast<const void **>(const_cast<void *>(image_span(module, slot, sizeof(void *))));
+            if (!entry || !*entry)
+                break;
+            slots.push_back(entry);
+        }
+    }
+    return slots;
 }
 
 } // namespace bench
