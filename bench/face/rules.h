@@ -52,7 +52,8 @@ struct CallResult;
 // "forbidden-entry", "text-buffer-overrun" (a fault in a text buffer's guard page).
 const char *call_rule(const CallResult &result);
 
-// A value as the reports write it: the fewest digits that read back as it.
+// A value as the reports write it: the fewest digits that read back as it
+// (number_text.h).
 std::string value_text(double value);
 
 // Bytes that come from a module, quoted as the reports quote them: every
