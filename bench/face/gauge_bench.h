@@ -197,6 +197,9 @@ public:
     // The same from `file`, a copy of the module file at `path`: path() and
     // every error and report name `path`.
     bool load(const char *path, const char *file);
+    // Lets the module go, as the end of the host does: its threads, handlers
+    // and what it left are judged as at any unload.
+    void release() { unload(); }
     // What went wrong in the last load() or module call that returned false,
     // ending with the id of the rule it broke: "... unknown kind 7 [element-kind-unknown]".
     const std::string &error() const { return error_; }

@@ -1,5 +1,6 @@
 // A module's builds, each in a child of its own, shown through the frame
 // channel; the simulation's values and tables kept in the window's process.
+#include "gauge_choice.h"
 #include "remote_gauge.h"
 
 #include <stdio.h>
@@ -144,10 +145,11 @@ bool RemoteGauge::start_build() {
         show_report(path_ + ": " + why);
         return false;
     }
-    const bool started =
-        build->channel.create(why) &&
-        build->child.start({"view-gauge", build->channel.name(), path_, build->copy},
-                           tool_out_handle(), tool_err_handle(), false, why);
+    Arguments child_args = {"view-gauge", build->channel.name(), path_, build->copy};
+    for (const std::string &arg : gauge_choice_arguments())
+        child_args.push_back(arg);
+    const bool started = build->channel.create(why) &&
+                         build->child.start(child_args, tool_out_handle(), tool_err_handle(), false, why);
     build_ = std::move(build);
     if (!started) {
         show_report(path_ + ": " + why);
