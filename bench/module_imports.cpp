@@ -252,4 +252,22 @@ bool find_missing_import(HMODULE mapped, MissingImport &missing) {
     }
 }
 
+bool exported_function_at(const void *code) {
+    HMODULE owner = nullptr;
+    if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                                GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                            static_cast<const wchar_t *>(code), &owner))
+        return false;
+    const uintptr_t at = reinterpret_cast<uintptr_t>(code) - reinterpret_cast<uintptr_t>(owner);
+    const IMAGE_DATA_DIRECTORY directory = data_directory(owner, IMAGE_DIRECTORY_ENTRY_EXPORT);
+    const auto *exports = records_at<IMAGE_EXPORT_DIRECTORY>(owner, directory.VirtualAddress, 1);
+    if (!directory.VirtualAddress || !exports)
+        return false;
+    const DWORD *functions = records_at<DWORD>(owner, exports->AddressOfFunctions, exports->NumberOfFunctions);
+    for (DWORD i = 0; functions && i < exports->NumberOfFunctions; ++i)
+        if (functions[i] == at)
+            return true;
+    return false;
+}
+
 } // namespace bench
