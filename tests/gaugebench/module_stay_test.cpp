@@ -204,7 +204,8 @@ int main(int argc, char **argv) {
     // The same modules sound: the lamp with nothing changed, and the pinned
     // module when its last DLL entry call returns; a thread of the module's
     // that ends 1 s into the unload, within the time it is given; and the
-    // workers that the system's thread pool starts for the module's work.
+    // workers that the system's thread pool starts for the module's work; a
+    // module that takes a hundred thread-local slots as it loads.
     Runs runs;
     const std::string cpu = fixture(dir, "cpu_state_left"), pinned = fixture(dir, "pins_itself");
     const std::string late_thread = fixture(dir, "thread_ends_in_unload");
@@ -212,6 +213,9 @@ int main(int argc, char **argv) {
     const size_t thread_sound = runs.add({"check", late_thread, sound}, {});
     const std::string pool = fixture(dir, "pool_thread");
     const size_t pool_sound = runs.add({"check", pool, sound}, {});
+    const std::string slots = fixture(dir, "takes_tls_slots");
+    const size_t slots_sound = runs.add({"check", slots, sound}, {});
+    const size_t slots_in_process = runs.add({"check", "--in-process", slots}, {});
     const size_t pinned_quiet = runs.add({"check", pinned, sound}, {"GAUGEBENCH_TEST_PIN=quiet"});
     const std::vector<ToolResult> sound_runs = run_tools_together(tool, runs.args, runs.environments, at_once);
     const ToolResult &r = sound_runs[cpu_sound];
@@ -223,6 +227,11 @@ int main(int argc, char **argv) {
     const ToolResult &p = sound_runs[pool_sound];
     check(p.exit_code == 0 && holds(p.out, pool + ": ok\n") && holds(p.out, sound + ": ok\n"),
           "the thread pool's workers: exit %lu:\n%s%s", p.exit_code, p.out.c_str(), p.err.c_str());
+    for (const size_t run : {slots_sound, slots_in_process}) {
+        const ToolResult &l = sound_runs[run];
+        check(l.exit_code == 0 && holds(l.out, slots + ": ok\n"), "thread-local slots taken: exit %lu:\n%s%s",
+              l.exit_code, l.out.c_str(), l.err.c_str());
+    }
     const ToolResult &q = sound_runs[pinned_quiet];
     check(q.exit_code == 0 && holds(q.out, pinned + ": ok\n") && holds(q.out, sound + ": ok\n"),
           "pinned, quiet at exit: exit %lu:\n%s%s", q.exit_code, q.out.c_str(), q.err.c_str());
