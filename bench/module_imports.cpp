@@ -156,7 +156,7 @@ std::string follow(const std::string &forward, int depth, const char *&rule) {
         return "";
     if (!read_forward(forward, dll, wanted)) {
         rule = "import-missing";
-        return "which names no DLL and function";
+        return "the forward names no DLL and function";
     }
     FoundDll found(dll);
     if (!found.image()) {
@@ -200,7 +200,7 @@ bool unbound(HMODULE dll, const std::string &dll_name, const Wanted &wanted, Mis
         if (lacking.empty())
             return false;
         missing.rule = rule;
-        missing.what = head + ", which forwards it to " + shown(forward) + ": " + lacking + refused +
+        missing.what = head + ", which forwards it to " + shown(forward) + ", but " + lacking + refused +
                        error_number(rule);
         return true;
     }
