@@ -7,6 +7,8 @@
 #include "run_gauges.h"
 #include "script_report.h"
 #include "script_runner.h"
+#include "module_output.h"
+#include "printed_text.h"
 #include "tool_output.h"
 #include "module_file_check.h"
 #include "usage_error.h"
@@ -171,7 +173,7 @@ int run_command(const Arguments &args) {
         // Standard output holds the one document; the notes go to standard error.
         for (const std::string &note : outcome.notes)
             write_err(note + "\n");
-        write_out(script_json(script, module, outcome));
+        write_out(with_printed_members(script_json(script, module, outcome), take_module_output()));
     } else {
         print_out("%d passed, %d failed\n", outcome.passed, outcome.failed);
     }
