@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include "gauge_bench.h"
+#include "number_text.h"
 
 namespace bench {
 
@@ -79,15 +80,7 @@ const Rule *find_rule(std::string_view id) {
 
 const char *level_word(RuleLevel level) { return level == RuleLevel::error ? "error" : "warning"; }
 
-std::string value_text(double value) {
-    char text[40];
-    for (int digits = 6; digits <= 17; ++digits) {
-        snprintf(text, sizeof text, "%.*g", digits, value);
-        if (strtod(text, nullptr) == value || value != value)
-            break;
-    }
-    return text;
-}
+std::string value_text(double value) { return gaugebench::number_text(value); }
 
 std::string quoted_bytes(const char *bytes, size_t count) {
     static const char digits[] = "0123456789ABCDEF";

@@ -53,7 +53,8 @@ struct CallResult;
 // page); "bench-failed" for a call the bench could not make.
 const char *call_rule(const CallResult &result);
 
-// A value as the reports write it: the fewest digits that read back as it.
+// A value as the reports write it: the fewest digits that read back as it
+// (number_text.h).
 std::string value_text(double value);
 
 // Bytes that come from a module, quoted as the reports quote them: every
