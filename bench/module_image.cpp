@@ -10,9 +10,11 @@
 #include "bitmap_resource.h"
 #include "call_thunk.h"
 #include "gauge_bench.h"
+#include "import_interception.h"
 #include "module_headers.h"
 #include "module_imports.h"
 #include "left_behind.h"
+#include "registrations_left.h"
 #include "module_threads.h"
 #include "service_tables.h"
 
@@ -69,6 +71,24 @@ std::string load_error(DWORD code) {
         if (!said.empty())
             text += " (" + said + ")";
     }
+    return text;
+}
+
+// The last part of a path: the name the loader gives the module.
+std::wstring file_name(const std::wstring &path) {
+    const size_t slash = path.find_last_of(L"\\/");
+    return slash == std::wstring::npos ? path : path.substr(slash + 1);
+}
+
+// "the module's unload left a timer whose callback at ... is still set; ...":
+// the first few of what was left, then how many more.
+std::string registrations_text(const std::vector<std::string> &left) {
+    constexpr size_t named = 8;
+    std::string text = "the module's unload left ";
+    for (size_t i = 0; i < left.size() && i < named; ++i)
+        text += (i ? "; " : "") + left[i];
+    if (left.size() > named)
+        text += "; and " + std::to_string(left.size() - named) + " more";
     return text;
 }
 
@@ -164,9 +184,14 @@ bool GaugeHost::map_image(const char *path, const char *file) {
     if (!entry_in_code)
         return refuse(entry_call).returned();
     HMODULE loaded = nullptr;
+    // The module's imports are replaced before its entry runs, so that what
+    // it registers is known at its unload (registrations_left.h).
+    keep_registration_ledger();
     auto load = [&] {
+        expect_image(file_name(utf16_path(file)));
         loaded = LoadLibraryW(utf16_path(file).c_str());
         error = GetLastError();
+        expect_no_image();
     };
     if (!call(entry_call, nullptr, load).returned())
         return false;
@@ -283,6 +308,9 @@ void GaugeHost::unload() {
         call(entry ? entry_name + ", as the module unloads" : "unloading the module", nullptr,
              release);
         const uintptr_t base = reinterpret_cast<uintptr_t>(image_);
+        const std::vector<std::string> left = take_registrations_left(image_);
+        if (!left.empty())
+            left_behind(registrations_text(left));
         if (searching_left_handlers())
             find_handlers_left(base, image_size_);
         if (stays_loaded(module) && entry)
