@@ -145,11 +145,14 @@ bool RemoteGauge::start_build() {
         show_report(path_ + ": " + why);
         return false;
     }
-    Arguments child_args = {"view-gauge", build->channel.name(), path_, build->copy};
-    for (const std::string &arg : gauge_choice_arguments())
-        child_args.push_back(arg);
-    const bool started = build->channel.create(why) &&
-                         build->child.start(child_args, tool_out_handle(), tool_err_handle(), false, why);
+    bool started = build->channel.create(why);
+    if (started) {
+        // The channel's name is known once it is made.
+        Arguments child_args = {"view-gauge", build->channel.name(), path_, build->copy};
+        for (const std::string &arg : gauge_choice_arguments())
+            child_args.push_back(arg);
+        started = build->child.start(child_args, tool_out_handle(), tool_err_handle(), false, why);
+    }
     build_ = std::move(build);
     if (!started) {
         show_report(path_ + ": " + why);
