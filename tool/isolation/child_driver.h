@@ -28,7 +28,8 @@ int run_command_in_child(const Arguments &child_args, DWORD overall_ms, const st
 
 // One module's verdict, from a child's report or from a child that ended.
 struct ModuleVerdict {
-    int code;        // 0, 1 or 2; 1 for a child that ended in the middle
+    int code;        // 0, 1 or 2; 1 for a child that ended in the middle, 2 for one
+                     // killed from outside the tool
     std::string out; // the child's report (empty for one that ended)
     std::string err;
     std::string ended_line; // for a child that ended in the middle: its report line
