@@ -13,6 +13,7 @@
 
 #include "child_protocol.h"
 #include "commands.h"
+#include "module_log.h"
 #include "frame_channel.h"
 #include "live_gauge.h"
 #include "tool_output.h"
@@ -90,8 +91,11 @@ int view_gauge_command(const Arguments &args) {
     }
     ChannelHeader &header = channel.header();
     InterlockedExchange(reinterpret_cast<volatile LONG *>(&header.process_id), LONG(GetCurrentProcessId()));
+    ModuleLog log(args[1]);
     LiveGauge gauge;
-    if (!gauge.open(args[2], {}, why))
+    const bool opened = gauge.open(args[2], {}, why);
+    log.take();
+    if (!opened)
         return refuse(header, why);
     const SIZE size = gauge.size();
     if (size.cx < 1 || size.cy < 1 || size.cx > channel_largest_side ||
@@ -125,8 +129,10 @@ int view_gauge_command(const Arguments &args) {
         copy_text(header.answers, sizeof header.answers, gauge.answers());
         MemoryBarrier();
         InterlockedExchange(&header.finished, asked);
+        log.take();
     }
     gauge.close();
+    log.take();
     return exit_ok;
 }
 
