@@ -1,4 +1,5 @@
-// gaugebench: check, draw, click and script a gauge module outside the host.
+// gaugebench: checks, draws, clicks, scripts, views, fuzzes and diffs a gauge
+// module outside the host, and writes a starter project (the table below).
 //
 // main() reads the command and the global switches, prints usage, and starts
 // the command: "check" has its modules checked in child copies of this
@@ -16,8 +17,9 @@
 #include "child_driver.h"
 #include "child_protocol.h"
 #include "commands.h"
-#include "gauge_bench.h"
 #include "module_guard.h"
+#include "program_end.h"
+#include "start_folder.h"
 #include "tool_output.h"
 #include "tool_version.h"
 #include "usage_error.h"
@@ -193,6 +195,8 @@ int tool_main(Arguments args) {
 // The command line as the system holds it, in UTF-16, each argument turned
 // into UTF-8 for the tool (linked with -municode).
 int wmain(int argc, wchar_t **argv) {
+    // Before any module can change it: every relative path is taken against it.
+    gaugebench::keep_start_folder();
     // Plain "\n" line ends on every stream, as the tool's users on Linux expect.
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
@@ -202,12 +206,6 @@ int wmain(int argc, wchar_t **argv) {
     for (int i = 1; i < argc; ++i)
         args.push_back(gaugebench::narrow(argv[i]));
     const int code = gaugebench::tool_main(args);
-    fflush(stdout);
-    fflush(stderr);
-    gaugebench::finish_child(code);
-    // A module that stays loaded has had its last DLL entry call under the
-    // guard already; the loader must not make it again at the exit.
-    if (bench::modules_stay_loaded())
-        TerminateProcess(GetCurrentProcess(), static_cast<UINT>(code));
+    gaugebench::finish_program(code);
     return code;
 }

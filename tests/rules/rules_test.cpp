@@ -77,6 +77,10 @@ constexpr RuleCase cases[] = {
      "element 1 (child 1 of the root): its callback at 0x", 1},
     {"left-behind", "error", "FAULTS/fault.handler_left.gau",
      "the module's unload left its vectored exception handler at 0x", 1},
+    {"process-state-changed", "error", "FAULTS/fault.changes_process_state.gau",
+     " changed the process's current folder from ", 1},
+    {"second-life-differs", "error", "FAULTS/fault.second_life.gau",
+     "second life: element 1 (child 1 of the root): index 1 for 0, 2 for 1; its first life gave ", 1},
     // Errors in the records.
     {"export-missing", "error", "BENCH/bench.no_linkage.gau", "the module exports no Linkage", 1},
     {"pointer-outside-module", "error", "BENCH/bench.child_outside_module.gau",

@@ -2,6 +2,7 @@
 
 #include <string.h>
 
+#include "start_folder.h"
 #include "wide_text.h"
 
 namespace gaugebench {
@@ -49,7 +50,7 @@ bool read_at(HANDLE file, DWORD offset, void *out, DWORD size) {
 
 } // namespace
 
-std::wstring system_path(const std::string &path) { return widen(path); }
+std::wstring system_path(const std::string &path) { return absolute_path(widen(path)); }
 
 std::string system_words(DWORD error) {
     wchar_t *words = nullptr;

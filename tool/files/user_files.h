@@ -19,7 +19,8 @@
 
 namespace gaugebench {
 
-// The path as the wide Windows calls take it.
+// The path as the wide Windows calls take it: full, a relative one taken
+// against the folder the program started in (start_folder.h).
 std::wstring system_path(const std::string &path);
 
 // The system's own words for a Windows error code ("Path not found"),

@@ -44,7 +44,7 @@ size_t run_one_child(size_t count, size_t first, const Arguments &args, DWORD mo
     auto show_new = [&] {
         const std::vector<ModuleReport> reports = child.reports();
         for (; shown < reports.size() && first + shown < count; ++shown)
-            take(first + shown, {reports[shown].code, reports[shown].out, reports[shown].err, "", {}});
+            take(first + shown, {reports[shown], "", {}});
     };
     const ChildOutcome outcome = child.wait(module_ms, module_name(first), show_new);
     show_new();
@@ -54,7 +54,7 @@ size_t run_one_child(size_t count, size_t first, const Arguments &args, DWORD mo
     if (outcome.end == ChildEnd::finished && shown == 0 && first < count) {
         // A child that finished without a word on its first module: a module
         // that closed the report's handle, say. The module's verdict says so.
-        take(first, {exit_check_failed, "", "",
+        take(first, {{exit_check_failed, "", ""},
                      module_name(first) + ": the check ended without a report: the child that "
                      "checked it finished with exit code " + std::to_string(outcome.exit_code) +
                      " and wrote none (its report file was closed or could not be written)", left});
@@ -67,7 +67,7 @@ size_t run_one_child(size_t count, size_t first, const Arguments &args, DWORD mo
     }
     // The module in progress ended the child: its verdict is the child's
     // report, or the tool's own line when the child made none.
-    take(first + shown, {outcome.end == ChildEnd::killed ? exit_usage : exit_check_failed, "", "",
+    take(first + shown, {{outcome.end == ChildEnd::killed ? exit_usage : exit_check_failed, "", ""},
                          outcome.line, left});
     return shown + 1;
 }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+#include "child_protocol.h"
 #include "command_line.h"
 #include "printed_text.h"
 
@@ -27,11 +28,9 @@ int run_command_in_child(const Arguments &child_args, DWORD overall_ms, const st
                          std::string &line);
 
 // One module's verdict, from a child's report or from a child that ended.
-struct ModuleVerdict {
-    int code;        // 0, 1 or 2; 1 for a child that ended in the middle, 2 for one
-                     // killed from outside the tool
-    std::string out; // the child's report (empty for one that ended)
-    std::string err;
+// A child that ended in the middle gives code 1 (2 for one killed from
+// outside the tool), no out or err, and its report line.
+struct ModuleVerdict : ModuleReport {
     std::string ended_line; // for a child that ended in the middle: its report line
     PrintedText printed;    // with ended_line: what the module printed before it ended
 };

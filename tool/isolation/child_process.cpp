@@ -94,9 +94,13 @@ std::string unreported_line(const ChildRecord &record, ChildEnd end, DWORD proce
     if (end == ChildEnd::overran)
         write_not_returned_line(text, sizeof text, file.c_str(), call.c_str(),
                                 record.time_limit_ms);
-    else if (end == ChildEnd::overall)
+    else if (end == ChildEnd::overall && record.in_call)
         snprintf(text, sizeof text, "%s: %s did not let the tool finish within %lu s [call-overran]",
                  file.c_str(), call.c_str(), static_cast<unsigned long>(overall_ms / 1000));
+    else if (end == ChildEnd::overall) // no call ran: no call overran
+        snprintf(text, sizeof text,
+                 "%s: the tool did not finish within %lu s, while no call into the module ran",
+                 file.c_str(), static_cast<unsigned long>(overall_ms / 1000));
     else if (process_code >= 0x80000000u)
         snprintf(text, sizeof text, "%s: %s ended the process: exception 0x%08lX [process-ended]", file.c_str(),
                  call.c_str(), static_cast<unsigned long>(process_code));

@@ -34,12 +34,6 @@ struct ChildOutcome {
     std::string line;        // for every end but finished: the report line, file named
 };
 
-// One module's report from check, as the child wrote it (child_protocol.h).
-struct ModuleReport {
-    int code = 0;
-    std::string out, err;
-};
-
 class ChildRun {
 public:
     ChildRun() = default;

@@ -44,12 +44,12 @@ bool attach_child_record(const std::string &record_handle) {
     return true;
 }
 
-void write_child_report(int code, const std::string &out, const std::string &err) {
+void write_child_report(const ModuleReport &report) {
     if (!record || !record->report_file)
         return;
-    const std::string head = std::to_string(code) + " " + std::to_string(out.size()) + " " +
-                             std::to_string(err.size()) + "\n";
-    const std::string whole = head + out + err;
+    const std::string head = std::to_string(report.code) + " " + std::to_string(report.out.size()) +
+                             " " + std::to_string(report.err.size()) + "\n";
+    const std::string whole = head + report.out + report.err;
     // Written at its own offset: the tool reads the same file object at others.
     OVERLAPPED at = {};
     at.Offset = static_cast<DWORD>(record->report_length);

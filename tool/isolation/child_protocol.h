@@ -108,8 +108,17 @@ bool module_code_runs_here();
 bool attach_child_record(const std::string &record_handle);
 ChildRecord *child_record();
 
+// What a command made of one module: its exit code, its report for
+// standard output and its messages for standard error. check's child writes
+// one for each module into the report file (check_child.h).
+struct ModuleReport {
+    int code = 0;    // 0, 1 or 2
+    std::string out; // the report, or the failure line / object
+    std::string err;
+};
+
 // check's report of one module, written whole into the report file.
-void write_child_report(int code, const std::string &out, const std::string &err);
+void write_child_report(const ModuleReport &report);
 
 // The command's end: its exit code into the record, then child_finished.
 void finish_child(int exit_code);
