@@ -45,7 +45,7 @@ const std::vector<Rule> table = {
     {"call-overran", error, "the call did not return within the time limit: the host hangs with it"},
     {"process-ended", error, "the module's code ended the process: the simulator ends with it"},
     {"call-broke-convention", error, "the code returned with a part of the CPU state changed that the calling conventions keep: the host's code after the call faults or loops, far from the cause"},
-    {"left-behind", error, "the module left something at work after its unload (a thread, a handler): the host meets it later, in unmapped code"},
+    {"left-behind", error, "the module left something at work after its unload (a thread, a handler, a timer, a hook, a window, a class, an exit handler): the host meets it later, in unmapped code"},
     {"process-state-changed", error, "the module changed the current folder, the environment or the error mode of the process it shares with the host and every other gauge: their relative paths, settings and crash handling change with it"},
     {"second-life-differs", error, "the gauge's second life in the same load (a panel window closed and opened, an aircraft reloaded) is not its first: the host shows it wrong or not at all from then on"},
     {"text-buffer-overrun", error, "the formatter wrote past the end of the text buffer the host gave it: the host's memory is damaged"},

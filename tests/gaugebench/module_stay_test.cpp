@@ -174,6 +174,18 @@ void add_left_behind(std::vector<Case> &cases, const std::string &dir) {
                      {"the module's unload left its vectored exception handler at 0x", " registered", true}});
     cases.push_back({"filter left", handlers, {"GAUGEBENCH_TEST_HANDLER=filter"},
                      {"the module's unload left its unhandled-exception filter at 0x", " in place", true}});
+    // Callbacks still registered once the DLL entry has run for the last
+    // time, made by the lamp or by the entry itself: all named in one line.
+    const std::string registrations = fixture(dir, "leaves_registrations");
+    cases.push_back({"registrations left", registrations, {"GAUGEBENCH_TEST_LEAVE=all"},
+                     {"the module's unload left a timer whose callback at 0x",
+                      " is still set; a WH_CBT hook whose procedure at 0x", true}});
+    cases.push_back({"registrations left by the entry", registrations,
+                     {"GAUGEBENCH_TEST_LEAVE=class,atexit", "GAUGEBENCH_TEST_FROM=entry"},
+                     {"the module's unload left a C run-time exit handler at 0x",
+                      " that msvcrt.dll's atexit still holds; a window class \"FixtureLeftClass\" whose procedure "
+                      "at 0x",
+                      true}});
     cases.push_back({"pinned, hangs at exit", fixture(dir, "pins_itself"), {},
                      {"the DLL entry function at 0x", ", as the process exits did not return within 1 s", true,
                       true}});
@@ -210,13 +222,18 @@ int main(int argc, char **argv) {
     add_process_state(cases, dir);
     // The same modules sound: the lamp with nothing changed, and the pinned
     // module when its last DLL entry call returns; and a thread of the
-    // module's that ends 1 s into the unload, within the time it is given.
+    // module's that ends 1 s into the unload, within the time it is given;
+    // the module that removes every callback it registered as its DLL entry
+    // runs for the last time.
     Runs runs;
     const std::string cpu = fixture(dir, "cpu_state_left"), pinned = fixture(dir, "pins_itself");
     const std::string late_thread = fixture(dir, "thread_ends_in_unload");
     const size_t cpu_sound = runs.add({"check", cpu}, {});
     const size_t thread_sound = runs.add({"check", late_thread, sound}, {});
     const size_t pinned_quiet = runs.add({"check", pinned, sound}, {"GAUGEBENCH_TEST_PIN=quiet"});
+    const std::string registering = fixture(dir, "leaves_registrations");
+    const size_t tidy = runs.add({"check", registering, sound}, {});
+    const size_t tidy_entry = runs.add({"check", registering}, {"GAUGEBENCH_TEST_FROM=entry"});
     const std::string state = fixture(dir, "changes_process_state");
     const size_t folder_back = runs.add({"check", state, sound}, {"GAUGEBENCH_TEST_CHANGE=folder-and-back"});
     const std::vector<ToolResult> sound_runs = run_tools_together(tool, runs.args, runs.environments, at_once);
@@ -229,6 +246,12 @@ int main(int argc, char **argv) {
     const ToolResult &q = sound_runs[pinned_quiet];
     check(q.exit_code == 0 && holds(q.out, pinned + ": ok\n") && holds(q.out, sound + ": ok\n"),
           "pinned, quiet at exit: exit %lu:\n%s%s", q.exit_code, q.out.c_str(), q.err.c_str());
+    for (size_t run : {tidy, tidy_entry}) {
+        const ToolResult &t = sound_runs[run];
+        check(t.exit_code == 0 && holds(t.out, registering + ": ok\n"),
+              "registrations removed at the DLL entry's last call%s: exit %lu:\n%s%s",
+              run == tidy_entry ? ", made by the entry" : "", t.exit_code, t.out.c_str(), t.err.c_str());
+    }
     const ToolResult &b = sound_runs[folder_back];
     check(b.exit_code == 0 && holds(b.out, state + ": ok\n") && holds(b.out, sound + ": ok\n"),
           "current folder changed and set back in the call: exit %lu:\n%s%s", b.exit_code, b.out.c_str(),

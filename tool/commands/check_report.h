@@ -1,6 +1,6 @@
-// What "check" reports about one module that loaded: the gauge, the element
-// tree with what each callback answered, the mouse-area tree and the bitmap
-// resources, as text for a person or as one JSON object.
+// What "check" reports about one module that loaded: each gauge, with its
+// element tree and what each callback answered and its mouse-area tree, and
+// the bitmap resources, as text for a person or as one JSON object.
 #pragma once
 
 #include <string>
@@ -12,15 +12,21 @@
 
 namespace gaugebench {
 
-struct CheckedModule {
-    std::string path;
-    const bench::GaugeHost *host;
+// One gauge of the module, as the check met it.
+struct CheckedGauge {
+    size_t index;  // in Linkage.gauges, from 0
     // Per element, by its number in the walk: what its callback answered to
     // the check's calls, as its kind reports it.
     std::vector<RecordDescription> answers;
+};
+
+struct CheckedModule {
+    std::string path;
+    bench::GaugeHost *host;  // each gauge is selected in turn to be reported
+    std::vector<CheckedGauge> gauges;
     std::vector<bench::BitmapResource> bitmaps;
-    // What the rules found besides: warnings, and errors met in a call that
-    // returned (a formatter that wrote before its buffer).
+    // What the rules found besides, over every gauge: warnings, and errors
+    // met in a call that returned (a formatter that wrote before its buffer).
     std::vector<bench::Finding> findings;
 };
 

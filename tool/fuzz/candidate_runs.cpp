@@ -5,25 +5,15 @@
 
 #include "finding_signature.h"
 #include "session_children.h"
+#include "temporary_files.h"
 #include "user_files.h"
 #include "wide_text.h"
 
 namespace gaugebench {
 
-namespace {
-
-std::string scratch_path() {
-    wchar_t dir[MAX_PATH], path[MAX_PATH];
-    if (!GetTempPathW(MAX_PATH, dir) || !GetTempFileNameW(dir, L"gbc", 0, path))
-        return "";
-    return narrow(path);
-}
-
-} // namespace
-
 CandidateRuns::CandidateRuns(std::string module, Arguments child_args, const std::string &finding)
     : module_(std::move(module)), child_args_(std::move(child_args)), finding_(finding_signature(finding)),
-      script_(scratch_path()) {}
+      script_(temporary_file_path(L"gbc")) {}
 
 CandidateRuns::~CandidateRuns() {
     if (!script_.empty())

@@ -6,6 +6,7 @@
 
 #include "child_process.h"
 #include "session_explorer.h"
+#include "temporary_files.h"
 #include "tool_output.h"
 
 namespace gaugebench {
@@ -15,14 +16,6 @@ const char finding_prefix[] = "finding: ";
 const char played_prefix[] = "played: ";
 
 namespace {
-
-HANDLE temporary_output() {
-    wchar_t dir[MAX_PATH], path[MAX_PATH];
-    if (!GetTempPathW(MAX_PATH, dir) || !GetTempFileNameW(dir, L"gbf", 0, path))
-        return INVALID_HANDLE_VALUE;
-    return CreateFileW(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                       nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-}
 
 std::string read_back(HANDLE file) {
     std::string bytes;
@@ -65,8 +58,8 @@ void read_lines(const std::string &output, SessionRun &run) {
 
 SessionRun run_session_child(const std::string &module, const Arguments &args, bool show_errors) {
     SessionRun run;
-    HANDLE out = temporary_output();
-    HANDLE err = show_errors ? tool_err_handle() : temporary_output();
+    HANDLE out = open_temporary_file(L"gbf", false);
+    HANDLE err = show_errors ? tool_err_handle() : open_temporary_file(L"gbf", false);
     if (out == INVALID_HANDLE_VALUE || err == INVALID_HANDLE_VALUE) {
         run.why = "cannot make a temporary file for a fuzz session";
         return run;

@@ -12,6 +12,7 @@
 #include "module_guard.h"
 #include "module_output.h"
 #include "outside_kill.h"
+#include "temporary_files.h"
 #include "wide_text.h"
 
 namespace gaugebench {
@@ -72,17 +73,6 @@ HANDLE inheritable_copy(HANDLE handle) {
                          DUPLICATE_SAME_ACCESS))
         return nullptr;
     return copy;
-}
-
-HANDLE temporary_file() {
-    wchar_t dir[MAX_PATH], path[MAX_PATH];
-    if (!GetTempPathW(MAX_PATH, dir) || !GetTempFileNameW(dir, L"gb", 0, path))
-        return INVALID_HANDLE_VALUE;
-    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
-    return CreateFileW(path, GENERIC_READ | GENERIC_WRITE,
-                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inherit,
-                       CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE,
-                       nullptr);
 }
 
 // The report line for a child that ended without one.
@@ -158,7 +148,7 @@ bool ChildRun::start(const Arguments &args, HANDLE out, HANDLE err, bool reports
     memset(record_, 0, sizeof *record_);
     record_->time_limit_ms = DWORD(call_time_limit()) * 1000;
     if (reports) {
-        report_file_ = temporary_file();
+        report_file_ = open_temporary_file(L"gb", true);
         if (report_file_ == INVALID_HANDLE_VALUE) {
             why = "cannot make a temporary file for the child's reports";
             return false;
