@@ -774,7 +774,9 @@ def record(exe, dist, scratch):
     for old in (script, saved):
         if os.path.exists(old):
             os.remove(old)
-    view = subprocess.Popen(['wine', exe, 'view', module, '--record', windows_path(script), '0x6B=10'],
+    # A given value of 17 digits, which the recording sets as given.
+    view = subprocess.Popen(['wine', exe, 'view', module, '--record', windows_path(script),
+                             '0x6B=10.000000000000002'],
                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     window = find_window('taviron AP_B', view)
     if not check(window is not None, 'no window for the recorded session'):
@@ -796,7 +798,7 @@ def record(exe, dist, scratch):
     if texts:
         heading = int(texts[-1].split('"')[1])
     holds = [line for line in lines if line.startswith('hold ')]
-    expected = ['set 0x6B 10', 'click 20 10', 'expect event 0x10106', 'expect help 0xA404',
+    expected = ['set 0x6B 10.000000000000002', 'click 20 10', 'expect event 0x10106', 'expect help 0xA404',
                 'expect cursor 5', 'expect lamp 0x6A on']
     check(lines[:len(expected)] == expected, f'the recorded click reads {lines[:len(expected)]}, expected {expected}')
     check(len(holds) == 1 and holds[0].startswith('hold 105 33 ') and int(holds[0].split()[3]) >= 10,

@@ -14,6 +14,7 @@
 #include "candidate_runs.h"
 #include "commands.h"
 #include "json_text.h"
+#include "script_writer.h"
 #include "session_children.h"
 #include "session_shrinking.h"
 #include "text_format.h"
@@ -202,13 +203,13 @@ int fuzz_command(const Arguments &args) {
 
     // Shrink, every candidate replayed in a fresh child.
     CandidateRuns candidates(o.module, shared_child_args(o), run.finding);
-    std::vector<FuzzStep> steps = run.steps;
+    std::vector<SessionStep> steps = run.steps;
     if (!candidates.still_shows(steps)) {
         print_err("%s: seed %llu: the finding did not show again when its %zu steps were replayed: %s\n",
                   o.module.c_str(), o.seed, steps.size(), run.finding.c_str());
         return exit_check_failed;
     }
-    steps = shrink_session(steps, [&](const std::vector<FuzzStep> &s) { return candidates.still_shows(s); });
+    steps = shrink_session(steps, [&](const std::vector<SessionStep> &s) { return candidates.still_shows(s); });
 
     const std::string dir = o.out_dir.empty() ? "" : o.out_dir + (o.out_dir.back() == '/' || o.out_dir.back() == '\\' ? "" : "/");
     if (!o.out_dir.empty())
