@@ -21,6 +21,7 @@ const std::vector<Rule> table = {
     {"dll-missing", error, "Windows refuses to load a module that needs a DLL it cannot find (error 126): the host loads no gauge of it"},
     {"import-missing", error, "Windows refuses to load a module that imports a function its DLL does not export (error 127), though wine loads it: the host loads no gauge of it"},
     {"module-load", error, "Windows refuses to load the module (a missing DLL or import, a damaged file)"},
+    {"bench-failed", error, "the bench itself could not call the module's code: its own failure, no verdict on the module"},
     {"module-not-loaded", error, "a routine was asked of a host that holds no module: nothing runs"},
     // The records the host reads.
     {"export-missing", error, "the host finds the module by its exports Linkage and ImportTable: without them it loads no gauge"},
@@ -108,6 +109,7 @@ const char *call_rule(const CallResult &result) {
         return "call-faulted";
     case CallEnd::broke_convention: return "call-broke-convention";
     case CallEnd::left_behind: return "left-behind";
+    case CallEnd::not_made: return "bench-failed";
     case CallEnd::returned: break;
     }
     return "call-faulted";
