@@ -117,6 +117,7 @@ enum class CallEnd {
     faulted,         // an exception left the call unhandled
     broke_convention, // returned, but with the CPU state changed (call_thunk.h)
     left_behind,     // the module's unload found something of it still at work
+    not_made,        // not called: the bench cannot call module code (its own failure)
 };
 
 // The one result of a call into module code (or of the loader's work on the

@@ -106,6 +106,10 @@ ModuleReport failure(const std::string &path, const std::string &line, bool json
     return {exit_check_failed, json ? json_failure(path, line) : text_failure(path, line), ""};
 }
 
+ModuleReport not_judged(const std::string &path, const std::string &line, bool json) {
+    return {exit_usage, json ? json_not_judged(path, line) : text_failure(path, line), ""};
+}
+
 ModuleReport check_here(const std::string &path, bool json, bool strict) {
     std::string why;
     if (!check_module_path(path, why))
@@ -225,10 +229,14 @@ int check_command(const Arguments &args) {
         return args;
     };
     auto take = [&](size_t i, const ModuleVerdict &v) {
-        output.add(modules[i], v.ended_line.empty()
-                                   ? ModuleReport(v)
-                                   : with_printed(modules[i], failure(modules[i], v.ended_line, json),
-                                                  v.printed, json));
+        if (v.ended_line.empty())
+            output.add(modules[i], ModuleReport(v));
+        else if (v.code == exit_usage) // killed from outside: the module is not judged
+            output.add(modules[i], with_printed(modules[i], not_judged(modules[i], v.ended_line, json),
+                                                v.printed, json));
+        else
+            output.add(modules[i], with_printed(modules[i], failure(modules[i], v.ended_line, json),
+                                                v.printed, json));
     };
     if (!run_modules_in_children(modules.size(), args_from, module_limit_ms,
                                  [&](size_t i) { return modules[i]; }, take))

@@ -239,6 +239,10 @@ std::string json_failure(const std::string &path, const std::string &error) {
     return json_verdict(path, "broken", error);
 }
 
+std::string json_not_judged(const std::string &path, const std::string &error) {
+    return json_verdict(path, "not judged", error);
+}
+
 std::string json_unreadable(const std::string &path, const std::string &error) {
     return json_verdict(path, "unreadable", error);
 }

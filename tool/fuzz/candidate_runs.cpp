@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "finding_signature.h"
+#include "script_writer.h"
 #include "session_children.h"
 #include "temporary_files.h"
 #include "user_files.h"
@@ -20,7 +21,7 @@ CandidateRuns::~CandidateRuns() {
         DeleteFileW(system_path(script_).c_str());
 }
 
-bool CandidateRuns::still_shows(const std::vector<FuzzStep> &steps) {
+bool CandidateRuns::still_shows(const std::vector<SessionStep> &steps) {
     const std::string text = script_text({}, steps);
     auto known = tried_.find(text);
     if (known != tried_.end())
@@ -44,7 +45,7 @@ bool CandidateRuns::still_shows(const std::vector<FuzzStep> &steps) {
 
 namespace gaugebench {
 
-std::string CandidateRuns::finding_of(const std::vector<FuzzStep> &steps) const {
+std::string CandidateRuns::finding_of(const std::vector<SessionStep> &steps) const {
     auto found = lines_.find(script_text({}, steps));
     return found == lines_.end() ? "" : found->second;
 }

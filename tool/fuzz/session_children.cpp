@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include "child_process.h"
+#include "script_reader.h"
 #include "session_explorer.h"
 #include "temporary_files.h"
 #include "tool_output.h"
@@ -37,7 +38,8 @@ void read_lines(const std::string &output, SessionRun &run) {
             break;  // a line the child did not finish: it ended while writing it
         const std::string line = output.substr(at, end - at);
         at = end + 1;
-        FuzzStep step;
+        SessionStep step;
+        std::string why;
         if (starts_with(line, finding_prefix)) {
             run.finding = line.substr(strlen(finding_prefix));
             run.by_rule = true;
@@ -48,7 +50,7 @@ void read_lines(const std::string &output, SessionRun &run) {
         } else if (starts_with(line, session_prefix)) {
             long long session = 0;
             sscanf(line.c_str() + strlen(session_prefix), "%lld, after %lld steps", &session, &run.steps_before);
-        } else if (parse_script_line(line, step)) {
+        } else if (read_script_line(line, step, why)) {
             run.steps.push_back(step);
         }
     }
@@ -85,6 +87,8 @@ SessionRun run_session_child(const std::string &module, const Arguments &args, b
         return run;
     if (outcome.end == ChildEnd::finished) {
         run.exit_code = outcome.exit_code;
+    } else if (outcome.end == ChildEnd::killed) {
+        run.killed = outcome.line;
     } else {
         run.finding = outcome.line;
         run.by_rule = false;
