@@ -59,7 +59,7 @@ constexpr DWORD module_limit_ms = 60000;
 bool read_bitmaps(const bench::GaugeHost &host, CheckedModule &m, std::string &why) {
     for (size_t e = 0; e < host.elements().size(); ++e) {
         const ElementHeader *header = host.elements()[e].header;
-        const ElementKind *kind = element_kind(header->kind);
+        const KindRow *kind = element_kind(header->kind);
         if (header->resource_id < 0 || !kind || !kind->shows_bitmap)
             continue;
         bench::BitmapResource bitmap;
@@ -96,7 +96,7 @@ CheckedGauge check_gauge_life(bench::GaugeHost &host) {
     CheckedGauge g{host.selected_gauge(), {}};
     g.answers.resize(host.elements().size());
     for (size_t e = 0; e < host.elements().size(); ++e)
-        if (const ElementKind *kind = element_kind(host.elements()[e].header->kind))
+        if (const KindRow *kind = element_kind(host.elements()[e].header->kind))
             kind->check(host, e, g.answers[e]);
     or_end_run(host, host.kill());
     return g;
