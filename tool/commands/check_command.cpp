@@ -11,9 +11,11 @@
 #include "commands.h"
 #include "callback_answers.h"
 #include "element_kinds.h"
+#include "host_frame.h"
 #include "json_text.h"
 #include "module_file_check.h"
 #include "module_guard.h"
+#include "module_resources.h"
 #include "module_session.h"
 #include "tool_output.h"
 #include "usage_error.h"
@@ -49,6 +51,10 @@ namespace {
 
 // How long a child may take over one module.
 constexpr DWORD module_limit_ms = 60000;
+
+// The frames the check runs after the callbacks, in quarters, to see a
+// module whose resources grow frame after frame.
+constexpr unsigned check_frames = 100;
 
 struct Verdict {
     int code;            // 0, 1 or 2
@@ -94,6 +100,7 @@ Verdict check_here(const std::string &path, bool json, bool strict) {
     bench::GaugeHost host;
     auto broken = [&](const std::string &error) { return failure(path, error, json); };
     note_file(path);
+    restart_module_resources(path);
     if (!open_module(host, path, why))
         return broken(why);
     // The whole life cycle once, every callback called while the gauge is
@@ -115,10 +122,14 @@ Verdict check_here(const std::string &path, bool json, bool strict) {
     for (size_t e = 0; e < host.elements().size(); ++e)
         if (const ElementKind *kind = element_kind(host.elements()[e].header->kind))
             kind->check(host, e, m.answers[e]);
+    for (int quarter = 0; quarter < 4; ++quarter)
+        run_host_frames(host, {}, check_frames / 4);
     stop_gauge_or_end_run(host);
     if (!read_bitmaps(host, m, why))
         return broken(why);
     m.findings = bench::check_rules(host);
+    for (const bench::Finding &f : module_resources(host).growth())
+        m.findings.push_back(f);
     // An error met in a call that returned fails the module as any error does.
     for (const bench::Finding &f : m.findings)
         if (f.rule->level == bench::RuleLevel::error)
