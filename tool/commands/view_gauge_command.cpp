@@ -15,6 +15,7 @@
 #include "commands.h"
 #include "frame_channel.h"
 #include "live_gauge.h"
+#include "module_resources.h"
 #include "tool_output.h"
 
 namespace gaugebench {
@@ -27,6 +28,25 @@ void copy_text(char *out, size_t size, const std::string &text) {
     const size_t length = std::min(size - 1, text.size());
     memcpy(out, text.data(), length);
     out[length] = 0;
+}
+
+// What the process holds and the module's frames added, for view --stats,
+// and the growth found so far; after every slow count of the ledger.
+void write_resources(ChannelHeader &header, const std::string &path) {
+    const ModuleResources &ledger = module_resources(path);
+    if (ledger.frames() % slow_count_frames != 0)
+        return;
+    const ResourceCounts process = count_process_resources();
+    const ResourceCounts &held = ledger.held();
+    const LONG process_counts[4] = {process.gdi, process.user, process.handles, LONG(process.committed / 1024)};
+    const LONG module_counts[4] = {held.gdi, held.user, held.handles, LONG(held.committed / 1024)};
+    memcpy(header.process_counts, process_counts, sizeof process_counts);
+    memcpy(header.module_counts, module_counts, sizeof module_counts);
+    std::string findings;
+    for (const bench::Finding &f : ledger.growth())
+        findings += std::string(f.rule->id) + ": " + f.what + "\n";
+    copy_text(header.resource_findings, sizeof header.resource_findings, findings);
+    header.counted_frames = LONG(ledger.frames());
 }
 
 int refuse(ChannelHeader &header, const std::string &why) {
@@ -105,6 +125,7 @@ int view_gauge_command(const Arguments &args) {
         gauge.close();
         return refuse(header, why);
     }
+    module_resources(gauge.path()).count_rest_every(slow_count_frames);
     MemoryBarrier();
     InterlockedExchange(&header.state, channel_ready);
 
@@ -123,6 +144,7 @@ int view_gauge_command(const Arguments &args) {
             InterlockedIncrement(&header.picture_serial);
         }
         copy_text(header.answers, sizeof header.answers, gauge.answers());
+        write_resources(header, gauge.path());
         MemoryBarrier();
         InterlockedExchange(&header.finished, asked);
     }

@@ -30,7 +30,7 @@ void run_host_frames(bench::GaugeHost &host, const VariableValues &values, unsig
     resources.before_frames();
     for (unsigned frame = 0; frame < frames; ++frame)
         frame_uncounted(host, values);
-    resources.after_frames(frames);
+    resources.after_frames(frames, true);
 }
 
 } // namespace gaugebench

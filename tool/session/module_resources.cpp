@@ -54,23 +54,32 @@ std::string grouped(int64_t count) {
 
 void ModuleResources::before_frames() {
     // The slow counts first, so that nothing they make falls in the frames.
-    if (slow_frames_ == 0)
-        slow_before_ = count_process_resources(true);
+    if (!rest_open_) {
+        rest_before_ = count_process_resources(true);
+        rest_open_ = true;
+    }
     before_ = count_process_resources(false);
 }
 
-void ModuleResources::after_frames(unsigned frames) {
-    const ResourceCounts now = count_process_resources(false);
-    held_.gdi += now.gdi - before_.gdi;
-    held_.committed += now.committed - before_.committed;
+void ModuleResources::take_rest() {
+    if (!rest_open_)
+        return;
+    const ResourceCounts now = count_process_resources(true);
+    held_.user += now.user - rest_before_.user;
+    held_.handles += now.handles - rest_before_.handles;
+    held_.committed += now.committed - rest_before_.committed;
+    rest_frames_ = 0;
+    rest_open_ = false;
+    judge_limits(now);
+}
+
+void ModuleResources::after_frames(unsigned frames, bool all) {
+    held_.gdi += count_process_resources(false).gdi - before_.gdi;
     frames_ += frames;
-    slow_frames_ += frames;
-    if (slow_frames_ >= slow_count_frames) {
-        const ResourceCounts slow = count_process_resources(true);
-        held_.user += slow.user - slow_before_.user;
-        held_.handles += slow.handles - slow_before_.handles;
-        slow_frames_ = 0;
-    }
+    rest_frames_ += frames;
+    judge_limits({});
+    if (all || rest_frames_ >= rest_stride_)
+        take_rest();
     // A long stay keeps every other sample once there are many.
     if (samples_.size() == 4096) {
         for (size_t i = 0; i < samples_.size() / 2; ++i)
@@ -78,9 +87,20 @@ void ModuleResources::after_frames(unsigned frames) {
         samples_.resize(samples_.size() / 2);
     }
     samples_.push_back({frames_, held_});
+}
+
+void ModuleResources::count_rest_now() {
+    take_rest();
+    if (!samples_.empty())
+        samples_.back().held = held_;
+}
+
+// `now` holds the process's counts of the address space when they were
+// taken with the rest.
+void ModuleResources::judge_limits(const ResourceCounts &now) const {
     // Address space runs out before the limit where the host's own takes much.
     const int64_t mb = 1 << 20;
-    if (held_.committed >= address_space_floor && now.largest_free < address_space_reserve)
+    if (now.largest_free && held_.committed >= address_space_floor && now.largest_free < address_space_reserve)
         end_with_report(path_ + ": " + grouped(held_.committed / mb) + " MB of memory committed after " +
                         frames_words(frames_) + ", and no free part of the process's address space larger than " +
                         grouped(now.largest_free / mb) + " MB left [address-space-limit]");
@@ -128,7 +148,8 @@ std::vector<bench::Finding> ModuleResources::growth() const {
         };
         found.push_back({bench::find_rule(r.grow_rule), counted(per_frame(shown, frames_)) +
                                                             " more each frame, " + grouped(shown) +
-                                                            " after " + frames_words(frames_)});
+                                                            (r.scale == 1 ? "" : " KB") + " after " +
+                                                            frames_words(frames_)});
     }
     return found;
 }

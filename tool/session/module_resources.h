@@ -27,18 +27,25 @@ inline constexpr int64_t address_space_reserve = int64_t(128) << 20;
 
 // Growth of memory below this, over the whole stay, is the heap's own noise.
 inline constexpr int64_t memory_growth_floor = int64_t(1) << 20;
-// USER objects and handles, slower to count, are counted over this many
-// frames at a time.
-inline constexpr unsigned slow_count_frames = 16;
+// What a long stay (fuzz, view) counts besides GDI objects only every so
+// many frames: USER objects, handles and memory take milliseconds to count.
+inline constexpr unsigned slow_count_frames = 64;
 
 class ModuleResources {
 public:
     explicit ModuleResources(std::string path) : path_(std::move(path)) {}
+    // GDI objects are counted around every frame; the rest around every
+    // frame too unless this says every so many (and around each batch of
+    // frames, and at count_rest_now()).
+    void count_rest_every(unsigned frames) { rest_stride_ = frames; }
     // The counts before the module's next frames.
     void before_frames();
     // The counts after `frames` frames of the module: what they added is the
-    // module's. A count past a limit ends the run with its error.
-    void after_frames(unsigned frames);
+    // module's. A count past a limit ends the run with its error; with
+    // `all` every resource is counted now.
+    void after_frames(unsigned frames, bool all = false);
+    // Ends the counts that wait for their stride, as a stay ends.
+    void count_rest_now();
     unsigned frames() const { return frames_; }
     // What the module holds of each resource, by its frames.
     const ResourceCounts &held() const { return held_; }
@@ -52,10 +59,14 @@ private:
         ResourceCounts held;
     };
     ResourceCounts held_at(unsigned frames) const;
+    void take_rest();
+    void judge_limits(const ResourceCounts &now) const;
     std::string path_;
-    ResourceCounts before_, slow_before_, held_;
+    unsigned rest_stride_ = 1;
+    ResourceCounts before_, rest_before_, held_;
     unsigned frames_ = 0;
-    unsigned slow_frames_ = 0;  // since slow_before_; 0: none taken
+    unsigned rest_frames_ = 0;  // since rest_before_
+    bool rest_open_ = false;    // rest_before_ taken, its frames not yet counted
     std::vector<Sample> samples_;
 };
 

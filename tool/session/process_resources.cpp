@@ -13,14 +13,23 @@ namespace {
 
 // Wine answers GetGuiResources with 0. A GDI handle with zero high bits
 // names table entry n whatever its generation, and GetObjectType is 0 for a
-// free entry.
+// free entry. Wine gives a new object a freed entry or the next one never
+// used, so the walk ends 4096 entries past the last live one.
 long gdi_objects() {
-    const DWORD counted = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
-    if (counted != 0)
-        return long(counted);
+    // Once the walk found objects where the counter said none, the counter
+    // is wine's, and asking it again costs more than the walk.
+    static bool counter_silent = false;
+    if (!counter_silent)
+        if (const DWORD counted = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS))
+            return long(counted);
+    constexpr uintptr_t past_last = 4096, entries = 0x10000;
     long live = 0;
-    for (uintptr_t entry = 1; entry < 0x10000; ++entry)
-        live += GetObjectType(reinterpret_cast<HGDIOBJ>(entry)) != 0;
+    for (uintptr_t entry = 1, end = past_last; entry < end && entry < entries; ++entry)
+        if (GetObjectType(reinterpret_cast<HGDIOBJ>(entry)) != 0) {
+            ++live;
+            end = entry + past_last;
+        }
+    counter_silent = live != 0;
     return live;
 }
 
@@ -36,19 +45,27 @@ BOOL CALLBACK count_own_window(HWND window, LPARAM count) {
 }
 
 // Wine answers GetGuiResources with 0. Its menus are USER handles, the even
-// numbers from 0x20 on, that IsMenu knows only in the process that made
-// them; its windows are counted by walking the desktop's and the
+// numbers from 0x20 on, one table for the session, that IsMenu knows only
+// in the process that made them; its windows are counted by walking the desktop's and the
 // message-only windows.
 long user_objects() {
-    const DWORD counted = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);
-    if (counted != 0)
-        return long(counted);
+    static bool counter_silent = false;
+    if (!counter_silent)
+        if (const DWORD counted = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS))
+            return long(counted);
+    // Handles are given out as GDI handles are: the walk ends 4096 handles
+    // past the last menu.
+    constexpr uintptr_t past_last = 2 * 4096, values = 0x10000;
     long live = 0;
-    for (uintptr_t value = 0x20; value < 0x10000; value += 2)
-        live += IsMenu(reinterpret_cast<HMENU>(value)) != 0;
+    for (uintptr_t value = 0x20, end = value + past_last; value < end && value < values; value += 2)
+        if (IsMenu(reinterpret_cast<HMENU>(value))) {
+            ++live;
+            end = value + past_last;
+        }
     EnumWindows(count_own_window, reinterpret_cast<LPARAM>(&live));
     for (HWND window = nullptr; (window = FindWindowExW(HWND_MESSAGE, window, nullptr, nullptr));)
         count_own_window(window, reinterpret_cast<LPARAM>(&live));
+    counter_silent = live != 0;
     return live;
 }
 
@@ -104,8 +121,8 @@ ResourceCounts count_process_resources(bool all) {
     if (all) {
         counts.user = user_objects();
         counts.handles = kernel_handles();
+        walk_memory(counts);
     }
-    walk_memory(counts);
     return counts;
 }
 

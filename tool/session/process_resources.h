@@ -20,9 +20,9 @@ ResourceCounts operator-(const ResourceCounts &a, const ResourceCounts &b);
 ResourceCounts &operator+=(ResourceCounts &a, const ResourceCounts &b);
 
 // The process's counts now. Where Windows' own counters answer 0 (wine), the
-// objects are counted by walking their handle tables: GDI objects and memory
-// in a fifth of a millisecond, USER objects and handles in a few. Without
-// `all` those two are left 0.
+// objects are counted by walking their handle tables: GDI objects in some
+// microseconds, the rest in a few milliseconds. Without `all` only the GDI
+// objects are counted, the rest left 0.
 ResourceCounts count_process_resources(bool all = true);
 
 } // namespace gaugebench
