@@ -2,7 +2,8 @@
 // and USER objects, handles and memory that grow frame after frame, with the
 // growth per frame; past what a Windows process may hold, or with the
 // address space used up, the module fails with an error naming it. run
-// judges the same over its script's frames, in its lines and in --json. A
+// judges the same over its script's frames, in its lines and in --json, and
+// fuzz --strict every 16 frames of its sessions. A
 // sound module that makes and frees each frame's objects and memory, and
 // keeps one object for its stay, is sound, in batches of 100 copies.
 // Usage: resources_test <gaugebench.exe> <fixtures dir> <scratch dir> <AP_B path> <AP_A path>
@@ -11,6 +12,7 @@
 #include <stdio.h>
 
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -114,7 +116,7 @@ void check_fixtures(const std::string &tool, const std::string &fixtures, const 
     }
 }
 
-// Every script's run at once: its exit code and what it printed.
+// Every script's run at once: its exit code and what it printed; and fuzz.
 void run_scripts(const std::string &tool, const std::string &fixtures, const std::string &scratch) {
     const std::string script = frames_script(scratch);
     std::vector<std::vector<std::string>> calls;
@@ -123,7 +125,29 @@ void run_scripts(const std::string &tool, const std::string &fixtures, const std
         if (c.json)
             calls.back().push_back("--json");
     }
-    const std::vector<ToolResult> results = run_tools_together(tool, calls, 4);
+    // Beside them, fuzz --strict: the leaking module's growth found at the
+    // first judgement, 16 frames in, and its session shrunk and written;
+    // the sound module played for 3,000 steps without a finding.
+    const std::string leaking = fixtures + "/fault.leaks_pens.gau";
+    calls.push_back({"fuzz", leaking, "--strict", "--seed", "1", "--steps", "16", "-o", scratch});
+    calls.push_back({"fuzz", fixtures + "/fault.resources_returned.gau", "--strict", "--seed", "1", "--steps",
+                     "3000", "-o", scratch});
+    std::vector<ToolResult> results = run_tools_together(tool, calls, calls.size());
+    const ToolResult sound_fuzz = results.back();
+    results.pop_back();
+    const ToolResult fuzz = results.back();
+    results.pop_back();
+    const std::string found =
+        leaking + ": warning: gdi-objects-grow: 3 GDI objects more each frame, 48 after 16 frames";
+    check(fuzz.exit_code == 1 && holds(fuzz.out, "finding after 16 steps: " + found),
+          "fuzz of the leaking module: exit code %lu:\n%s%s", fuzz.exit_code, fuzz.out.c_str(), fuzz.err.c_str());
+    std::ifstream written(scratch + "/fault.leaks_pens-fuzz-1.gbs");
+    const std::string script_text((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
+    check(holds(script_text, "# " + found + "\n"), "the fuzz script does not name the finding:\n%s",
+          script_text.c_str());
+    check(sound_fuzz.exit_code == 0 && holds(sound_fuzz.out, "3000 steps") && holds(sound_fuzz.out, "no finding"),
+          "fuzz of the sound module: exit code %lu:\n%s%s", sound_fuzz.exit_code, sound_fuzz.out.c_str(),
+          sound_fuzz.err.c_str());
     for (size_t i = 0; i < results.size(); ++i) {
         const RunCase &c = run_cases[i];
         const ToolResult &r = results[i];
