@@ -67,8 +67,17 @@ BOOL CALLBACK note_id(HMODULE, LPCSTR, LPSTR name, LONG_PTR ids) {
 
 } // namespace
 
-uint8_t BitmapResource::index_at(int x, int y) const {
-    return stored_row(bottom_up ? height - 1 - y : y)[x];
+uint32_t BitmapResource::value_at(int x, int y) const {
+    const uint8_t *row = stored_row(bottom_up ? height - 1 - y : y);
+    const int bpp = bits_per_pixel;
+    if (bpp < 8) {
+        const int bit = x * bpp;
+        return (row[bit / 8] >> (8 - bpp - bit % 8)) & ((1u << bpp) - 1);
+    }
+    uint32_t value = 0;
+    for (int i = 0; i < bpp / 8; ++i)
+        value |= uint32_t(row[x * (bpp / 8) + i]) << (8 * i);
+    return value;
 }
 
 bool load_bitmap_resource(HMODULE module, int id, BitmapResource &out, std::string &why) {

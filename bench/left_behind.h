@@ -11,12 +11,11 @@
 
 #include <string>
 
+#include "module_watch.h"
+
 namespace bench {
 
-// Whether the unload searches for handlers left; off unless the program
-// turns it on. The search raises an exception, which a program that ends
-// itself at any exception (a test's fault report, say) must not meet.
-void search_left_handlers(bool on);
+// search_left_handlers(on) is in module_watch.h.
 bool searching_left_handlers();
 
 // The filter's address when the process's unhandled-exception filter lies

@@ -4,6 +4,7 @@
 
 #include <stdint.h>
 #include <stdio.h>
+#include <string.h>
 
 namespace bench {
 
@@ -18,6 +19,28 @@ const IMAGE_NT_HEADERS32 *nt_headers(HMODULE module) {
 } // namespace
 
 size_t image_size(HMODULE module) { return nt_headers(module)->OptionalHeader.SizeOfImage; }
+
+const void *image_span(HMODULE module, uint32_t rva, size_t size) {
+    const size_t extent = image_size(module);
+    if (rva >= extent || size > extent - rva)
+        return nullptr;
+    return reinterpret_cast<const uint8_t *>(module) + rva;
+}
+
+const char *image_text(HMODULE module, uint32_t rva) {
+    const size_t extent = image_size(module);
+    const auto *text = static_cast<const char *>(image_span(module, rva, 1));
+    if (text && memchr(text, 0, extent - rva))
+        return text;
+    return nullptr;
+}
+
+IMAGE_DATA_DIRECTORY data_directory(HMODULE module, unsigned index) {
+    const IMAGE_OPTIONAL_HEADER32 &header = nt_headers(module)->OptionalHeader;
+    if (index >= header.NumberOfRvaAndSizes || index >= IMAGE_NUMBEROF_DIRECTORY_ENTRIES)
+        return {0, 0};
+    return header.DataDirectory[index];
+}
 
 const void *entry_function(HMODULE module) {
     const DWORD entry = nt_headers(module)->OptionalHeader.AddressOfEntryPoint;

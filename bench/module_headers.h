@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <stddef.h>
+#include <stdint.h>
 
 #include <string>
 
@@ -12,6 +13,17 @@ namespace bench {
 
 // SizeOfImage: the extent of the mapped image.
 size_t image_size(HMODULE module);
+
+// `size` bytes at `rva` in the mapped image; null when they reach outside it.
+const void *image_span(HMODULE module, uint32_t rva, size_t size);
+
+// The zero-ended text at `rva` in the mapped image; null when its end lies
+// outside the image.
+const char *image_text(HMODULE module, uint32_t rva);
+
+// The data directory `index` (IMAGE_DIRECTORY_ENTRY_IMPORT, ..._EXPORT):
+// its extent in the image; {0, 0} when the file has none.
+IMAGE_DATA_DIRECTORY data_directory(HMODULE module, unsigned index);
 
 // The DLL entry function's address; null when the file names none.
 const void *entry_function(HMODULE module);

@@ -11,6 +11,7 @@
 #include "call_thunk.h"
 #include "gauge_bench.h"
 #include "module_headers.h"
+#include "module_imports.h"
 #include "left_behind.h"
 #include "module_threads.h"
 #include "service_tables.h"
@@ -103,8 +104,8 @@ bool GaugeHost::fail(const char *rule, const std::string &what) {
 }
 
 // The file is mapped once without running its entry function or binding its
-// imports, so that the entry can be checked before it runs; then it is
-// loaded for real, the entry called by the loader.
+// imports, so that its imports can be looked up and its entry checked before
+// it runs; then it is loaded for real, the entry called by the loader.
 bool GaugeHost::map_image(const char *path, const char *file) {
     path_ = path;
     HMODULE mapped = nullptr;
@@ -117,6 +118,17 @@ bool GaugeHost::map_image(const char *path, const char *file) {
         return false;
     if (!mapped)
         return fail("module-load", load_error(error));
+    // Windows binds every import before the entry runs, and refuses the
+    // module at the first it cannot bind.
+    MissingImport missing;
+    bool unbound = false;
+    auto read_imports = [&] { unbound = find_missing_import(mapped, missing); };
+    if (!call("reading the module's imports", nullptr, read_imports).returned())
+        return false;
+    if (unbound) {
+        FreeLibrary(mapped);
+        return fail(missing.rule, missing.what);
+    }
     const void *entry = entry_function(mapped);
     const bool entry_in_code = !entry || in_code_section(mapped, entry);
     const std::string entry_call =

@@ -17,6 +17,8 @@ const std::vector<Rule> table = {
     // The module file.
     {"file-unreadable", error, "the host cannot open the file: no gauge appears"},
     {"not-a-module", error, "the file is no Windows module: the host cannot load it"},
+    {"dll-missing", error, "Windows refuses to load a module that needs a DLL it cannot find (error 126): the host loads no gauge of it"},
+    {"import-missing", error, "Windows refuses to load a module that imports a function its DLL does not export (error 127), though wine loads it: the host loads no gauge of it"},
     {"module-load", error, "Windows refuses to load the module (a missing DLL or import, a damaged file)"},
     {"module-not-loaded", error, "a routine was asked of a host that holds no module: nothing runs"},
     // The records the host reads.
@@ -44,6 +46,8 @@ const std::vector<Rule> table = {
     {"process-ended", error, "the module's code ended the process: the simulator ends with it"},
     {"call-broke-convention", error, "the code returned with a part of the CPU state changed that the calling conventions keep: the host's code after the call faults or loops, far from the cause"},
     {"left-behind", error, "the module left something at work after its unload (a thread, a handler): the host meets it later, in unmapped code"},
+    {"process-state-changed", error, "the module changed the current folder, the environment or the error mode of the process it shares with the host and every other gauge: their relative paths, settings and crash handling change with it"},
+    {"second-life-differs", error, "the gauge's second life in the same load (a panel window closed and opened, an aircraft reloaded) is not its first: the host shows it wrong or not at all from then on"},
     {"text-buffer-overrun", error, "the formatter wrote past the end of the text buffer the host gave it: the host's memory is damaged"},
     {"gdi-objects-limit", error, "the module's frames hold more GDI objects than a Windows process may (10,000): its drawing, the host's and every gauge's fail"},
     {"user-objects-limit", error, "the module's frames hold more USER objects than a Windows process may (10,000): windows, menus and cursors of the whole simulator fail"},

@@ -39,7 +39,7 @@ add_library(gauge_frame_routines OBJECT
   "${FRAME_DIR}/lamp_index.cpp"
   "${FRAME_DIR}/failure_list.cpp"
   "${FRAME_DIR}/readout_value.cpp")
-target_include_directories(gauge_frame_routines PRIVATE "${FRAME_DIR}")
+target_include_directories(gauge_frame_routines PRIVATE "${FRAME_DIR}" "${FRAME_DIR}/records")
 target_compile_options(gauge_frame_routines PRIVATE ${GAUGE_CODE_OPTIONS})
 target_compile_definitions(gauge_frame_routines PRIVATE WIN32_LEAN_AND_MEAN)
 set_source_files_properties("${FRAME_DIR}/life_cycle.cpp" "${FRAME_DIR}/readout_value.cpp"
@@ -81,7 +81,7 @@ function(gauge_module_objects out source)
   string(REGEX REPLACE "_+$" "" target "${target}")
   if(NOT TARGET ${target})
     add_library(${target} OBJECT "${path}")
-    target_include_directories(${target} PRIVATE "${FRAME_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
+    target_include_directories(${target} PRIVATE "${FRAME_DIR}" "${FRAME_DIR}/records" "${CMAKE_CURRENT_SOURCE_DIR}")
     if(GO_IDENTITY)
       target_include_directories(${target} BEFORE PRIVATE "${GO_IDENTITY}")
     endif()
@@ -133,7 +133,7 @@ function(add_gauge_module target)
     add_dependencies(${target} ${GM_SCENE}_art)
   endif()
   # The resource compiler finds the pictures and the shared version block.
-  target_include_directories(${target} PRIVATE "${FRAME_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}" "${art_dir}")
+  target_include_directories(${target} PRIVATE "${FRAME_DIR}" "${FRAME_DIR}/records" "${CMAKE_CURRENT_SOURCE_DIR}" "${art_dir}")
   target_compile_definitions(${target} PRIVATE ${GM_DEFINITIONS})
   set(resource_depends "${FRAME_DIR}/version_block.rc")
   if(GM_SCENE)

@@ -33,5 +33,28 @@ for package in "${missing[@]}"; do
     fi
 done
 export DEBIAN_FRONTEND=noninteractive
-"${as_root[@]}" apt-get update -q
-"${as_root[@]}" apt-get install -y -q "${missing[@]}"
+# apt-get, waiting (up to 10 minutes, and saying so) while another install
+# holds the package manager's lock instead of failing at once.
+apt_get() {
+    local waited=0 log status
+    log=$(mktemp)
+    while true; do
+        status=0
+        "${as_root[@]}" apt-get "$@" 2> >(tee "$log" >&2) || status=$?
+        wait  # for tee
+        if [ "$status" -eq 0 ] || ! grep -q "Could not get lock\|Unable to acquire the dpkg frontend lock\|Unable to lock" "$log"; then
+            rm -f "$log"
+            return "$status"
+        fi
+        if [ "$waited" -ge 600 ]; then
+            echo "error: another program has held the package manager's lock for 10 minutes; try again once it ends" >&2
+            rm -f "$log"
+            return "$status"
+        fi
+        echo "==> Waiting for another package install to finish (the package manager's lock is held)" >&2
+        sleep 2
+        waited=$((waited + 2))
+    done
+}
+apt_get update -q
+apt_get install -y -q "${missing[@]}"

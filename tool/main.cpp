@@ -1,4 +1,5 @@
-// gaugebench: check, draw, click and script a gauge module outside the host.
+// gaugebench: checks, draws, clicks, scripts, views, fuzzes and diffs a gauge
+// module outside the host, and writes a starter project (the table below).
 //
 // main() reads the command and the global switches, prints usage, and starts
 // the command: "check" has its modules checked in child copies of this
@@ -16,8 +17,9 @@
 #include "child_driver.h"
 #include "child_protocol.h"
 #include "commands.h"
-#include "gauge_bench.h"
 #include "module_guard.h"
+#include "program_end.h"
+#include "start_folder.h"
 #include "tool_output.h"
 #include "tool_version.h"
 #include "usage_error.h"
@@ -49,6 +51,7 @@ const Command commands[] = {
     // The fuzz command's child for one session: not listed in the usage.
     {"fuzz-session", fuzz_session_command, fuzz_usage, true, 0},
     {"rules", rules_command, rules_usage, false, 0},
+    {"new", new_command, new_usage, false, 0},
 };
 
 const char tool_usage[] =
@@ -66,16 +69,18 @@ const char tool_usage[] =
     "  fuzz MODULE.gau                random sessions until a finding, shrunk to a script\n"
     "  diff OLD.gau NEW.gau           what differs between two builds of a module\n"
     "  rules [--json]                 the rules a module is checked by, with their ids\n"
+    "  new DIR [--name NAME]          write a starter gauge project to build and try\n"
     "\n"
     "  gaugebench COMMAND --help      the command's own usage\n"
     "\n"
     "options the commands share:\n"
     "  --json                 check, click, run, fuzz, rules: one JSON document\n"
-    "  --panel PANEL.CFG      draw, view: a window of an aircraft's panel file\n"
-    "  --gauges DIR           draw, view: a folder to look for the panel's modules in,\n"
+    "  --panel PANEL.CFG      draw, view, run: a window of an aircraft's panel file\n"
+    "  --gauges DIR           draw, view, run: a folder to look for the panel's modules in,\n"
     "                         after the panel file's own; may be given more than once\n"
     "  --scale N              draw, view, diff: enlarge by whole pixels\n"
     "  --simulation FILE      run, view, fuzz: the simulation table to use\n"
+    "  --strict               check, fuzz: a warning fails the check too\n"
     "\n"
     "Each module's code runs in a child process, so that a module that crashes,\n"
     "hangs or ends its process is reported instead of ending the tool. Anywhere on\n"
@@ -190,20 +195,17 @@ int tool_main(Arguments args) {
 // The command line as the system holds it, in UTF-16, each argument turned
 // into UTF-8 for the tool (linked with -municode).
 int wmain(int argc, wchar_t **argv) {
+    // Before any module can change it: every relative path is taken against it.
+    gaugebench::keep_start_folder();
     // Plain "\n" line ends on every stream, as the tool's users on Linux expect.
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
+    gaugebench::hold_tool_streams();
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
     gaugebench::Arguments args;
     for (int i = 1; i < argc; ++i)
         args.push_back(gaugebench::narrow(argv[i]));
     const int code = gaugebench::tool_main(args);
-    fflush(stdout);
-    fflush(stderr);
-    gaugebench::finish_child(code);
-    // A module that stays loaded has had its last DLL entry call under the
-    // guard already; the loader must not make it again at the exit.
-    if (bench::modules_stay_loaded())
-        TerminateProcess(GetCurrentProcess(), static_cast<UINT>(code));
+    gaugebench::finish_program(code);
     return code;
 }

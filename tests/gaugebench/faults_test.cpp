@@ -101,8 +101,8 @@ int main(int argc, char **argv) {
           "run --time-limit 1: exit code %lu, stderr: %s", run.exit_code, run.err.c_str());
 
     // A module that imports a function the system lacks: Windows refuses to
-    // load it (error 127); wine loads it and binds the import to a stub that
-    // faults when called, which the report names.
+    // load it (error 127), and so does the bench, naming the import, where
+    // wine would load it and bind the import to a stub.
     std::ifstream in(good, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const size_t name = bytes.find(std::string("wsprintfA") + '\0');
@@ -113,8 +113,8 @@ int main(int argc, char **argv) {
         const ToolResult r = run_tool(tool, {"check", missing});
         std::string line;
         check(r.exit_code == 1 && one_line_for(r.out, missing, line) &&
-                  (holds(line, " faulted: a call to USER32.dll.wsprintfZ, an import that the system does not have") ||
-                   holds(line, "Windows error 127")),
+                  line == missing + ": imports wsprintfZ from USER32.dll, which does not export it: "
+                                    "Windows refuses to load the module (error 127) [import-missing]",
               "missing import: exit code %lu, report: %s", r.exit_code, r.out.c_str());
     }
     return check_summary("faults_test");

@@ -134,8 +134,15 @@ int main(int argc, char **argv) {
         fuzz_runs.push_back({"fuzz", fixtures + "/fault." + c.module + ".gau", "--seed", "3", "--time-limit", "1",
                              "-o", scratch + "/" + c.module});
     }
+    // A module whose every frame takes about 45 ms: --seconds holds within a frame or so.
+    const size_t slow_run = fuzz_runs.size();
+    fuzz_runs.push_back({"fuzz", fixtures + "/fault.slow_frames.gau", "--seed", "5", "--seconds", "1", "-o",
+                         scratch});
     SetCurrentDirectoryA(again.c_str());
     const std::vector<ToolResult> fuzzed = run_tools_together(tool, fuzz_runs, at_once);
+    const ToolResult &slow = fuzzed[slow_run];
+    check(slow.exit_code == 0 && slow.seconds < 6.0, "fuzz --seconds 1 of slow frames: exit %lu after %.1f s: %s%s",
+          slow.exit_code, slow.seconds, slow.out.c_str(), slow.err.c_str());
     const ToolResult &f = fuzzed[0];
     check(f.exit_code == 1, "fuzz: exit code %lu: %s%s", f.exit_code, f.out.c_str(), f.err.c_str());
     check(holds(f.out, "seed 7\n"), "fuzz: no seed in %s", f.out.c_str());

@@ -1,5 +1,6 @@
-// What the tool says of modules that break a rule of the calling conventions
-// or leave something behind them over their stay: the verdict names the
+// What the tool says of modules that break a rule of the calling conventions,
+// leave something behind them over their stay or change what their process
+// shares with the host (its folder, environment, error mode): the verdict names the
 // module, the call and what it did, under check (in the child and in the
 // tool's own process) and draw; the module checked after such a one, in the
 // same call, is judged on its own.
@@ -178,6 +179,20 @@ void add_left_behind(std::vector<Case> &cases, const std::string &dir) {
                       true}});
 }
 
+// What a process shares with the host and every gauge in it: the call that
+// changes it is named, and the module after it runs in a fresh process.
+void add_process_state(std::vector<Case> &cases, const std::string &dir) {
+    const std::string path = fixture(dir, "changes_process_state");
+    const char *lamp = "element 1 (child 1 of the root): its callback at 0x";
+    cases.push_back({"current folder changed", path, {"GAUGEBENCH_TEST_CHANGE=folder"},
+                     {lamp, " changed the process's current folder from "}});
+    cases.push_back({"environment changed", path, {"GAUGEBENCH_TEST_CHANGE=environment"},
+                     {lamp, " changed the process's environment: TAVIRON_FIXTURE_MODE set to \"1\" "
+                            "[process-state-changed]"}});
+    cases.push_back({"error mode changed", path, {"GAUGEBENCH_TEST_CHANGE=error-mode"},
+                     {lamp, " changed the process's error mode from 0x8003 to 0x0000 [process-state-changed]"}});
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -192,6 +207,7 @@ int main(int argc, char **argv) {
     add_cpu_state(cases, dir);
     add_threads(cases, dir);
     add_left_behind(cases, dir);
+    add_process_state(cases, dir);
     // The same modules sound: the lamp with nothing changed, and the pinned
     // module when its last DLL entry call returns; and a thread of the
     // module's that ends 1 s into the unload, within the time it is given.
@@ -201,6 +217,8 @@ int main(int argc, char **argv) {
     const size_t cpu_sound = runs.add({"check", cpu}, {});
     const size_t thread_sound = runs.add({"check", late_thread, sound}, {});
     const size_t pinned_quiet = runs.add({"check", pinned, sound}, {"GAUGEBENCH_TEST_PIN=quiet"});
+    const std::string state = fixture(dir, "changes_process_state");
+    const size_t folder_back = runs.add({"check", state, sound}, {"GAUGEBENCH_TEST_CHANGE=folder-and-back"});
     const std::vector<ToolResult> sound_runs = run_tools_together(tool, runs.args, runs.environments, at_once);
     const ToolResult &r = sound_runs[cpu_sound];
     check(r.exit_code == 0 && holds(r.out, cpu + ": ok\n"), "cpu sound: exit %lu:\n%s%s", r.exit_code,
@@ -211,6 +229,10 @@ int main(int argc, char **argv) {
     const ToolResult &q = sound_runs[pinned_quiet];
     check(q.exit_code == 0 && holds(q.out, pinned + ": ok\n") && holds(q.out, sound + ": ok\n"),
           "pinned, quiet at exit: exit %lu:\n%s%s", q.exit_code, q.out.c_str(), q.err.c_str());
+    const ToolResult &b = sound_runs[folder_back];
+    check(b.exit_code == 0 && holds(b.out, state + ": ok\n") && holds(b.out, sound + ": ok\n"),
+          "current folder changed and set back in the call: exit %lu:\n%s%s", b.exit_code, b.out.c_str(),
+          b.err.c_str());
     expect_verdicts(tool, cases, sound, scratch);
     return check_summary("module_stay_test");
 }

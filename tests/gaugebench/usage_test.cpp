@@ -53,11 +53,33 @@ int main(int argc, char **argv) {
               "gaugebench%s: exit code %lu, stdout \"%.80s\", stderr \"%.80s\"", line.c_str(),
               r.exit_code, r.out.c_str(), r.err.c_str());
     }
-    // The top-level help names the options the commands share.
+    // The top-level help names the options the commands share, and with each
+    // exactly the commands whose own usage takes it.
     const ToolResult help = run_tool(tool, {"--help"});
     for (const char *option : {"--json", "--panel", "--gauges", "--simulation", "--stop-wine",
                                "--time-limit", "--in-process", "--version"})
         check(holds(help.out, option), "gaugebench --help does not name %s", option);
+    const char *const commands[] = {"check", "draw", "click", "run", "view", "fuzz", "diff", "rules", "new"};
+    std::vector<std::string> usages;
+    for (const char *command : commands) {
+        const std::string usage = run_tool(tool, {command, "--help"}).out;
+        usages.push_back(usage.substr(0, usage.find("\n\n"))); // its synopsis
+    }
+    for (const char *option : {"--json", "--panel", "--gauges", "--scale", "--simulation", "--strict"}) {
+        // "  --panel PANEL.CFG      draw, view, run: ...": the commands before the colon.
+        const size_t at = help.out.find(std::string("\n  ") + option + " ");
+        const std::string line = at == std::string::npos ? "" : help.out.substr(at + 1, help.out.find('\n', at + 1) - at - 1);
+        const size_t colon = line.find(':');
+        const size_t gap = colon == std::string::npos ? std::string::npos : line.rfind("  ", colon);
+        const std::string listed = gap == std::string::npos ? "" : ", " + line.substr(gap + 2, colon - gap - 2) + ",";
+        check(!listed.empty(), "gaugebench --help has no line for %s", option);
+        for (size_t k = 0; k < std::size(commands); ++k) {
+            const bool named = holds(listed, std::string(" ") + commands[k] + ",");
+            const bool takes = holds(usages[k], std::string(option) + " ") || holds(usages[k], std::string(option) + "]");
+            check(named == takes, "gaugebench --help %s %s beside %s, whose usage %s it",
+                  named ? "names" : "does not name", commands[k], option, takes ? "takes" : "does not take");
+        }
+    }
 
     // Every usage error in one form, exit code 2, nothing on standard output.
     struct ErrorCase {

@@ -761,8 +761,8 @@ def loop(exe, dist, fixtures, scratch, keep_screenshot=None):
     left = processes_left(exe)
     check(not left, 'processes left behind: ' + '; '.join(left))
     temp = os.path.join(os.environ['WINEPREFIX'], 'drive_c', 'users')
-    left_copies = [os.path.join(root, name) for root, dirs, _ in os.walk(temp) for name in dirs
-                   if name.startswith('gaugebench-view-')]
+    left_copies = [os.path.join(root, name) for root, _, files in os.walk(temp) for name in files
+                   if 'gaugebench-copies' in root and name == 'live.gau']
     check(not left_copies, f'private copies left behind: {left_copies}')
 
 

@@ -77,6 +77,10 @@ constexpr RuleCase cases[] = {
      "element 1 (child 1 of the root): its callback at 0x", 1},
     {"left-behind", "error", "FAULTS/fault.handler_left.gau",
      "the module's unload left its vectored exception handler at 0x", 1},
+    {"process-state-changed", "error", "FAULTS/fault.changes_process_state.gau",
+     " changed the process's current folder from ", 1},
+    {"second-life-differs", "error", "FAULTS/fault.second_life.gau",
+     "second life: element 1 (child 1 of the root): index 1 for 0, 2 for 1; its first life gave ", 1},
     // Errors in the records.
     {"export-missing", "error", "BENCH/bench.no_linkage.gau", "the module exports no Linkage", 1},
     {"pointer-outside-module", "error", "BENCH/bench.child_outside_module.gau",
@@ -112,6 +116,11 @@ constexpr RuleCase cases[] = {
     {"file-unreadable", "error", "WORK/missing.gau", "cannot read the file: there is no such file", 2},
     {"not-a-module", "error", "WORK/text.gau", "not a Windows module (no MZ and PE header)", 2},
     {"module-load", "error", "WORK/cut.gau", "cannot load the module: Windows error ", 1},
+    {"dll-missing", "error", "FAULTS/fault.imports_missing_dll.gau",
+     "needs nosuch.dll, which is not installed: Windows refuses to load the module (error 126)", 1},
+    {"import-missing", "error", "FAULTS/fault.imports_missing_name.gau",
+     "imports GetTickCount128 from KERNEL32.dll, which does not export it: Windows refuses to load "
+     "the module (error 127)", 1},
 };
 
 // The rules the tool's commands cannot meet: the bench's own callers' mistakes.
@@ -253,12 +262,17 @@ int main(int argc, char **argv) {
                                         "module has no bitmap with that number) [bitmap-missing]\n",
           "draw with the lamp lit: exit code %lu\n%s", drawn.exit_code, drawn.err.c_str());
 
-    // --strict: a warning fails the check; a module without a mistake passes.
+    // --strict: a warning fails the check, and its verdict line says so (without
+    // --strict the same module is ok); a module without a mistake passes.
     const std::string warned = path_of("RULES/rule.area_zero_size.gau");
     const std::string sound = path_of("RULES/rule.sound.gau");
     const ToolResult strict = run_tool(tool, {"check", "--strict", warned});
-    check(strict.exit_code == 1 && holds(strict.out, warned + ": warning: area-zero-size: "),
+    check(strict.exit_code == 1 && holds(strict.out, warned + ": warning: area-zero-size: ") &&
+              strict.out.rfind(warned + ": 1 warning, failed under --strict\n", 0) == 0,
           "--strict with a warning: exit code %lu\n%s", strict.exit_code, strict.out.c_str());
+    const ToolResult lenient = run_tool(tool, {"check", warned});
+    check(lenient.exit_code == 0 && lenient.out.rfind(warned + ": ok\n", 0) == 0,
+          "a warning without --strict: exit code %lu\n%s", lenient.exit_code, lenient.out.c_str());
     const ToolResult clean = run_tool(tool, {"check", "--strict", sound});
     check(clean.exit_code == 0 && !holds(clean.out, ": warning: ") && holds(clean.out, sound + ": ok\n"),
           "--strict without a mistake: exit code %lu\n%s%s", clean.exit_code, clean.out.c_str(),

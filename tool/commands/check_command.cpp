@@ -5,7 +5,9 @@
 // the child does with each module, and the verdicts as they come.
 #include <algorithm>
 
+#include "check_child.h"
 #include "check_report.h"
+#include "check_second_life.h"
 #include "child_driver.h"
 #include "child_protocol.h"
 #include "commands.h"
@@ -16,6 +18,8 @@
 #include "module_file_check.h"
 #include "module_guard.h"
 #include "module_resources.h"
+#include "module_output.h"
+#include "printed_text.h"
 #include "module_session.h"
 #include "tool_output.h"
 #include "usage_error.h"
@@ -27,10 +31,11 @@ const char check_usage[] =
     "usage: gaugebench check [--json] [--strict] MODULE.gau...\n"
     "\n"
     "Loads each module as the host would, runs the bench's format checks and a\n"
-    "dry install, runs the life cycle once (init, query, install, initialize,\n"
-    "update, generate, draw, kill, deinit), calls every callback once (lamps with\n"
-    "0 and 1, readouts with 0) and prints a report: the gauge's name, width and\n"
-    "size; the element tree (kind, position, picture, variables; a readout's\n"
+    "dry install, runs the life cycle (init, query, install, initialize, update,\n"
+    "generate, draw, kill; the gauge's second life from install to kill, as a\n"
+    "host that reopens its panel window lives it; deinit), calls every callback\n"
+    "in each life (lamps with 0 and 1, readouts with 0) and prints a report: the\n"
+    "gauge's name, width and size; the element tree (kind, position, picture, variables; a readout's\n"
     "rectangle, colours, font, char_count); the mouse-area tree with absolute\n"
     "boxes, cursors, help ids, flags and events; the bitmap resources (id, size,\n"
     "depth). Then 100 frames run, and what they add to the process's GDI and USER\n"
@@ -59,12 +64,6 @@ constexpr DWORD module_limit_ms = 60000;
 // module whose resources grow frame after frame.
 constexpr unsigned check_frames = 100;
 
-struct Verdict {
-    int code;            // 0, 1 or 2
-    std::string out;     // the report, or the failure line / object
-    std::string err;     // messages for standard error
-};
-
 // Every bitmap named by an element must be readable, and every resource is listed.
 bool read_bitmaps(const bench::GaugeHost &host, CheckedModule &m, std::string &why) {
     for (size_t e = 0; e < host.elements().size(); ++e) {
@@ -92,11 +91,11 @@ bool read_bitmaps(const bench::GaugeHost &host, CheckedModule &m, std::string &w
     return true;
 }
 
-Verdict failure(const std::string &path, const std::string &line, bool json) {
+ModuleReport failure(const std::string &path, const std::string &line, bool json) {
     return {exit_check_failed, json ? json_failure(path, line) : text_failure(path, line), ""};
 }
 
-Verdict check_here(const std::string &path, bool json, bool strict) {
+ModuleReport check_here(const std::string &path, bool json, bool strict) {
     std::string why;
     if (!check_module_path(path, why))
         return {exit_usage, json ? json_unreadable(path, why) : "", why + "\n"};
@@ -127,24 +126,39 @@ Verdict check_here(const std::string &path, bool json, bool strict) {
             kind->check(host, e, m.answers[e]);
     for (int quarter = 0; quarter < 4; ++quarter)
         run_host_frames(host, {}, check_frames / 4);
-    stop_gauge_or_end_run(host);
+    or_end_run(host, host.kill());
+    // The same gauge again in the same load, then the module's deinit.
+    const std::optional<bench::Finding> second = live_second_time(host, m.answers);
+    or_end_run(host, host.module_deinit());
     if (!read_bitmaps(host, m, why))
         return broken(why);
     m.findings = bench::check_rules(host);
     for (const bench::Finding &f : module_resources(host).growth())
         m.findings.push_back(f);
+    if (second)
+        m.findings.push_back(*second);
     // An error met in a call that returned fails the module as any error does.
     for (const bench::Finding &f : m.findings)
         if (f.rule->level == bench::RuleLevel::error)
             return broken(f.what + bench::rule_tag(f.rule->id));
-    return {findings_code(m.findings, strict), json ? json_report(m) : text_report(m) + "\n", ""};
+    return {findings_code(m.findings, strict), json ? json_report(m) : text_report(m, strict) + "\n", ""};
+}
+
+// What the module printed, behind its name on standard error, or as members
+// of its JSON object.
+ModuleReport with_printed(const std::string &path, ModuleReport verdict, const PrintedText &printed, bool json) {
+    if (json && !verdict.out.empty())
+        verdict.out = with_printed_members(verdict.out, printed);
+    else
+        verdict.err = printed_lines(path, printed) + verdict.err;
+    return verdict;
 }
 
 // Prints each module's verdict as it comes, the JSON document at the end.
 class Output {
 public:
     explicit Output(bool json) : json_(json) {}
-    void add(const std::string &path, const Verdict &verdict) {
+    void add(const std::string &path, const ModuleReport &verdict) {
         worst_ = std::max(worst_, verdict.code);
         write_err(verdict.err);
         if (json_) {
@@ -186,20 +200,14 @@ int check_command(const Arguments &args) {
     if (modules.empty())
         return usage_error("check", "no module file given");
     Output output(json);
-    if (is_child()) {
-        // The child: each report whole into the report file for the tool.
-        int worst = exit_ok;
-        for (const std::string &module : modules) {
-            const Verdict verdict = check_here(module, json, strict);
-            worst = std::max(worst, verdict.code);
-            write_child_report(verdict.code, verdict.out, verdict.err);
-            // A module that stays loaded has no successor here: the tool
-            // starts a new child for the modules after it.
-            if (bench::modules_stay_loaded())
-                break;
-        }
-        return worst;
-    }
+    if (is_child())
+        return report_modules_in_child(
+            modules,
+            [&](const std::string &module) {
+                const ModuleReport checked = check_here(module, json, strict);
+                return with_printed(module, checked, take_module_output(), json);
+            },
+            bench::modules_stay_loaded);
     if (module_code_runs_here()) {
         for (const std::string &module : modules)
             output.add(module, check_here(module, json, strict));
@@ -215,8 +223,10 @@ int check_command(const Arguments &args) {
         return args;
     };
     auto take = [&](size_t i, const ModuleVerdict &v) {
-        output.add(modules[i], v.ended_line.empty() ? Verdict{v.code, v.out, v.err}
-                                                    : failure(modules[i], v.ended_line, json));
+        output.add(modules[i], v.ended_line.empty()
+                                   ? ModuleReport(v)
+                                   : with_printed(modules[i], failure(modules[i], v.ended_line, json),
+                                                  v.printed, json));
     };
     if (!run_modules_in_children(modules.size(), args_from, module_limit_ms,
                                  [&](size_t i) { return modules[i]; }, take))

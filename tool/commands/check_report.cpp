@@ -166,8 +166,14 @@ int findings_code(const std::vector<bench::Finding> &findings, bool strict) {
     return exit_ok;
 }
 
-std::string text_report(const CheckedModule &m) {
+std::string text_report(const CheckedModule &m, bool strict) {
+    size_t warnings = 0;
+    for (const bench::Finding &f : m.findings)
+        warnings += f.rule->level == bench::RuleLevel::warning;
     std::string out = m.path + ": ok\n";
+    if (strict && warnings)
+        out = m.path + ": " + std::to_string(warnings) + (warnings == 1 ? " warning" : " warnings") +
+              ", failed under --strict\n";
     out += text_of(describe_gauge(*m.host), 2);
     out += "  elements:\n" + element_tree_text(m, describe_elements(m));
     out += "  mouse areas (absolute boxes in gauge pixels, bounds inclusive):\n";

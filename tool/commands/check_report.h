@@ -28,7 +28,9 @@ struct CheckedModule {
 // strict; else 0.
 int findings_code(const std::vector<bench::Finding> &findings, bool strict);
 
-std::string text_report(const CheckedModule &module);
+// Its first line is the verdict: "PATH: ok", or under strict with warnings
+// "PATH: 2 warnings, failed under --strict".
+std::string text_report(const CheckedModule &module, bool strict);
 std::string json_report(const CheckedModule &module);
 
 // The one line, or JSON object, for a module that broke the format or faulted.

@@ -8,6 +8,8 @@
 #include "json_text.h"
 #include "report_record.h"
 #include "module_session.h"
+#include "module_output.h"
+#include "printed_text.h"
 #include "tool_output.h"
 #include "usage_error.h"
 #include "module_file_check.h"
@@ -112,7 +114,7 @@ int click_command(const Arguments &args) {
 
     const RecordDescription click = describe_click(plain[0], x, y, hit, cursor, area, group);
     if (json)
-        write_out(json_object(click) + "\n");
+        write_out(with_printed_members(json_object(click), take_module_output()) + "\n");
     else
         for (const std::string &line : text_lines(click))
             write_out(line + "\n");

@@ -21,6 +21,8 @@ int diff_command(const Arguments &args);
 // The fuzz command's child: sessions explored, or one replayed (fuzz_session_command.cpp).
 int fuzz_session_command(const Arguments &args);
 int rules_command(const Arguments &args);
+// A starter gauge project written into a folder (new_command.cpp).
+int new_command(const Arguments &args);
 
 // Each command's usage text, printed by "gaugebench COMMAND --help".
 extern const char check_usage[];
@@ -32,5 +34,6 @@ extern const char view_gauge_usage[];
 extern const char fuzz_usage[];
 extern const char diff_usage[];
 extern const char rules_usage[];
+extern const char new_usage[];
 
 } // namespace gaugebench

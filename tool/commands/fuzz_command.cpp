@@ -17,6 +17,7 @@
 #include "session_children.h"
 #include "session_shrinking.h"
 #include "text_format.h"
+#include "printed_text.h"
 #include "tool_output.h"
 #include "usage_error.h"
 #include "user_files.h"
@@ -177,6 +178,7 @@ int fuzz_command(const Arguments &args) {
         print_err("gaugebench fuzz: %s\n", run.why.c_str());
         return exit_usage;
     }
+    write_err(printed_lines(o.module, run.printed));
     if (run.finding.empty() && run.exit_code != exit_ok)
         return run.exit_code;  // the child said what was wrong
     const long long played = run.finding.empty() ? run.played : run.steps_before + (long long)run.steps.size();

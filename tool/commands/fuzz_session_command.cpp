@@ -2,7 +2,8 @@
 // of sessions. "--explore SEED STEPS MS" draws and plays sessions until the
 // limits or a finding (session_explorer.h); "--replay SCRIPT" plays one
 // candidate's steps on the module freshly loaded. A rule's finding is the
-// line "finding: ..." on standard output; a call that does not return ends
+// line "finding: ..." on the tool's standard output (a handle apart from
+// the one module code prints on); a call that does not return ends
 // the child with its report, as in every command.
 #include <windows.h>
 
@@ -58,7 +59,7 @@ int fuzz_session_command(const Arguments &args) {
         write_err(why + "\n");
         return exit_usage;
     }
-    HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    HANDLE out = tool_out_handle();
     auto write_line = [out](const std::string &line) {
         DWORD written = 0;
         WriteFile(out, line.data(), DWORD(line.size()), &written, nullptr);

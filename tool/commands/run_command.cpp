@@ -8,6 +8,8 @@
 #include "run_gauges.h"
 #include "script_report.h"
 #include "script_runner.h"
+#include "module_output.h"
+#include "printed_text.h"
 #include "tool_output.h"
 #include "module_file_check.h"
 #include "usage_error.h"
@@ -57,8 +59,9 @@ const char run_usage[] =
     "simulation's values, as the gauges of one panel do, and clicks are in the\n"
     "gauge's own pixels. --json and --junit then name the panel file.\n"
     "\n"
-    "A module's simulation table is simulations/NAME.sim in the program's folder,\n"
-    "NAME the module file's name without .gau, unless --simulation names another\n"
+    "A module's simulation table is NAME.sim beside the module, else\n"
+    "simulations/NAME.sim in the program's folder, NAME the module file's name\n"
+    "without .gau, unless --simulation names another\n"
     "(on a panel, NAME=FILE for the gauge NAME); with no table, clicks change\n"
     "nothing.\n";
 
@@ -176,7 +179,7 @@ int run_command(const Arguments &args) {
         // Standard output holds the one document; the notes go to standard error.
         for (const std::string &note : outcome.notes)
             write_err(note + "\n");
-        write_out(script_json(script, module, outcome));
+        write_out(with_printed_members(script_json(script, module, outcome), take_module_output()));
     } else {
         for (const auto &[module_path, f] : outcome.findings)
             print_out("%s: %s: %s: %s\n", module_path.c_str(), bench::level_word(f.rule->level), f.rule->id,

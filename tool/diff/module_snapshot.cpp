@@ -106,19 +106,6 @@ void take_areas(const bench::GaugeHost &host, ModuleSnapshot &s) {
     s.fields.push_back({"help ids", list(help_ids)});
 }
 
-uint32_t pixel_of(const bench::BitmapResource &b, int x, int y) {
-    const uint8_t *row = b.stored_row(b.bottom_up ? b.height - 1 - y : y);
-    const int bpp = b.bits_per_pixel;
-    if (bpp < 8) {
-        const int bit = x * bpp;
-        return (row[bit / 8] >> (8 - bpp - bit % 8)) & ((1u << bpp) - 1);
-    }
-    uint32_t value = 0;
-    for (int i = 0; i < bpp / 8; ++i)
-        value |= uint32_t(row[x * (bpp / 8) + i]) << (8 * i);
-    return value;
-}
-
 void take_bitmaps(const bench::GaugeHost &host, ModuleSnapshot &s) {
     for (int id : bench::bitmap_resource_ids(host.module())) {
         bench::BitmapResource b;
@@ -137,7 +124,7 @@ void take_bitmaps(const bench::GaugeHost &host, ModuleSnapshot &s) {
         if (b.pixels_usable())
             for (int y = 0; y < b.height; ++y)
                 for (int x = 0; x < b.width; ++x)
-                    out.pixels.push_back(pixel_of(b, x, y));
+                    out.pixels.push_back(b.value_at(x, y));
     }
 }
 

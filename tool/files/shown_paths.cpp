@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "start_folder.h"
 #include "user_files.h"
 #include "wide_text.h"
 
@@ -19,11 +20,8 @@ std::string caller_folder() {
     return length > 0 && length < 4096 ? narrow(std::wstring(folder, length)) : "";
 }
 
-std::string current_folder() {
-    wchar_t folder[4096];
-    const DWORD length = GetCurrentDirectoryW(4096, folder);
-    return length > 0 && length < 4096 ? narrow(std::wstring(folder, length)) : "";
-}
+// The folder the program started in, which a module cannot change.
+std::string current_folder() { return narrow(start_folder()); }
 
 // True if `path` lies under `folder` (both full Windows paths, any case);
 // `rest` is what follows the folder's separator.

@@ -2,6 +2,7 @@
 
 #include <string.h>
 
+#include "start_folder.h"
 #include "wide_text.h"
 
 namespace gaugebench {
@@ -49,7 +50,7 @@ bool read_at(HANDLE file, DWORD offset, void *out, DWORD size) {
 
 } // namespace
 
-std::wstring system_path(const std::string &path) { return widen(path); }
+std::wstring system_path(const std::string &path) { return absolute_path(widen(path)); }
 
 std::string system_words(DWORD error) {
     wchar_t *words = nullptr;
@@ -96,6 +97,45 @@ bool check_module_file(const std::string &path, std::string &why) {
     if (!module)
         why = path + ": not a Windows module (no MZ and PE header)";
     return module;
+}
+
+namespace {
+
+bool folder_has_entries(const std::wstring &folder) {
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return false;
+    bool entries = false;
+    do
+        entries = entries || (wcscmp(found.cFileName, L".") != 0 && wcscmp(found.cFileName, L"..") != 0);
+    while (!entries && FindNextFileW(search, &found));
+    FindClose(search);
+    return entries;
+}
+
+} // namespace
+
+bool make_empty_folder(const std::string &path, std::string &why) {
+    const std::wstring folder = system_path(path);
+    // Each folder on the way, from the first that is missing.
+    for (size_t at = folder.find_first_of(L"\\/", 1); at != std::wstring::npos;
+         at = folder.find_first_of(L"\\/", at + 1))
+        if (folder[at - 1] != L':')
+            CreateDirectoryW(folder.substr(0, at).c_str(), nullptr);
+    const bool made = CreateDirectoryW(folder.c_str(), nullptr);
+    const DWORD error = GetLastError();
+    const DWORD attributes = GetFileAttributesW(folder.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        why = system_words(made ? GetLastError() : error);
+    else if (!(attributes & FILE_ATTRIBUTE_DIRECTORY))
+        why = "it is a file";
+    else if (folder_has_entries(folder))
+        why = "it is not empty";
+    else
+        return true;
+    why = path + ": cannot make the folder: " + why;
+    return false;
 }
 
 bool write_file(const std::string &path, const void *data, size_t size, std::string &why) {

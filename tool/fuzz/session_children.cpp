@@ -6,6 +6,7 @@
 
 #include "child_process.h"
 #include "session_explorer.h"
+#include "tool_output.h"
 
 namespace gaugebench {
 
@@ -65,7 +66,7 @@ void read_lines(const std::string &output, SessionRun &run) {
 SessionRun run_session_child(const std::string &module, const Arguments &args, bool show_errors) {
     SessionRun run;
     HANDLE out = temporary_output();
-    HANDLE err = show_errors ? GetStdHandle(STD_ERROR_HANDLE) : temporary_output();
+    HANDLE err = show_errors ? tool_err_handle() : temporary_output();
     if (out == INVALID_HANDLE_VALUE || err == INVALID_HANDLE_VALUE) {
         run.why = "cannot make a temporary file for a fuzz session";
         return run;
@@ -76,8 +77,10 @@ SessionRun run_session_child(const std::string &module, const Arguments &args, b
     {
         ChildRun child;
         run.started = child.start(child_args, out, err, false, run.why);
-        if (run.started)
+        if (run.started) {
             outcome = child.wait(0, module);
+            run.printed = child.take_printed();
+        }
     }
     read_lines(read_back(out), run);
     if (!show_errors) {

@@ -11,10 +11,13 @@
 
 #include "command_line.h"
 #include "fuzz_step.h"
+#include "printed_text.h"
 
 namespace gaugebench {
 
-// The child's hidden command, and the lines it writes on its standard output.
+// The child's hidden command, and the lines it writes on the tool's standard
+// output, which the tool gives it as a file of its own: what module code
+// prints goes elsewhere and cannot drop or add a step.
 extern const char fuzz_session_word[];     // "fuzz-session"
 extern const char finding_prefix[];        // "finding: " and the finding
 extern const char played_prefix[];         // "played: " steps and milliseconds
@@ -30,6 +33,7 @@ struct SessionRun {
     DWORD milliseconds = 0;     // the child's own time for them
     int exit_code = 0;          // the child's, when it ran to its end
     std::string errors;         // what the child wrote on standard error, if kept
+    PrintedText printed;        // what module code printed
 };
 
 // Runs "fuzz-session MODULE ARGS..." in a fresh child. `show_errors`: the

@@ -45,7 +45,7 @@ ExploreOutcome explore_sessions(const std::string &module, const Simulation &sim
     ExploreOutcome outcome;
     StepSource source(limits.seed);
     DWORD mode = 0;
-    const bool progress = GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode);
+    const bool progress = GetConsoleMode(tool_err_handle(), &mode);
     const DWORD started = GetTickCount();
     DWORD shown = started;
     bool out_of_time = false;
@@ -67,17 +67,17 @@ ExploreOutcome explore_sessions(const std::string &module, const Simulation &sim
             ++outcome.played;
             if ((outcome.finding = player.play(step)))
                 break;
-            if ((outcome.played & 255) == 0) {
-                const DWORD now = GetTickCount();
-                if (now - started >= limits.milliseconds) {
-                    out_of_time = true;
-                    break;
-                }
-                if (progress && now - shown >= 500) {
-                    shown = now;
-                    print_err("\rfuzz: %lld steps, %.0f a second, 0 findings", outcome.played,
-                              double(outcome.played) * 1000.0 / double(now - started));
-                }
+            // The clock after every step, so that a slow module overruns the
+            // time by one step's frame at most.
+            const DWORD now = GetTickCount();
+            if (limits.milliseconds != 0 && now - started >= limits.milliseconds) {
+                out_of_time = true;
+                break;
+            }
+            if (progress && now - shown >= 500) {
+                shown = now;
+                print_err("\rfuzz: %lld steps, %.0f a second, 0 findings", outcome.played,
+                          double(outcome.played) * 1000.0 / double(now - started));
             }
         }
         if (!outcome.finding)

@@ -20,8 +20,8 @@ constexpr long long steps_per_session = 4096;
 
 struct ExploreLimits {
     unsigned long long seed = 0;
-    long long steps = 0;  // 0: no limit
-    DWORD milliseconds = 0;
+    long long steps = 0;       // 0: no limit
+    DWORD milliseconds = 0;    // 0: no limit; else looked at after every step
 };
 
 struct ExploreOutcome {

@@ -10,12 +10,13 @@ int run_command_in_child(const Arguments &child_args, DWORD overall_ms, const st
                          std::string &line) {
     ChildRun child;
     std::string why;
-    if (!child.start(child_args, GetStdHandle(STD_OUTPUT_HANDLE), GetStdHandle(STD_ERROR_HANDLE),
-                     false, why)) {
+    if (!child.start(child_args, tool_out_handle(), tool_err_handle(), false, why)) {
         print_err("gaugebench: %s\n", why.c_str());
         return exit_usage;
     }
     const ChildOutcome outcome = child.wait(overall_ms, module);
+    // What the module printed that the command did not show itself.
+    write_err(printed_lines(module, child.take_printed()));
     if (outcome.end == ChildEnd::finished)
         return outcome.exit_code;
     line = outcome.line;
@@ -26,14 +27,14 @@ int run_command_in_child(const Arguments &child_args, DWORD overall_ms, const st
 namespace {
 
 // The modules from `first` on in one child, until it ends; what the child
-// prints itself (the modules' own output) goes to standard error. The number
-// of modules it gave a verdict; 0 if it cannot be started.
+// writes itself goes to standard error. The number of modules it gave a
+// verdict; 0 if it cannot be started.
 size_t run_one_child(size_t count, size_t first, const Arguments &args, DWORD module_ms,
                      const std::function<std::string(size_t)> &module_name,
                      const std::function<void(size_t, const ModuleVerdict &)> &take) {
     ChildRun child;
     std::string why;
-    HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
+    HANDLE err = tool_err_handle();
     if (!child.start(args, err, err, true, why)) {
         print_err("gaugebench: %s\n", why.c_str());
         return 0;
@@ -42,15 +43,30 @@ size_t run_one_child(size_t count, size_t first, const Arguments &args, DWORD mo
     auto show_new = [&] {
         const std::vector<ModuleReport> reports = child.reports();
         for (; shown < reports.size() && first + shown < count; ++shown)
-            take(first + shown, {reports[shown].code, reports[shown].out, reports[shown].err, ""});
+            take(first + shown, {reports[shown], "", {}});
     };
     const ChildOutcome outcome = child.wait(module_ms, module_name(first), show_new);
     show_new();
-    if (outcome.end == ChildEnd::finished || first + shown >= count)
+    // Printed after the child took its last module's output: at its unload
+    // as the child ended, or as it ended the child.
+    const PrintedText left = child.take_printed();
+    if (outcome.end == ChildEnd::finished && shown == 0 && first < count) {
+        // A child that finished without a word on its first module: a module
+        // that closed the report's handle, say. The module's verdict says so.
+        take(first, {{exit_check_failed, "", ""},
+                     module_name(first) + ": the check ended without a report: the child that "
+                     "checked it finished with exit code " + std::to_string(outcome.exit_code) +
+                     " and wrote none (its report file was closed or could not be written)", left});
+        return 1;
+    }
+    if (outcome.end == ChildEnd::finished || first + shown >= count) {
+        if (shown > 0)
+            write_err(printed_lines(module_name(first + shown - 1), left));
         return shown;
+    }
     // The module in progress ended the child: its verdict is the child's
     // report, or the tool's own line when the child made none.
-    take(first + shown, {exit_check_failed, "", "", outcome.line});
+    take(first + shown, {{exit_check_failed, "", ""}, outcome.line, left});
     return shown + 1;
 }
 

@@ -10,12 +10,15 @@
 #include <functional>
 #include <string>
 
+#include "child_protocol.h"
 #include "command_line.h"
+#include "printed_text.h"
 
 namespace gaugebench {
 
 // Runs a command whole in one child (draw, click, run, view) with the tool's
-// own standard streams. `overall_ms` is how long the child may go without
+// own standard streams; what the module printed goes to standard error behind
+// its name, once the child has ended. `overall_ms` is how long the child may go without
 // ending (0: no such limit, for a command that waits on its user); `module`
 // names the module file in a line the tool makes itself. The command's exit
 // code; for a child that ended in the middle, its report line goes to
@@ -25,11 +28,11 @@ int run_command_in_child(const Arguments &child_args, DWORD overall_ms, const st
                          std::string &line);
 
 // One module's verdict, from a child's report or from a child that ended.
-struct ModuleVerdict {
-    int code;        // 0, 1 or 2; 1 for a child that ended in the middle
-    std::string out; // the child's report (empty for one that ended)
-    std::string err;
+// A child that ended in the middle gives code 1, no out or err, and its
+// report line.
+struct ModuleVerdict : ModuleReport {
     std::string ended_line; // for a child that ended in the middle: its report line
+    PrintedText printed;    // with ended_line: what the module printed before it ended
 };
 
 // Runs a command over a list of modules, each module's verdict reported by

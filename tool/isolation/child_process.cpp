@@ -10,6 +10,7 @@
 
 #include "elapsed_time.h"
 #include "module_guard.h"
+#include "module_output.h"
 #include "wide_text.h"
 
 namespace gaugebench {
@@ -41,14 +42,23 @@ std::string quoted(const std::string &arg) {
 // The job every child runs in. It is never closed: the system closes the
 // tool's only handle to it when the tool ends, however it ends, and the job
 // then ends every process still in it.
+// Null, with job_failure set to the Windows error, if it cannot be made or
+// cannot be told to end its processes.
+DWORD job_failure = 0;
 HANDLE tool_job() {
     static HANDLE job = [] {
         HANDLE made = CreateJobObjectW(nullptr, nullptr);
         JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
         limits.BasicLimitInformation.LimitFlags =
             JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE | JOB_OBJECT_LIMIT_DIE_ON_UNHANDLED_EXCEPTION;
-        if (made)
-            SetInformationJobObject(made, JobObjectExtendedLimitInformation, &limits, sizeof limits);
+        if (made && !SetInformationJobObject(made, JobObjectExtendedLimitInformation, &limits,
+                                             sizeof limits)) {
+            job_failure = GetLastError();
+            CloseHandle(made);
+            return HANDLE(nullptr);
+        }
+        if (!made)
+            job_failure = GetLastError();
         return made;
     }();
     return job;
@@ -83,9 +93,13 @@ std::string unreported_line(const ChildRecord &record, ChildEnd end, DWORD proce
     if (end == ChildEnd::overran)
         write_not_returned_line(text, sizeof text, file.c_str(), call.c_str(),
                                 record.time_limit_ms);
-    else if (end == ChildEnd::overall)
+    else if (end == ChildEnd::overall && record.in_call)
         snprintf(text, sizeof text, "%s: %s did not let the tool finish within %lu s [call-overran]",
                  file.c_str(), call.c_str(), static_cast<unsigned long>(overall_ms / 1000));
+    else if (end == ChildEnd::overall) // no call ran: no call overran
+        snprintf(text, sizeof text,
+                 "%s: the tool did not finish within %lu s, while no call into the module ran",
+                 file.c_str(), static_cast<unsigned long>(overall_ms / 1000));
     else if (process_code >= 0x80000000u)
         snprintf(text, sizeof text, "%s: %s ended the process: exception 0x%08lX [process-ended]", file.c_str(),
                  call.c_str(), static_cast<unsigned long>(process_code));
@@ -109,6 +123,8 @@ ChildRun::~ChildRun() {
         CloseHandle(mapping_);
     if (report_file_ != INVALID_HANDLE_VALUE)
         CloseHandle(report_file_);
+    if (output_read_)
+        CloseHandle(output_read_);
 }
 
 bool ChildRun::start(const Arguments &args, HANDLE out, HANDLE err, bool reports,
@@ -148,15 +164,33 @@ bool ChildRun::start(const Arguments &args, HANDLE out, HANDLE err, bool reports
         line += " " + quoted(arg);
     std::wstring wide_line = widen(line);
 
-    // The child inherits these and nothing else of the tool's.
-    HANDLE in_copy = inheritable_copy(GetStdHandle(STD_INPUT_HANDLE));
+    // The pipe behind the child's standard output and error: module code
+    // prints into it, the child drains it, the tool reads what is left.
+    HANDLE pipe_read = nullptr, pipe_write = nullptr;
+    if (!CreatePipe(&pipe_read, &pipe_write, &inherit, 65536)) {
+        why = "cannot make the pipe for the child's standard streams: Windows error " +
+              std::to_string(GetLastError());
+        return false;
+    }
+    HANDLE pipe_write_err = inheritable_copy(pipe_write);
+    if (!DuplicateHandle(GetCurrentProcess(), pipe_read, GetCurrentProcess(), &output_read_, 0,
+                         FALSE, DUPLICATE_SAME_ACCESS))
+        output_read_ = nullptr;
+    // The tool's own streams, which the child writes its output through.
     HANDLE out_copy = inheritable_copy(out);
     HANDLE err_copy = out == err ? out_copy : inheritable_copy(err);
-    std::vector<HANDLE> streams;
-    for (HANDLE h : {in_copy, out_copy, err_copy})
-        if (h && std::find(streams.begin(), streams.end(), h) == streams.end())
-            streams.push_back(h);
-    std::vector<HANDLE> inherited = streams;
+    auto value = [](HANDLE h) { return static_cast<DWORD>(reinterpret_cast<uintptr_t>(h)); };
+    record_->tool_out = value(out_copy);
+    record_->tool_err = value(err_copy);
+    record_->module_output = value(pipe_read);
+
+    // The child inherits these and nothing else of the tool's.
+    HANDLE in_copy = inheritable_copy(GetStdHandle(STD_INPUT_HANDLE));
+    std::vector<HANDLE> handles;
+    for (HANDLE h : {in_copy, out_copy, err_copy, pipe_read, pipe_write, pipe_write_err})
+        if (h && std::find(handles.begin(), handles.end(), h) == handles.end())
+            handles.push_back(h);
+    std::vector<HANDLE> inherited = handles;
     inherited.push_back(mapping_);
     if (reports)
         inherited.push_back(report_file_);
@@ -172,12 +206,10 @@ bool ChildRun::start(const Arguments &args, HANDLE out, HANDLE err, bool reports
     start.StartupInfo.cb = sizeof start;
     start.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
     start.StartupInfo.hStdInput = in_copy;
-    start.StartupInfo.hStdOutput = out_copy;
-    start.StartupInfo.hStdError = err_copy;
+    start.StartupInfo.hStdOutput = pipe_write;
+    start.StartupInfo.hStdError = pipe_write_err ? pipe_write_err : pipe_write;
     start.lpAttributeList = listed ? list : nullptr;
     PROCESS_INFORMATION child = {};
-    fflush(stdout);
-    fflush(stderr);
     const BOOL started =
         listed && CreateProcessW(program, wide_line.data(), nullptr, nullptr, TRUE,
                                  CREATE_SUSPENDED | EXTENDED_STARTUPINFO_PRESENT, nullptr,
@@ -185,14 +217,24 @@ bool ChildRun::start(const Arguments &args, HANDLE out, HANDLE err, bool reports
     const DWORD error = GetLastError();
     if (listed)
         DeleteProcThreadAttributeList(list);
-    for (HANDLE h : streams)
+    for (HANDLE h : handles)
         CloseHandle(h);
     if (!started) {
         why = "cannot start the child process: Windows error " + std::to_string(error);
         return false;
     }
-    // In the job before it runs a single instruction of its own.
-    AssignProcessToJobObject(tool_job(), child.hProcess);
+    // In the job before it runs a single instruction of its own; a child
+    // the job cannot hold would outlive the tool, so it does not run.
+    HANDLE job = tool_job();
+    if (!job || !AssignProcessToJobObject(job, child.hProcess)) {
+        const DWORD job_error = job ? GetLastError() : job_failure;
+        TerminateProcess(child.hProcess, 1);
+        CloseHandle(child.hThread);
+        CloseHandle(child.hProcess);
+        why = "cannot hold the child process in the tool's job, which ends it with the tool: "
+              "Windows error " + std::to_string(job_error);
+        return false;
+    }
     ResumeThread(child.hThread);
     CloseHandle(child.hThread);
     process_ = child.hProcess;
@@ -260,6 +302,10 @@ ChildOutcome ChildRun::wait(DWORD overall_ms, const std::string &file,
         outcome.line = unreported_line(record, outcome.end, outcome.process_code, overall_ms, file);
     }
     return outcome;
+}
+
+PrintedText ChildRun::take_printed() {
+    return record_ ? take_left_output(*record_, output_read_) : PrintedText{};
 }
 
 std::vector<ModuleReport> ChildRun::reports() const {

@@ -13,6 +13,7 @@
 
 #include "child_protocol.h"
 #include "command_line.h"
+#include "printed_text.h"
 
 namespace gaugebench {
 
@@ -32,12 +33,6 @@ struct ChildOutcome {
     std::string line;        // for every end but finished: the report line, file named
 };
 
-// One module's report from check, as the child wrote it (child_protocol.h).
-struct ModuleReport {
-    int code = 0;
-    std::string out, err;
-};
-
 class ChildRun {
 public:
     ChildRun() = default;
@@ -45,9 +40,11 @@ public:
     ChildRun(const ChildRun &) = delete;
     ChildRun &operator=(const ChildRun &) = delete;
 
-    // Starts "--module-child RECORD ARGS..." with its standard output and
-    // error on out and err (it inherits them); with reports, a report file
-    // for check. False with why if it cannot be started.
+    // Starts "--module-child RECORD ARGS..." in the tool's job, its own
+    // output through out and err (it inherits them), its standard output
+    // and error the pipe of what module code prints; with reports, a report
+    // file for check. False with why if it cannot be started, or cannot be
+    // held in the job.
     bool start(const Arguments &args, HANDLE out, HANDLE err, bool reports, std::string &why);
 
     // Waits until the child has ended, or ends it: when a call runs past the
@@ -61,10 +58,15 @@ public:
     // The reports the child has written whole, in order.
     std::vector<ModuleReport> reports() const;
 
+    // Once the child has ended: what module code printed that the child
+    // did not take itself.
+    PrintedText take_printed();
+
 private:
     HANDLE process_ = nullptr;
     HANDLE mapping_ = nullptr;
     HANDLE report_file_ = INVALID_HANDLE_VALUE;
+    HANDLE output_read_ = nullptr; // the tool's copy of the read end of the child's output pipe
     ChildRecord *record_ = nullptr;
 };
 

@@ -2,6 +2,8 @@
 #include "child_protocol.h"
 
 #include "module_guard.h"
+#include "module_output.h"
+#include "tool_output.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -31,18 +33,21 @@ bool attach_child_record(const std::string &record_handle) {
     if (!record)
         return false;
     CloseHandle(mapping); // the view keeps the page
+    auto handle = [](DWORD value) { return reinterpret_cast<HANDLE>(static_cast<uintptr_t>(value)); };
+    use_tool_streams(handle(record->tool_out), handle(record->tool_err));
+    start_module_output_drain(*record);
     set_call_time_limit(static_cast<int>(record->time_limit_ms / 1000));
     record->state = child_running;
     module_code_here_flag = true;
     return true;
 }
 
-void write_child_report(int code, const std::string &out, const std::string &err) {
+void write_child_report(const ModuleReport &report) {
     if (!record || !record->report_file)
         return;
-    const std::string head = std::to_string(code) + " " + std::to_string(out.size()) + " " +
-                             std::to_string(err.size()) + "\n";
-    const std::string whole = head + out + err;
+    const std::string head = std::to_string(report.code) + " " + std::to_string(report.out.size()) +
+                             " " + std::to_string(report.err.size()) + "\n";
+    const std::string whole = head + report.out + report.err;
     // Written at its own offset: the tool reads the same file object at others.
     OVERLAPPED at = {};
     at.Offset = static_cast<DWORD>(record->report_length);

@@ -31,6 +31,15 @@
 // say), the tool ends the child itself once the call in progress has run for
 // the time limit and child_grace_ms more.
 //
+// The child's standard output and error are the two write ends of a pipe
+// that the tool made for it; the child drains the pipe's read end in a thread
+// of its own into the record (printed, printed_kept, printed_total) from
+// before any module loads, so that what module code prints is the module's
+// and never reaches the tool's streams. The tool's own standard output and
+// error reach the child as tool_out and tool_err, which the child writes its
+// output through. The tool reads what is left in the record and the pipe
+// once the child has ended, also when it ended in the middle of a call.
+//
 // check writes one report per module into the report file, each as a line
 // "CODE OUT_BYTES ERR_BYTES" followed by those bytes of standard output and
 // error; then it sets report_length to the file's length. The tool reads only that many bytes, so a report is taken
@@ -41,6 +50,8 @@
 #include <windows.h>
 
 #include <string>
+
+#include "printed_text.h"
 
 namespace gaugebench {
 
@@ -62,6 +73,9 @@ struct ChildRecord {
     // Set by the tool before the child starts.
     DWORD time_limit_ms;          // how long one call into module code may take
     DWORD report_file;            // the report file's handle in the child; 0 for none
+    DWORD tool_out;               // the tool's standard output, a handle in the child; 0 for none
+    DWORD tool_err;               // the tool's standard error, a handle in the child; 0 for none
+    DWORD module_output;          // the read end of the pipe behind the child's standard streams
     // Written by the child.
     volatile LONG state;          // a ChildState
     volatile LONG in_call;        // 1 while a call into module code runs
@@ -71,6 +85,10 @@ struct ChildRecord {
     char file[1024];              // the module file of the call, UTF-8
     char call[512];               // the call, as the reports name it
     char report[2048];            // with child_reported: the line, the file named first
+    // What module code printed since the child last took it, as drained.
+    volatile LONG printed_kept;   // bytes of printed in use
+    volatile LONGLONG printed_total; // bytes printed in all
+    char printed[printed_kept_limit];
 };
 
 // True in the child copy.
@@ -87,8 +105,17 @@ bool module_code_runs_here();
 bool attach_child_record(const std::string &record_handle);
 ChildRecord *child_record();
 
+// What a command made of one module: its exit code, its report for
+// standard output and its messages for standard error. check's child writes
+// one for each module into the report file (check_child.h).
+struct ModuleReport {
+    int code = 0;    // 0, 1 or 2
+    std::string out; // the report, or the failure line / object
+    std::string err;
+};
+
 // check's report of one module, written whole into the report file.
-void write_child_report(int code, const std::string &out, const std::string &err);
+void write_child_report(const ModuleReport &report);
 
 // The command's end: its exit code into the record, then child_finished.
 void finish_child(int exit_code);

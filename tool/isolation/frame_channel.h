@@ -1,16 +1,19 @@
 // The shared memory between view's window and the child that runs one
 // module's frames: the gauge's facts once it is up, the values of each frame
-// asked for, and each picture drawn, with two events to wake either side.
+// asked for, and each picture drawn, with an event to wake either side.
 //
 // The tool makes the channel under a name of its own and gives the name to
 // the child. Then:
-//   - the child writes its process id, opens the module, writes the gauge's name, size, variables,
-//     mouse areas and the area at every pixel, and sets state to
-//     channel_ready (or channel_refused, the reason in message);
+//   - the child writes its process id, opens the module, writes the gauge's
+//     name, size, variables, mouse areas and the area at every pixel, and
+//     sets state to channel_ready (or channel_refused, the reason in
+//     message), setting the answer event after the id and after the state;
 //   - for each frame the tool writes the values, adds one to requested and
 //     sets the request event; the child runs the frame, writes the picture
 //     when it changed (adding one to picture_serial) and the callbacks'
-//     answers, then sets finished to requested. The tool reads the picture
+//     answers, then sets finished to requested and the answer event. The
+//     tool, which takes a finished frame at its own tick and waits for one
+//     only while a build comes up, reads the picture
 //     only while finished equals requested, so neither side reads what the
 //     other is writing;
 //   - to end, the tool sets stop and the request event; the child ends the
@@ -95,12 +98,17 @@ public:
     // The tool asks for a frame or the end; the child waits for either.
     void wake_child() const { SetEvent(request_); }
     bool wait_for_tool(DWORD ms) const { return WaitForSingleObject(request_, ms) == WAIT_OBJECT_0; }
+    // The child has written something new; the tool waits for it (or for
+    // the child's end, which the tool's side signals itself).
+    void wake_tool() const { SetEvent(answer_); }
+    void wait_for_child(DWORD ms) const { WaitForSingleObject(answer_, ms); }
 
 private:
     bool map(std::string &why);
     std::string name_;
     HANDLE mapping_ = nullptr;
     HANDLE request_ = nullptr;
+    HANDLE answer_ = nullptr;
     ChannelHeader *header_ = nullptr;
 };
 

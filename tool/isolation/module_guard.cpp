@@ -29,9 +29,15 @@ char *file_buffer() { return child_record() ? child_record()->file : own_file; }
 char *call_buffer() { return child_record() ? child_record()->call : own_call; }
 volatile LONG &in_call_flag() { return child_record() ? child_record()->in_call : own_in_call; }
 
-void copy_text(char *to, size_t size, const std::string &text) {
-    snprintf(to, size, "%s", text.c_str());
+// A byte copy, cut to the buffer: no heap, no lock.
+void copy_text(char *to, size_t size, const char *text) {
+    size_t i = 0;
+    for (; i + 1 < size && text[i]; ++i)
+        to[i] = text[i];
+    to[i] = '\0';
 }
+
+void copy_text(char *to, size_t size, const std::string &text) { copy_text(to, size, text.c_str()); }
 
 void write_to_stderr(const char *text) {
     fflush(stdout);
@@ -117,16 +123,18 @@ std::string call_in_progress(const std::string &otherwise) {
     return std::string(file_buffer()) + ": " + (in_call_flag() ? std::string(call_buffer()) : otherwise);
 }
 
-void end_with_report(const std::string &line) {
+void end_with_report(const std::string &line) { end_with_report(line.c_str()); }
+
+void end_with_report(const char *line) {
     if (InterlockedExchange(&reporting, 1) == 0) {
         if (ChildRecord *record = child_record()) {
             copy_text(record->report, sizeof record->report, line);
             MemoryBarrier();
             InterlockedExchange(&record->state, child_reported);
         } else {
-            write_to_stderr(line.c_str());
+            write_to_stderr(line);
             if (message_box)
-                box_from_other_thread(line.c_str());
+                box_from_other_thread(line);
         }
         TerminateProcess(GetCurrentProcess(), 1);
     }

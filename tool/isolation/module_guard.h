@@ -40,8 +40,11 @@ void note_file(const std::string &file);
 // caught.
 std::string call_in_progress(const std::string &otherwise);
 
-// Reports the line and ends the process (see above).
+// Reports the line and ends the process (see above). In the child the line
+// goes into the shared record by a plain byte copy: the watchdog reports
+// with a line in a buffer of its own and takes no heap.
 [[noreturn]] void end_with_report(const std::string &line);
+[[noreturn]] void end_with_report(const char *line);
 
 // A window that has no console to show a report in turns this on: in the
 // tool's own process every report then also appears in a message box, shown

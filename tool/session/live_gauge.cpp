@@ -44,9 +44,10 @@ std::string answer_lines(const CallbackAnswers &answers) {
     return text;
 }
 
-bool LiveGauge::open(const std::string &path, const VariableValues &start, std::string &why) {
+bool LiveGauge::open(const std::string &path, const VariableValues &start, std::string &why,
+                     const std::string &copy) {
     path_ = path;
-    if (!open_module(*host_, path, why))
+    if (!open_module(*host_, path, why, copy))
         return false;
     start_gauge_or_end_run(*host_);
     open_ = true;

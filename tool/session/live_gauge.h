@@ -24,8 +24,10 @@ class LiveGauge final : public SceneGauge {
 public:
     // Opens the module (a format error gives false with why; a fault in its
     // code ends the process with a report), starts its life cycle and reads
-    // its simulation table next to the program, if there is one.
-    bool open(const std::string &path, const VariableValues &start, std::string &why);
+    // its simulation table next to the program, if there is one. With `copy`,
+    // it runs from that private copy of the file (module_session.h).
+    bool open(const std::string &path, const VariableValues &start, std::string &why,
+              const std::string &copy = {});
     // kill, module_deinit; the bench unloads the module when it goes.
     void close();
 

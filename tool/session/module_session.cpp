@@ -8,10 +8,11 @@
 
 namespace gaugebench {
 
-bool open_module(bench::GaugeHost &host, const std::string &path, std::string &why) {
+bool open_module(bench::GaugeHost &host, const std::string &path, std::string &why,
+                 const std::string &given_copy) {
     guard_module_calls();
-    std::string copy;
-    if (!private_copy(path, copy, why))
+    std::string copy = given_copy;
+    if (copy.empty() && !private_copy(path, copy, why))
         return false;
     if (host.load(path.c_str(), copy.c_str()))
         return true;

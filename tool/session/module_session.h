@@ -17,7 +17,11 @@ namespace gaugebench {
 // Guards the calls, loads the module and runs the bench's format checks.
 // False with why (the bench's error naming the record) if the module breaks
 // the format.
-[[nodiscard]] bool open_module(bench::GaugeHost &host, const std::string &path, std::string &why);
+// The module runs from a private copy of the file (files/private_copy.h);
+// with `copy` given, from that copy, which another process made: the
+// reports name `path` all the same.
+[[nodiscard]] bool open_module(bench::GaugeHost &host, const std::string &path, std::string &why,
+                               const std::string &copy = {});
 
 // Takes the result of one of the host's routines: false, a call that did not
 // return, has ended the run already (the call guard saw it), or the host

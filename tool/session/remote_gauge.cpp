@@ -8,9 +8,10 @@
 #include "child_process.h"
 #include "frame_channel.h"
 #include "live_gauge.h"
-#include "path_names.h"
 #include "module_guard.h"
 #include "module_resources.h"
+#include "path_names.h"
+#include "private_copy.h"
 #include "report_picture.h"
 #include "tool_output.h"
 #include "user_files.h"
@@ -19,14 +20,6 @@
 namespace gaugebench {
 
 namespace {
-
-std::string replaced(std::string text, const std::string &from, const std::string &to) {
-    if (from.empty())
-        return text;
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
-}
 
 // How long a build may take to come up: its load, install and first frame
 // each within the call time limit, and the tool's grace after it.
@@ -50,7 +43,7 @@ struct RemoteGauge::Build {
         if (kick)
             CloseHandle(kick);
     }
-    std::string copy_folder, copy;
+    std::string copy;
     FrameChannel channel;
     ChildRun child;
     HANDLE waiter = nullptr, process = nullptr;
@@ -67,6 +60,7 @@ struct RemoteGauge::Build {
         WaitForMultipleObjects(build.process ? 2 : 1, either, FALSE, INFINITE);
         build.outcome = build.child.wait(0, build.file);
         InterlockedExchange(&build.ended, 1);
+        build.channel.wake_tool(); // a bring-up waiting for the child waits no more
         return 0;
     }
     void start_waiter() {
@@ -77,23 +71,32 @@ struct RemoteGauge::Build {
     bool frame_done() const {
         return channel.header().finished == channel.header().requested;
     }
+    // Waits for the child's next word, or its end, while `waiting()` holds
+    // and the bring-up's time lasts; with `kick_when_overdue`, a frame
+    // overdue has the waiter watch the child.
+    template <typename Waiting>
+    void wait_while(Waiting waiting, DWORD began, bool kick_when_overdue = false) {
+        for (DWORD spent; waiting() && (spent = GetTickCount() - began) < bring_up_limit_ms();) {
+            DWORD ms = bring_up_limit_ms() - spent;
+            if (kick_when_overdue) {
+                const DWORD since_asked = GetTickCount() - asked_at;
+                if (since_asked >= overdue_frame_ms)
+                    SetEvent(kick);
+                else
+                    ms = std::min(ms, overdue_frame_ms - since_asked);
+            }
+            channel.wait_for_child(ms);
+        }
+    }
 };
 
 RemoteGauge::RemoteGauge(const std::string &path, VariableValues &values, const TableChoice &table,
-                         const std::string &copies_folder, const ReloadNews &on_reload)
-    : path_(path), values_(values), table_choice_(table), copies_folder_(copies_folder),
-      on_reload_(on_reload), module_watch_(path), table_watch_(table.path) {
+                         const ReloadNews &on_reload)
+    : path_(path), values_(values), table_choice_(table), on_reload_(on_reload), module_watch_(path), table_watch_(table.path) {
     name_ = file_name(path);
 }
 
 RemoteGauge::~RemoteGauge() { stop(); }
-
-std::string RemoteGauge::named_as_given(std::string line) const {
-    if (!build_)
-        return line;
-    line = replaced(line, build_->copy, path_);
-    return replaced(line, narrow(system_path(build_->copy)), path_);
-}
 
 void RemoteGauge::start() {
     std::string why;
@@ -111,58 +114,73 @@ void RemoteGauge::bring_up() {
     counted_frames_ = 0;
     resource_findings_.clear();
     build_stamp_ = module_watch_.taken();
-    auto build = std::make_unique<Build>();
-    build->file = path_;
-    build->copy_folder = copies_folder_ + "\\" + std::to_string(builds_);
-    build->copy = build->copy_folder + "\\" + file_name(path_);
-    CreateDirectoryW(system_path(copies_folder_).c_str(), nullptr);
-    CreateDirectoryW(system_path(build->copy_folder).c_str(), nullptr);
-    std::string why;
-    if (!CopyFileW(system_path(path_).c_str(), system_path(build->copy).c_str(), FALSE)) {
-        show_report(path_ + ": cannot copy the file to run it: " + system_words(GetLastError()));
-        RemoveDirectoryW(system_path(build->copy_folder).c_str());
-        return;
-    }
-    if (!build->channel.create(why) ||
-        !build->child.start({"view-gauge", build->channel.name(), path_, build->copy},
-                            GetStdHandle(STD_OUTPUT_HANDLE), GetStdHandle(STD_ERROR_HANDLE), false,
-                            why)) {
-        build_ = std::move(build);
-        show_report(path_ + ": " + why);
-        end_build();
-        return;
-    }
-    build_ = std::move(build);
-    ChannelHeader &header = build_->channel.header();
     const DWORD began = GetTickCount();
-    while (!header.process_id && GetTickCount() - began < bring_up_limit_ms())
-        Sleep(1);
-    if (header.process_id)
-        build_->process = OpenProcess(SYNCHRONIZE, FALSE, header.process_id);
-    if (!build_->process)
-        SetEvent(build_->kick);
-    build_->start_waiter();
-    while (header.state == channel_opening && !build_->ended &&
-           GetTickCount() - began < bring_up_limit_ms())
-        Sleep(2);
+    if (!start_build())
+        return;
+    ChannelHeader &header = build_->channel.header();
+    build_->wait_while([&] { return !header.process_id; }, began);
+    watch_child_end();
+    build_->wait_while([&] { return header.state == channel_opening && !build_->ended; }, began);
     if (header.state == channel_refused) {
-        if (builds_ == 1) {
-            // Nothing to show yet: the command reports it as it reports any
-            // module it cannot open.
-            refused_ = named_as_given(header.message);
-            report_ = path_ + ": " + refused_;
-            return;
-        }
-        show_report(named_as_given(path_ + ": " + header.message));
+        take_refusal(header.message);
         return;
     }
     if (header.state != channel_ready) {
         SetEvent(build_->kick);
-        if (!build_->ended)
-            return; // the waiter reports it when the child's watchdog has ended it
-        tick();
+        if (build_->ended)
+            tick();
+        // else the waiter reports it when the child's watchdog has ended it
         return;
     }
+    take_facts();
+    // The first picture at once, so that the window never shows a gap.
+    tick();
+    build_->wait_while([&] { return build_ && build_->ready() && !build_->frame_done(); }, began, true);
+    tick();
+}
+
+bool RemoteGauge::start_build() {
+    auto build = std::make_unique<Build>();
+    build->file = path_;
+    std::string why;
+    if (!private_copy(path_, build->copy, why)) {
+        show_report(path_ + ": " + why);
+        return false;
+    }
+    const bool started =
+        build->channel.create(why) &&
+        build->child.start({"view-gauge", build->channel.name(), path_, build->copy},
+                           tool_out_handle(), tool_err_handle(), false, why);
+    build_ = std::move(build);
+    if (!started) {
+        show_report(path_ + ": " + why);
+        end_build();
+    }
+    return started;
+}
+
+void RemoteGauge::watch_child_end() {
+    const DWORD id = build_->channel.header().process_id;
+    if (id)
+        build_->process = OpenProcess(SYNCHRONIZE, FALSE, id);
+    if (!build_->process)
+        SetEvent(build_->kick);
+    build_->start_waiter();
+}
+
+void RemoteGauge::take_refusal(const std::string &message) {
+    if (builds_ == 1) {
+        // Nothing to show yet: the command reports it as it reports any
+        // module it cannot open.
+        refused_ = message;
+        report_ = path_ + ": " + refused_;
+        return;
+    }
+    show_report(path_ + ": " + message);
+}
+
+void RemoteGauge::take_facts() {
+    const ChannelHeader &header = build_->channel.header();
     MemoryBarrier();
     report_.clear();
     name_ = header.name;
@@ -186,15 +204,6 @@ void RemoteGauge::bring_up() {
     ++serial_;
     const int16_t *map = build_->channel.area_map();
     spot_map_.assign(map, map + size_t(size_.cx) * size_.cy);
-    // The first picture at once, so that the window never shows a gap.
-    tick();
-    while (build_ && build_->ready() && !build_->frame_done() &&
-           GetTickCount() - began < bring_up_limit_ms()) {
-        if (GetTickCount() - build_->asked_at > overdue_frame_ms)
-            SetEvent(build_->kick);
-        Sleep(1);
-    }
-    tick();
 }
 
 void RemoteGauge::show_report(const std::string &line) {
@@ -244,7 +253,7 @@ void RemoteGauge::tick() {
         std::string line = outcome.end == ChildEnd::finished
                                ? path_ + ": the module's process ended with exit code " +
                                      std::to_string(outcome.exit_code)
-                               : named_as_given(outcome.line);
+                               : outcome.line;
         end_build();
         if (reported)
             show_report(line);
@@ -337,8 +346,6 @@ void RemoteGauge::end_build() {
         WaitForSingleObject(build_->waiter, INFINITE);
         CloseHandle(build_->waiter);
     }
-    DeleteFileW(system_path(build_->copy).c_str());
-    RemoveDirectoryW(system_path(build_->copy_folder).c_str());
     build_.reset();
 }
 
@@ -375,12 +382,7 @@ std::string RemoteGauge::values_text() const {
 
 RemoteGauges::RemoteGauges(const VariableValues &start,
                            std::function<TableChoice(const std::string &)> table_for)
-    : values_(start), table_for_(std::move(table_for)) {
-    wchar_t temp[MAX_PATH];
-    const DWORD length = GetTempPathW(MAX_PATH, temp);
-    copies_folder_ = (length ? narrow(std::wstring(temp, length)) : std::string(".\\")) +
-                     "gaugebench-view-" + std::to_string(GetCurrentProcessId());
-}
+    : values_(start), table_for_(std::move(table_for)) {}
 
 RemoteGauges::~RemoteGauges() { stop(); }
 
@@ -390,8 +392,7 @@ SceneGauge *RemoteGauges::open(const std::string &path, std::string &why) {
             return gauge.get();
     if (!check_module_file(path, why))
         return nullptr;
-    auto gauge = std::make_unique<RemoteGauge>(path, values_, table_for_(path), copies_folder_,
-                                               on_reload);
+    auto gauge = std::make_unique<RemoteGauge>(path, values_, table_for_(path), on_reload);
     gauge->start();
     if (!gauge->refused().empty()) {
         why = gauge->refused();
@@ -414,7 +415,6 @@ void RemoteGauges::watch() {
 void RemoteGauges::stop() {
     for (auto &gauge : gauges_)
         gauge->stop();
-    RemoveDirectoryW(system_path(copies_folder_).c_str());
 }
 
 bool RemoteGauges::any_in_fault() const {

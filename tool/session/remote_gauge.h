@@ -1,6 +1,7 @@
 // One module run live in a child process of its own, for view: the window's
 // process runs no module code. Each build of the module file is copied
-// privately, and its child runs its frames and hands each picture over
+// privately (files/private_copy.h), and its child (remote_gauge_child.h),
+// which loads that copy under the file's own name, runs its frames and hands each picture over
 // through a frame channel (frame_channel.h); the values live here, in the
 // simulation that every gauge of the view shares. A build that breaks the
 // format, faults, hangs or ends its process shows its report where its
@@ -34,7 +35,7 @@ public:
     // or the build's report.
     using ReloadNews = std::function<void(const std::string &)>;
     RemoteGauge(const std::string &path, VariableValues &values, const TableChoice &table,
-                const std::string &copies_folder, const ReloadNews &on_reload);
+                const ReloadNews &on_reload);
     ~RemoteGauge() override;
     RemoteGauge(const RemoteGauge &) = delete;
     RemoteGauge &operator=(const RemoteGauge &) = delete;
@@ -75,18 +76,22 @@ public:
 
 private:
     struct Build;
+    // A new build: its copy and child started, its facts taken once it is
+    // up, its first frame waited for; or its report shown.
     void bring_up();
+    bool start_build();
+    void watch_child_end();
+    void take_refusal(const std::string &message);
+    void take_facts();
     void show_report(const std::string &line);
     void end_build();
     void take_resources(const ChannelHeader &header);
-    std::string named_as_given(std::string line) const;
 
     std::string path_;
     VariableValues &values_;
     TableChoice table_choice_;
     Simulation table_;
     bool has_table_ = false;
-    std::string copies_folder_;
     const ReloadNews &on_reload_;
     FileWatch module_watch_, table_watch_;
     unsigned watch_looks_ = 0;
@@ -132,7 +137,6 @@ public:
 private:
     VariableValues values_;
     std::function<TableChoice(const std::string &)> table_for_;
-    std::string copies_folder_;
     std::vector<std::unique_ptr<RemoteGauge>> gauges_;
 };
 

@@ -172,6 +172,11 @@ std::string table_of(const std::string &module_path) {
 } // namespace
 
 std::string default_simulation_path(const std::string &module_path) {
+    // NAME.sim beside NAME.gau, an author's own table, comes first.
+    const size_t name_at = module_path.find_last_of("\\/:") + 1;
+    const std::string beside = module_path.substr(0, name_at) + table_of(module_path).substr(12);
+    if (file_exists(beside))
+        return beside;
     wchar_t program[MAX_PATH];
     const DWORD length = GetModuleFileNameW(nullptr, program, MAX_PATH);
     std::string dir = narrow(std::wstring(program, length));

@@ -45,8 +45,9 @@ private:
     std::vector<SimulationRule> rules_;
 };
 
-// The table the tool uses for a module by default: simulations/NAME.sim next
-// to the program, NAME being the module file's name without ".gau".
+// The table the tool uses for a module by default: NAME.sim beside the module
+// where there is one, else simulations/NAME.sim next to the program, NAME
+// being the module file's name without ".gau".
 std::string default_simulation_path(const std::string &module_path);
 // The same as messages name it: as the user's system writes it, relative
 // to the current folder where it lies under it ("dist/simulations/NAME.sim").

@@ -43,8 +43,18 @@ void write_console(HANDLE console, const char *text, size_t size) {
     }
 }
 
-void write_text(DWORD which, const char *text, size_t size) {
-    HANDLE stream = GetStdHandle(which);
+HANDLE held_out = nullptr, held_err = nullptr;
+
+HANDLE own_copy(DWORD which) {
+    HANDLE stream = GetStdHandle(which), copy = nullptr;
+    if (!stream || stream == INVALID_HANDLE_VALUE ||
+        !DuplicateHandle(GetCurrentProcess(), stream, GetCurrentProcess(), &copy, 0, FALSE,
+                         DUPLICATE_SAME_ACCESS))
+        return nullptr;
+    return copy;
+}
+
+void write_text(HANDLE stream, const char *text, size_t size) {
     if (stream == nullptr || stream == INVALID_HANDLE_VALUE || size == 0)
         return;
     DWORD mode = 0;
@@ -56,8 +66,24 @@ void write_text(DWORD which, const char *text, size_t size) {
 
 } // namespace
 
-void write_out(const std::string &utf8) { write_text(STD_OUTPUT_HANDLE, utf8.data(), utf8.size()); }
-void write_err(const std::string &utf8) { write_text(STD_ERROR_HANDLE, utf8.data(), utf8.size()); }
+void hold_tool_streams() {
+    held_out = own_copy(STD_OUTPUT_HANDLE);
+    held_err = own_copy(STD_ERROR_HANDLE);
+}
+
+void use_tool_streams(HANDLE out, HANDLE err) {
+    for (HANDLE old : {held_out, held_err})
+        if (old && old != out && old != err)
+            CloseHandle(old);
+    held_out = out;
+    held_err = err;
+}
+
+HANDLE tool_out_handle() { return held_out; }
+HANDLE tool_err_handle() { return held_err; }
+
+void write_out(const std::string &utf8) { write_text(held_out, utf8.data(), utf8.size()); }
+void write_err(const std::string &utf8) { write_text(held_err, utf8.data(), utf8.size()); }
 
 void print_out(const char *format, ...) {
     va_list args;
@@ -74,8 +100,8 @@ void print_err(const char *format, ...) {
 }
 
 void write_err_line(const char *utf8) {
-    write_text(STD_ERROR_HANDLE, utf8, strlen(utf8));
-    write_text(STD_ERROR_HANDLE, "\n", 1);
+    write_text(held_err, utf8, strlen(utf8));
+    write_text(held_err, "\n", 1);
 }
 
 } // namespace gaugebench

@@ -4,11 +4,27 @@
 // a Linux terminal (through wine) both show every path as it was written.
 // Nothing is buffered: lines reach the stream in the order they are written,
 // also when a child copy of the program writes to the same streams.
+//
+// The tool writes through handles of its own, held apart from the process's
+// standard handles: a module that closes its standard handles, sets others
+// or floods them changes nothing of what the tool writes.
 #pragma once
+
+#include <windows.h>
 
 #include <string>
 
 namespace gaugebench {
+
+// Takes the tool's own copies of the process's standard output and error,
+// before any module code runs (the tool's process).
+void hold_tool_streams();
+// The child: the tool's streams are these (handed over by the tool), the
+// process's standard handles are the module's.
+void use_tool_streams(HANDLE out, HANDLE err);
+// The handles the tool writes through (null: the stream is closed).
+HANDLE tool_out_handle();
+HANDLE tool_err_handle();
 
 void write_out(const std::string &utf8);
 void write_err(const std::string &utf8);

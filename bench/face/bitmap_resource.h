@@ -36,8 +36,12 @@ struct BitmapResource {
     bool bottom_up = true;
     BitmapProblem problem = BitmapProblem::none;  // what load_bitmap_resource refused it for
     bool pixels_usable() const { return bits != nullptr; }
-    // 8-bit pictures only: the colour index at (x, y), y from the top as displayed.
-    uint8_t index_at(int x, int y) const;
+    // The value stored for the pixel at (x, y), y from the top as displayed:
+    // its colour index at 1, 4 and 8 bits per pixel, its packed colour at
+    // 16, 24 and 32 (the bytes of the row, least significant first).
+    uint32_t value_at(int x, int y) const;
+    // 8-bit pictures: the colour index at (x, y).
+    uint8_t index_at(int x, int y) const { return uint8_t(value_at(x, y)); }
     const uint8_t *stored_row(int n) const { return bits + size_t(n) * stride; }
 };
 

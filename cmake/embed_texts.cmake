@@ -1,0 +1,23 @@
+# Writes OUTPUT, a C++ source that defines NAME, an array of {file name, text}
+# holding each of FILES as it is, for a program that writes them out again.
+#   cmake -DOUTPUT=... -DNAME=... -DHEADER=... -DFILES="a|b" -P embed_texts.cmake
+set(text "// Written at build time by cmake/embed_texts.cmake.\n#include \"${HEADER}\"\n\n")
+string(APPEND text "namespace gaugebench {\n\nconst EmbeddedText ${NAME}[] = {\n")
+string(REPLACE "|" ";" files "${FILES}")
+foreach(file IN LISTS files)
+  file(READ "${file}" body)
+  if(body MATCHES "\\)embedded\"")
+    message(FATAL_ERROR "${file} holds the text )embedded\", which ends the literal that holds it")
+  endif()
+  get_filename_component(file_name "${file}" NAME)
+  string(APPEND text "    {\"${file_name}\", R\"embedded(${body})embedded\"},\n")
+endforeach()
+string(APPEND text "    {nullptr, nullptr},\n};\n\n} // namespace gaugebench\n")
+if(EXISTS "${OUTPUT}")
+  file(READ "${OUTPUT}" old)
+else()
+  set(old "")
+endif()
+if(NOT old STREQUAL text)
+  file(WRITE "${OUTPUT}" "${text}")
+endif()
