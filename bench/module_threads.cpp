@@ -111,6 +111,8 @@ bool known(DWORD id) {
     return false;
 }
 
+bool starts_in_program(const void *start);
+
 void note_new_thread() {
     const void *start = start_address_of_this_thread();
     const uintptr_t at = reinterpret_cast<uintptr_t>(start);
@@ -118,6 +120,16 @@ void note_new_thread() {
     for (const Image &image : images)
         if (image.host && at - image.base < image.size)
             owner = &image;
+    // One that a call into a module started, wherever it starts, is found
+    // now, while that call's span is among the last ones kept: the unload's
+    // search comes after many more calls (a check's frames, a long view).
+    char call[512];
+    for (const Image &image : images)
+        if (!owner && image.host && !starts_in_program(start)) {
+            call_that_started(GetCurrentThread(), image.host, call, sizeof call);
+            if (call[0])
+                owner = &image;
+        }
     if (!owner || known(GetCurrentThreadId()))
         return; // the bench's own or the system's, or found already by the unload's search
     new_record(GetCurrentThreadId(), start, *owner);
