@@ -46,17 +46,17 @@ std::string key(const void *element) {
 } // namespace
 
 std::string GaugeHost::element_name(size_t element) const {
-    return element < names_.size() ? names_[element] : "element " + std::to_string(element);
+    return element < current_->names.size() ? current_->names[element] : "element " + std::to_string(element);
 }
 
 // A callback's first call is "its callback"; each later one carries its
 // number, so that a fault met only after many frames says when.
 std::string GaugeHost::callback_name(const ElementHeader *element) {
-    const auto at = std::find_if(elements_.begin(), elements_.end(),
+    const auto at = std::find_if(current_->elements.begin(), current_->elements.end(),
                                  [&](const TreeElement &e) { return e.header == element; });
-    const std::string name = element_name(static_cast<size_t>(at - elements_.begin()));
+    const std::string name = element_name(static_cast<size_t>(at - current_->elements.begin()));
     const unsigned n = ++calls_made_[element];
-    return n == 1 ? name + ": its callback" : name + ": the " + ordinal(n) + " call of its callback";
+    return gauge_named(n == 1 ? name + ": its callback" : name + ": the " + ordinal(n) + " call of its callback");
 }
 
 double GaugeHost::lamp_index(IconElement *lamp, double value) {

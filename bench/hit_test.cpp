@@ -24,8 +24,8 @@ Hit GaugeHost::hit_test(int x, int y) const {
     Hit hit;
     std::vector<OpenParent> open;
     size_t hit_depth = 0; // depth of the parent in hit.group; 0 = none yet
-    for (size_t i = 0; i < mouse_areas_.size(); ++i) {
-        const MouseArea &area = *mouse_areas_[i];
+    for (size_t i = 0; i < current_->mouse_areas.size(); ++i) {
+        const MouseArea &area = *current_->mouse_areas[i];
         if (area.kind == mouse_end_of_list)
             break;
         if (area.kind == mouse_end_of_parent) {
@@ -33,7 +33,7 @@ Hit GaugeHost::hit_test(int x, int y) const {
                 open.pop_back();
             continue;
         }
-        const bool inside = (open.empty() || open.back().hit) && holds(absolute_boxes_[i], x, y);
+        const bool inside = (open.empty() || open.back().hit) && holds(current_->absolute_boxes[i], x, y);
         if (area.kind == mouse_parent) {
             open.push_back({static_cast<int>(i), inside});
             if (inside && hit.area < 0 && open.size() > hit_depth) {
@@ -45,7 +45,7 @@ Hit GaugeHost::hit_test(int x, int y) const {
             hit.area = static_cast<int>(i);
             hit.event_id = area.event_id;
             hit.group = open.back().index;
-            hit.help_id = mouse_areas_[hit.group]->help_id;
+            hit.help_id = current_->mouse_areas[hit.group]->help_id;
         }
     }
     return hit;

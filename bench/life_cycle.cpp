@@ -47,23 +47,34 @@ void GaugeHost::connect_if_empty() {
         connect();
 }
 
-bool GaugeHost::owns(const ServiceCall &call) const {
-    if (call.entry >= 24 && call.entry <= 31)
-        return root_ && call.args[0] == word(root_);
-    if (call.entry >= 32 && call.entry <= 34)
-        return gauge_ && (call.args[1] == word(gauge_) ||
-                          (!mouse_areas_.empty() && call.args[0] == word(mouse_areas_.front())));
-    return false;
+// A call belongs to the gauge whose root it names (entries 24 to 31), or
+// whose header or list it names (32 to 34).
+GaugeHost::GaugeState *GaugeHost::gauge_of(const ServiceCall &call) const {
+    for (const auto &gauge : gauges_) {
+        if (call.entry >= 24 && call.entry <= 31 && gauge->root && call.args[0] == word(gauge->root))
+            return gauge.get();
+        if (call.entry >= 32 && call.entry <= 34 && gauge->header &&
+            (call.args[1] == word(gauge->header) ||
+             (!gauge->mouse_areas.empty() && call.args[0] == word(gauge->mouse_areas.front()))))
+            return gauge.get();
+    }
+    return nullptr;
 }
 
-// install_elements gives the module's root its background image record;
+bool GaugeHost::owns(const ServiceCall &call) const { return gauge_of(call) != nullptr; }
+
+// install_elements gives the gauge's root its background image record;
 // install_mouse_areas names the list. A watcher sees the call last.
 void GaugeHost::take(const ServiceCall &call) {
-    if (call.entry == 25 && root_ && call.args[0] == word(root_))
-        root_->image = image_record_;
+    GaugeState *gauge = gauge_of(call);
+    if (call.entry == 25 && gauge)
+        gauge->root->image = gauge->image_record;
     if (call.entry == 32) {
-        installed_list_ = reinterpret_cast<MouseArea *>(call.args[0]);
-        saw_installed_list_ = true;
+        // A list installed under another header still belongs to the
+        // routine that installed it.
+        GaugeState *installing = gauge ? gauge : current_;
+        installing->installed_list = reinterpret_cast<MouseArea *>(call.args[0]);
+        installing->saw_installed_list = true;
     }
     if (watcher_)
         watcher_->service_called(*this, call);
@@ -91,12 +102,13 @@ bool GaugeHost::run_gauge(const char *field, const void *routine, bool takes_val
                           uint32_t value) {
     connect_if_empty();
     GaugeCall context = {routine, takes_value, value};
-    return watched_call(std::string("GaugeHeader.") + field, routine, call_gauge, &context).returned();
+    return watched_call(gauge_named(std::string("GaugeHeader.") + field), routine, call_gauge, &context)
+        .returned();
 }
 
 // Each routine is named by its field and found through the gauge header.
 #define GAUGE_ROUTINE(field, takes_value, value)                                                  \
-    (gauge_ ? run_gauge(#field, code(gauge_->field), takes_value, value)                          \
+    (current_->header ? run_gauge(#field, code(current_->header->field), takes_value, value)                          \
             : fail("module-not-loaded", "GaugeHeader." #field ": no module is loaded"))
 
 bool GaugeHost::query() { return GAUGE_ROUTINE(query, false, 0); }

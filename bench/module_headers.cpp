@@ -95,4 +95,24 @@ std::string code_address(const void *code) {
     return std::string(text) + " (" + name + offset + ")";
 }
 
+std::vector<const void **> import_address_slots(HMODULE module) {
+    std::vector<const void **> slots;
+    const IMAGE_DATA_DIRECTORY directory = data_directory(module, IMAGE_DIRECTORY_ENTRY_IMPORT);
+    if (!directory.VirtualAddress)
+        return slots;
+    for (uint32_t at = directory.VirtualAddress;; at += sizeof(IMAGE_IMPORT_DESCRIPTOR)) {
+        const auto *descriptor =
+            static_cast<const IMAGE_IMPORT_DESCRIPTOR *>(image_span(module, at, sizeof(IMAGE_IMPORT_DESCRIPTOR)));
+        if (!descriptor || (!descriptor->Name && !descriptor->FirstThunk))
+            break;
+        for (uint32_t slot = descriptor->FirstThunk; slot; slot += sizeof(void *)) {
+            auto **const entry = static_cast<const void **>(const_cast<void *>(image_span(module, slot, sizeof(void *))));
+            if (!entry || !*entry)
+                break;
+            slots.push_back(entry);
+        }
+    }
+    return slots;
+}
+
 } // namespace bench

@@ -8,6 +8,7 @@
 #include <stdint.h>
 
 #include <string>
+#include <vector>
 
 namespace bench {
 
@@ -38,5 +39,10 @@ std::string address_text(const void *p);
 // "0x10001234 (taviron.AP_B.gau+0x1234)": how the reports write an address
 // in module code; the address alone when no loaded module holds it.
 std::string code_address(const void *code);
+
+// Every slot of the import address tables of a module whose imports the
+// loader has bound: each holds the function the module calls through it.
+// Descriptors and tables that reach outside the image give none.
+std::vector<const void **> import_address_slots(HMODULE module);
 
 } // namespace bench

@@ -10,9 +10,11 @@
 #include "bitmap_resource.h"
 #include "call_thunk.h"
 #include "gauge_bench.h"
+#include "import_interception.h"
 #include "module_headers.h"
 #include "module_imports.h"
 #include "left_behind.h"
+#include "registrations_left.h"
 #include "module_threads.h"
 #include "service_tables.h"
 
@@ -72,6 +74,24 @@ std::string load_error(DWORD code) {
     return text;
 }
 
+// The last part of a path: the name the loader gives the module.
+std::wstring file_name(const std::wstring &path) {
+    const size_t slash = path.find_last_of(L"\\/");
+    return slash == std::wstring::npos ? path : path.substr(slash + 1);
+}
+
+// "the module's unload left a timer whose callback at ... is still set; ...":
+// the first few of what was left, then how many more.
+std::string registrations_text(const std::vector<std::string> &left) {
+    constexpr size_t named = 8;
+    std::string text = "the module's unload left ";
+    for (size_t i = 0; i < left.size() && i < named; ++i)
+        text += (i ? "; " : "") + left[i];
+    if (left.size() > named)
+        text += "; and " + std::to_string(left.size() - named) + " more";
+    return text;
+}
+
 } // namespace
 
 bool modules_stay_loaded() { return module_stays; }
@@ -89,17 +109,44 @@ bool GaugeHost::load(const char *path) { return load(path, path); }
 bool GaugeHost::load(const char *path, const char *file) {
     unload();
     error_.clear();
-    const bool ok = map_image(path, file) && check_exports() && check_gauge() && check_elements() &&
-                    read_gauge_size() && capture_mouse_areas();
+    bool ok = map_image(path, file) && check_exports();
+    for (size_t i = 0; ok && i < gauges_.size(); ++i)
+        ok = select_gauge(i) && check_one_gauge();
     if (!ok)
         unload();
     else
-        record_findings_ = bench::record_findings(*this);
+        select_gauge(0);
     return ok;
 }
 
+// One gauge of the module: its header, its tree, its background and its
+// mouse areas by a dry install, then the record rules over them.
+bool GaugeHost::check_one_gauge() {
+    if (!(check_gauge() && check_elements() && read_gauge_size() && capture_mouse_areas()))
+        return false;
+    current_->record_findings = bench::record_findings(*this);
+    if (!current_->label.empty())
+        for (Finding &finding : current_->record_findings)
+            finding.what = current_->label + ": " + finding.what;
+    return true;
+}
+
+bool GaugeHost::select_gauge(size_t index) {
+    if (index >= gauges_.size())
+        return false;
+    selected_ = index;
+    current_ = gauges_[index].get();
+    return true;
+}
+
+std::string GaugeHost::gauge_label() const { return current_->label; }
+
+std::string GaugeHost::gauge_named(const std::string &what) const {
+    return current_->label.empty() ? what : current_->label + ": " + what;
+}
+
 bool GaugeHost::fail(const char *rule, const std::string &what) {
-    error_ = what + rule_tag(rule);
+    error_ = gauge_named(what) + rule_tag(rule);
     return false;
 }
 
@@ -137,9 +184,14 @@ bool GaugeHost::map_image(const char *path, const char *file) {
     if (!entry_in_code)
         return refuse(entry_call).returned();
     HMODULE loaded = nullptr;
+    // The module's imports are replaced before its entry runs, so that what
+    // it registers is known at its unload (registrations_left.h).
+    keep_registration_ledger();
     auto load = [&] {
+        expect_image(file_name(utf16_path(file)));
         loaded = LoadLibraryW(utf16_path(file).c_str());
         error = GetLastError();
+        expect_no_image();
     };
     if (!call(entry_call, nullptr, load).returned())
         return false;
@@ -205,7 +257,7 @@ bool GaugeHost::contains(const void *p, size_t size) const {
 // that the format checks and the pictures use too; its header gives the
 // gauge's size.
 bool GaugeHost::read_gauge_size() {
-    const int32_t id = root_->header.resource_id;
+    const int32_t id = current_->root->header.resource_id;
     const std::string name = "bitmap resource " + std::to_string(id) + " of element 0 (the root)";
     if (id <= 0 || id > 0xFFFF)
         return fail("bitmap-missing", "element 0 (the root): resource_id " + std::to_string(id) +
@@ -218,7 +270,7 @@ bool GaugeHost::read_gauge_size() {
     if (!call("reading the module's bitmap resources", nullptr, look_up).returned())
         return false;
     if (read) {
-        gauge_size_ = {bitmap.width, bitmap.height};
+        current_->size = {bitmap.width, bitmap.height};
         return true;
     }
     const BITMAPINFOHEADER *header = bitmap.header;
@@ -256,6 +308,9 @@ void GaugeHost::unload() {
         call(entry ? entry_name + ", as the module unloads" : "unloading the module", nullptr,
              release);
         const uintptr_t base = reinterpret_cast<uintptr_t>(image_);
+        const std::vector<std::string> left = take_registrations_left(image_);
+        if (!left.empty())
+            left_behind(registrations_text(left));
         if (searching_left_handlers())
             find_handlers_left(base, image_size_);
         if (stays_loaded(module) && entry)
@@ -269,21 +324,12 @@ void GaugeHost::unload() {
     linkage_ = nullptr;
     import_table_ = nullptr;
     services_entry_ = nullptr;
-    gauge_ = nullptr;
-    root_ = nullptr;
-    elements_.clear();
-    names_.clear();
-    children_.clear();
-    lamps_.clear();
-    readouts_.clear();
-    mouse_areas_.clear();
-    absolute_boxes_.clear();
-    gauge_size_ = {0, 0};
-    installed_list_ = nullptr;
-    saw_installed_list_ = false;
+    gauges_.clear();
+    no_gauge_ = GaugeState();
+    current_ = &no_gauge_;
+    selected_ = 0;
     text_buffers_.clear();
     calls_made_.clear();
-    record_findings_.clear();
     call_findings_.clear();
     noted_.clear();
     snapshot_.clear();

@@ -156,7 +156,7 @@ std::string follow(const std::string &forward, int depth, const char *&rule) {
         return "";
     if (!read_forward(forward, dll, wanted)) {
         rule = "import-missing";
-        return "which names no DLL and function";
+        return "the forward names no DLL and function";
     }
     FoundDll found(dll);
     if (!found.image()) {
@@ -200,7 +200,7 @@ bool unbound(HMODULE dll, const std::string &dll_name, const Wanted &wanted, Mis
         if (lacking.empty())
             return false;
         missing.rule = rule;
-        missing.what = head + ", which forwards it to " + shown(forward) + ": " + lacking + refused +
+        missing.what = head + ", which forwards it to " + shown(forward) + ", but " + lacking + refused +
                        error_number(rule);
         return true;
     }
@@ -250,6 +250,24 @@ bool find_missing_import(HMODULE mapped, MissingImport &missing) {
                 return true;
         }
     }
+}
+
+bool exported_function_at(const void *code) {
+    HMODULE owner = nullptr;
+    if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                                GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                            static_cast<const wchar_t *>(code), &owner))
+        return false;
+    const uintptr_t at = reinterpret_cast<uintptr_t>(code) - reinterpret_cast<uintptr_t>(owner);
+    const IMAGE_DATA_DIRECTORY directory = data_directory(owner, IMAGE_DIRECTORY_ENTRY_EXPORT);
+    const auto *exports = records_at<IMAGE_EXPORT_DIRECTORY>(owner, directory.VirtualAddress, 1);
+    if (!directory.VirtualAddress || !exports)
+        return false;
+    const DWORD *functions = records_at<DWORD>(owner, exports->AddressOfFunctions, exports->NumberOfFunctions);
+    for (DWORD i = 0; functions && i < exports->NumberOfFunctions; ++i)
+        if (functions[i] == at)
+            return true;
+    return false;
 }
 
 } // namespace bench

@@ -26,4 +26,8 @@ struct MissingImport {
 // the loader refuses the file for that, as the load says.
 bool find_missing_import(HMODULE mapped, MissingImport &missing);
 
+// True if `code` is the address of a function that the loaded module holding
+// it exports (read from the same export tables).
+bool exported_function_at(const void *code);
+
 } // namespace bench

@@ -25,18 +25,18 @@ bool whole_gauge(const Box &box) { return box.x == 0 && box.y == 0 && box.width 
 
 bool GaugeHost::capture_mouse_areas() {
     void *const table = services_entry_->table;
-    void *const image = root_->image;
-    saw_installed_list_ = false;
+    void *const image = current_->root->image;
+    current_->saw_installed_list = false;
     connect();
     const bool ran = install(0) && kill();
     services_entry_->table = table;
-    root_->image = image;
+    current_->root->image = image;
     if (!ran)
         return false;
-    if (!saw_installed_list_)
+    if (!current_->saw_installed_list)
         return fail("mouse-list-unknown", "GaugeHeader.install made no install_mouse_areas call, so the mouse-area "
                     "list is unknown");
-    return check_mouse_areas(installed_list_);
+    return check_mouse_areas(current_->installed_list);
 }
 
 // A parent's or child's box, and with a parent given, the box in gauge pixels.
@@ -64,8 +64,8 @@ bool GaugeHost::check_area_box(size_t index, const Box &box, const Box *parent) 
 }
 
 bool GaugeHost::check_mouse_areas(MouseArea *list) {
-    mouse_areas_.clear();
-    absolute_boxes_.clear();
+    current_->mouse_areas.clear();
+    current_->absolute_boxes.clear();
     if (!contains(list, sizeof *list))
         return fail("pointer-outside-module", "mouse-area list: install_mouse_areas was given a list outside the module");
     std::vector<Box> open; // the parents not yet closed, in gauge pixels
@@ -77,9 +77,9 @@ bool GaugeHost::check_mouse_areas(MouseArea *list) {
         const std::string kind = "kind " + std::to_string(area->kind);
         if (area->kind > mouse_end_of_parent)
             return fail("mouse-kind-unknown", name + ": " + kind + " is not a mouse-area kind");
-        mouse_areas_.push_back(area);
+        current_->mouse_areas.push_back(area);
         if (area->kind == mouse_end_of_list) {
-            absolute_boxes_.push_back({});
+            current_->absolute_boxes.push_back({});
             if (!open.empty())
                 return fail("mouse-list-grammar", name + ": end of list with " + std::to_string(open.size()) +
                             (open.size() == 1 ? " parent" : " parents") + " still open");
@@ -91,25 +91,25 @@ bool GaugeHost::check_mouse_areas(MouseArea *list) {
             return fail("mouse-list-grammar", name + ": " + kind + " after the root area was closed; only the end of "
                         "list may follow");
         if (area->kind == mouse_end_of_parent) {
-            absolute_boxes_.push_back({});
+            current_->absolute_boxes.push_back({});
             open.pop_back();
             continue;
         }
         Box box = area->box;
         if (i == 0 && whole_gauge(box))
-            box = {0, 0, gauge_size_.cx, gauge_size_.cy};
+            box = {0, 0, current_->size.cx, current_->size.cy};
         else if (!check_area_box(i, box, i == 0 ? nullptr : &open.back()))
             return false;
         else if (i > 0)
             box = {open.back().x + box.x, open.back().y + box.y, box.width, box.height};
-        absolute_boxes_.push_back(box);
+        current_->absolute_boxes.push_back(box);
         if (area->kind == mouse_parent)
             open.push_back(box);
     }
 }
 
 Box GaugeHost::absolute_box(size_t area) const {
-    return area < absolute_boxes_.size() ? absolute_boxes_[area] : Box{};
+    return area < current_->absolute_boxes.size() ? current_->absolute_boxes[area] : Box{};
 }
 
 } // namespace bench

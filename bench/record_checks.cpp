@@ -78,11 +78,14 @@ bool GaugeHost::check_exports() {
             return fail("list-unterminated", "Linkage.gauges has no null terminator inside the module");
         if (!*entry)
             break;
-        if (!gauge_)
-            gauge_ = *entry; // the first gauge is the one the bench plays
+        gauges_.push_back(std::make_unique<GaugeState>());
+        gauges_.back()->header = *entry;
     }
-    if (!gauge_)
+    if (gauges_.empty())
         return fail("no-gauge", "Linkage.gauges lists no gauge");
+    // Until its name is read, a gauge of several is named by its place.
+    for (size_t i = 0; gauges_.size() > 1 && i < gauges_.size(); ++i)
+        gauges_[i]->label = "gauge " + std::to_string(i + 1);
 
     for (ImportEntry *entry = import_table_;; ++entry) {
         if (!contains(entry, sizeof *entry))
@@ -100,20 +103,23 @@ bool GaugeHost::check_exports() {
 }
 
 bool GaugeHost::check_gauge() {
-    if (!contains(gauge_, sizeof *gauge_))
-        return fail("pointer-outside-module", "GaugeHeader at " + address_text(gauge_) + " (Linkage.gauges[0]) lies outside the module");
-    if (!contains(gauge_->name, 1))
+    if (!contains(current_->header, sizeof *current_->header))
+        return fail("pointer-outside-module", "GaugeHeader at " + address_text(current_->header) +
+                    " (Linkage.gauges[" + std::to_string(selected_) + "]) lies outside the module");
+    if (!contains(current_->header->name, 1))
         return fail("pointer-outside-module", "GaugeHeader.name points outside the module");
-    if (!terminated_text(gauge_->name))
+    if (!terminated_text(current_->header->name))
         return fail("list-unterminated", "GaugeHeader.name has no NUL inside the module");
+    if (gauges_.size() > 1)
+        current_->label += " \"" + std::string(current_->header->name) + "\"";
     const std::pair<const char *, const void *> routines[] = {
-        {"query", reinterpret_cast<const void *>(gauge_->query)},
-        {"install", reinterpret_cast<const void *>(gauge_->install)},
-        {"initialize", reinterpret_cast<const void *>(gauge_->initialize)},
-        {"update", reinterpret_cast<const void *>(gauge_->update)},
-        {"generate", reinterpret_cast<const void *>(gauge_->generate)},
-        {"draw", reinterpret_cast<const void *>(gauge_->draw)},
-        {"kill", reinterpret_cast<const void *>(gauge_->kill)},
+        {"query", reinterpret_cast<const void *>(current_->header->query)},
+        {"install", reinterpret_cast<const void *>(current_->header->install)},
+        {"initialize", reinterpret_cast<const void *>(current_->header->initialize)},
+        {"update", reinterpret_cast<const void *>(current_->header->update)},
+        {"generate", reinterpret_cast<const void *>(current_->header->generate)},
+        {"draw", reinterpret_cast<const void *>(current_->header->draw)},
+        {"kill", reinterpret_cast<const void *>(current_->header->kill)},
     };
     for (const auto &[field, routine] : routines)
         if (!contains(routine, 1))
@@ -122,9 +128,9 @@ bool GaugeHost::check_gauge() {
 }
 
 bool GaugeHost::check_elements() {
-    if (!contains(gauge_->element_list, sizeof *gauge_->element_list))
+    if (!contains(current_->header->element_list, sizeof *current_->header->element_list))
         return fail("pointer-outside-module", "GaugeHeader.element_list points outside the module");
-    ElementHeader *root = read<ElementHeader *>(gauge_->element_list);
+    ElementHeader *root = read<ElementHeader *>(current_->header->element_list);
     std::vector<TreeElement> tree = {{root, std::nullopt, 0}};
     std::vector<std::string> names = {"element 0 (the root)"};
     if (!contains(root, sizeof *root))
@@ -155,25 +161,25 @@ bool GaugeHost::check_elements() {
             names.push_back(name);
         }
         if (n == 0)
-            children_ = children;
+            current_->children = children;
     }
-    root_ = reinterpret_cast<StaticImageElement *>(root);
-    elements_ = tree;
-    names_ = names;
+    current_->root = reinterpret_cast<StaticImageElement *>(root);
+    current_->elements = tree;
+    current_->names = names;
     collect_views();
     return true;
 }
 
 // The lamps and readouts of the whole tree, in the order of the walk.
 void GaugeHost::collect_views() {
-    for (size_t n = 0; n < elements_.size(); ++n) {
-        ElementHeader *element = elements_[n].header;
+    for (size_t n = 0; n < current_->elements.size(); ++n) {
+        ElementHeader *element = current_->elements[n].header;
         if (element->kind == element_icon) {
             auto *lamp = reinterpret_cast<IconElement *>(element);
-            lamps_.push_back({n, lamp, lamp->source.id});
+            current_->lamps.push_back({n, lamp, lamp->source.id});
         } else if (element->kind == element_string) {
             auto *readout = reinterpret_cast<StringElement *>(element);
-            readouts_.push_back({n, readout, readout->sources[0].id});
+            current_->readouts.push_back({n, readout, readout->sources[0].id});
         }
     }
 }

@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include "gauge_bench.h"
+#include "number_text.h"
 
 namespace bench {
 
@@ -20,6 +21,7 @@ const std::vector<Rule> table = {
     {"dll-missing", error, "Windows refuses to load a module that needs a DLL it cannot find (error 126): the host loads no gauge of it"},
     {"import-missing", error, "Windows refuses to load a module that imports a function its DLL does not export (error 127), though wine loads it: the host loads no gauge of it"},
     {"module-load", error, "Windows refuses to load the module (a missing DLL or import, a damaged file)"},
+    {"bench-failed", error, "the bench itself could not call the module's code: its own failure, no verdict on the module"},
     {"module-not-loaded", error, "a routine was asked of a host that holds no module: nothing runs"},
     // The records the host reads.
     {"export-missing", error, "the host finds the module by its exports Linkage and ImportTable: without them it loads no gauge"},
@@ -45,7 +47,7 @@ const std::vector<Rule> table = {
     {"call-overran", error, "the call did not return within the time limit: the host hangs with it"},
     {"process-ended", error, "the module's code ended the process: the simulator ends with it"},
     {"call-broke-convention", error, "the code returned with a part of the CPU state changed that the calling conventions keep: the host's code after the call faults or loops, far from the cause"},
-    {"left-behind", error, "the module left something at work after its unload (a thread, a handler): the host meets it later, in unmapped code"},
+    {"left-behind", error, "the module left something at work after its unload (a thread, a handler, a timer, a hook, a window, a class, an exit handler): the host meets it later, in unmapped code"},
     {"process-state-changed", error, "the module changed the current folder, the environment or the error mode of the process it shares with the host and every other gauge: their relative paths, settings and crash handling change with it"},
     {"second-life-differs", error, "the gauge's second life in the same load (a panel window closed and opened, an aircraft reloaded) is not its first: the host shows it wrong or not at all from then on"},
     {"text-buffer-overrun", error, "the formatter wrote past the end of the text buffer the host gave it: the host's memory is damaged"},
@@ -85,15 +87,7 @@ const Rule *find_rule(std::string_view id) {
 
 const char *level_word(RuleLevel level) { return level == RuleLevel::error ? "error" : "warning"; }
 
-std::string value_text(double value) {
-    char text[40];
-    for (int digits = 6; digits <= 17; ++digits) {
-        snprintf(text, sizeof text, "%.*g", digits, value);
-        if (strtod(text, nullptr) == value || value != value)
-            break;
-    }
-    return text;
-}
+std::string value_text(double value) { return gaugebench::number_text(value); }
 
 std::string quoted_bytes(const char *bytes, size_t count) {
     static const char digits[] = "0123456789ABCDEF";
@@ -122,6 +116,7 @@ const char *call_rule(const CallResult &result) {
         return "call-faulted";
     case CallEnd::broke_convention: return "call-broke-convention";
     case CallEnd::left_behind: return "left-behind";
+    case CallEnd::not_made: return "bench-failed";
     case CallEnd::returned: break;
     }
     return "call-faulted";

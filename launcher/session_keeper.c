@@ -9,7 +9,9 @@
 
    It says it is ready by making READY_FILE once the desktop is up, and ends
    once STAMP_FILE, which the launcher writes at every call, is older than
-   the session's length and no gaugebench.exe runs. The length is the number
+   the session's length and no gaugebench.exe runs, or once the desktop
+   process has ended (with the X server of its display, which a session
+   never meets again), so that the next call starts a session whole. The length is the number
    of seconds that STAMP_FILE holds, written by the last call, or LINGER
    while it holds none.
 
@@ -51,32 +53,44 @@ static double linger_of(const char *path, double otherwise) {
     return got > 0 && text[0] >= '0' && text[0] <= '9' ? atof(text) : otherwise;
 }
 
-/* True if a gaugebench.exe runs in this session. */
-static int tool_runs(void) {
+/* The id of a process of this session that runs the program, or 0. */
+static DWORD process_of(const char *program) {
     PROCESSENTRY32 entry;
     HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    int found = 0;
+    DWORD found = 0;
     if (snapshot == INVALID_HANDLE_VALUE)
         return 0;
     entry.dwSize = sizeof entry;
     for (BOOL more = Process32First(snapshot, &entry); more && !found; more = Process32Next(snapshot, &entry))
-        found = _stricmp(entry.szExeFile, "gaugebench.exe") == 0;
+        if (_stricmp(entry.szExeFile, program) == 0)
+            found = entry.th32ProcessID;
     CloseHandle(snapshot);
     return found;
 }
+
+/* True if a gaugebench.exe runs in this session. */
+static int tool_runs(void) { return process_of("gaugebench.exe") != 0; }
 
 int main(int argc, char **argv) {
     if (argc != 4)
         return 2;
     const double linger_s = atof(argv[2]);
-    HANDLE ready;
+    HANDLE ready, desktop;
+    DWORD desktop_id;
 
     GetDesktopWindow();
+    /* Wine's desktop process; where none is found, the keeper waits alone. */
+    desktop_id = process_of("explorer.exe");
+    desktop = desktop_id ? OpenProcess(SYNCHRONIZE, FALSE, desktop_id) : NULL;
     ready = CreateFileA(argv[3], GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
     if (ready != INVALID_HANDLE_VALUE)
         CloseHandle(ready);
 
-    while (age_of(argv[1]) < linger_of(argv[1], linger_s) || tool_runs())
-        Sleep(1000);
+    while (age_of(argv[1]) < linger_of(argv[1], linger_s) || tool_runs()) {
+        if (!desktop)
+            Sleep(1000);
+        else if (WaitForSingleObject(desktop, 1000) == WAIT_OBJECT_0)
+            break;
+    }
     return 0;
 }

@@ -54,6 +54,7 @@
 
 #include <array>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -116,6 +117,7 @@ enum class CallEnd {
     faulted,         // an exception left the call unhandled
     broke_convention, // returned, but with the CPU state changed (call_thunk.h)
     left_behind,     // the module's unload found something of it still at work
+    not_made,        // not called: the bench cannot call module code (its own failure)
 };
 
 // The one result of a call into module code (or of the loader's work on the
@@ -214,29 +216,43 @@ public:
 
     struct Linkage *linkage() const { return linkage_; }
     ImportEntry *import_table() const { return import_table_; }
-    GaugeHeader *gauge() const { return gauge_; }
-    StaticImageElement *root() const { return root_; }
+
+    // The gauges of Linkage.gauges. load() checks every one; the accessors
+    // below and the gauge's routines work on the one selected (the first,
+    // after a load). Several gauges of one module may be installed at once:
+    // each keeps its own tree, areas and image record.
+    size_t gauge_count() const { return gauges_.size(); }
+    // Selects the gauge at index (from 0); false past the list.
+    bool select_gauge(size_t index);
+    size_t selected_gauge() const { return selected_; }
+    // How reports name the selected gauge in a module of several:
+    // "gauge 2 \"Com1\"" (its place from 1 and its name); empty in a module
+    // of one gauge, whose reports name none.
+    std::string gauge_label() const;
+
+    GaugeHeader *gauge() const { return current_->header; }
+    StaticImageElement *root() const { return current_->root; }
     // Every element of the tree, the root first, indexed by its number in the
     // breadth-first walk.
-    const std::vector<TreeElement> &elements() const { return elements_; }
+    const std::vector<TreeElement> &elements() const { return current_->elements; }
     // The root's children, in order, without the closing null: elements 1 to n.
-    const std::vector<ElementHeader *> &children() const { return children_; }
+    const std::vector<ElementHeader *> &children() const { return current_->children; }
     // The tree's lamps and readouts, children of children too, in the order
     // of the walk.
-    const std::vector<Lamp> &lamps() const { return lamps_; }
-    const std::vector<Readout> &readouts() const { return readouts_; }
+    const std::vector<Lamp> &lamps() const { return current_->lamps; }
+    const std::vector<Readout> &readouts() const { return current_->readouts; }
     // The name every report uses for an element of the walk: "element 0 (the
     // root)", "element 3 (child 3 of the root)", "element 7 (child 1 of
     // element 2)".
     std::string element_name(size_t element) const;
     // The mouse-area list, up to and including its end-of-list record.
-    const std::vector<MouseArea *> &mouse_areas() const { return mouse_areas_; }
+    const std::vector<MouseArea *> &mouse_areas() const { return current_->mouse_areas; }
     // An area's box in gauge pixels, as the hit rule reads it (a root area
     // of all zero is the whole gauge); all zero for an end record or an index
     // past the list.
     Box absolute_box(size_t area) const;
     // Size of the root element's bitmap: the whole gauge.
-    SIZE gauge_size() const { return gauge_size_; }
+    SIZE gauge_size() const { return current_->size; }
 
     // Writes the address of the bench's table into ImportTable, as a host does
     // before it calls any routine. Each call below does it first when
@@ -245,7 +261,7 @@ public:
     // Writes this table's address into ImportTable instead.
     void connect(PanelServices *table);
     // The image record that install_elements writes into the root's image.
-    void *image_record() { return image_record_; }
+    void *image_record() { return current_->image_record; }
 
     // One watcher at a time, kept across loads; null for none.
     void watch(HostWatcher *watcher) { watcher_ = watcher; }
@@ -281,7 +297,7 @@ public:
     Hit hit_test(int x, int y) const;
 
     // The record rules' findings (rules.h), judged once the module loaded.
-    const std::vector<Finding> &record_findings() const { return record_findings_; }
+    const std::vector<Finding> &record_findings() const { return current_->record_findings; }
     // With on, every call into module code that the bench makes from here
     // is judged by the call rules (rules.h): its time, what a callback
     // returned or wrote, and the records compared field by field before and
@@ -359,29 +375,45 @@ private:
     struct Linkage *linkage_ = nullptr;
     ImportEntry *import_table_ = nullptr;
     ImportEntry *services_entry_ = nullptr;  // the 0x0F entry of ImportTable
-    GaugeHeader *gauge_ = nullptr;
-    StaticImageElement *root_ = nullptr;
-    std::vector<TreeElement> elements_;       // breadth first, root first
-    std::vector<std::string> names_;          // of elements_, as the errors say them
-    std::vector<ElementHeader *> children_;
-    std::vector<Lamp> lamps_;
-    std::vector<Readout> readouts_;
-    std::vector<MouseArea *> mouse_areas_;
-    std::vector<Box> absolute_boxes_;         // of mouse_areas_, in gauge pixels
-    SIZE gauge_size_ = {0, 0};
+
+    // What the host knows of one gauge of the module: its header, its element
+    // tree as walked, its mouse-area list as its install named it.
+    struct GaugeState {
+        GaugeHeader *header = nullptr;
+        StaticImageElement *root = nullptr;
+        std::vector<TreeElement> elements;       // breadth first, root first
+        std::vector<std::string> names;          // of elements, as the errors say them
+        std::vector<ElementHeader *> children;
+        std::vector<Lamp> lamps;
+        std::vector<Readout> readouts;
+        std::vector<MouseArea *> mouse_areas;
+        std::vector<Box> absolute_boxes;         // of mouse_areas, in gauge pixels
+        SIZE size = {0, 0};
+        MouseArea *installed_list = nullptr;     // from the last install_mouse_areas call
+        bool saw_installed_list = false;
+        uint8_t image_record[64] = {};           // written into the root's image at install
+        std::vector<Finding> record_findings;
+        std::string label;                       // gauge_label() while it is selected
+    };
+    // Every gauge of Linkage.gauges, in order; each keeps its place in memory.
+    std::vector<std::unique_ptr<GaugeState>> gauges_;
+    GaugeState no_gauge_;                        // current_ while no gauge is known
+    GaugeState *current_ = &no_gauge_;           // the gauge selected
+    size_t selected_ = 0;
+    // The gauge that owns a service call's root, header or list; null if none.
+    GaugeState *gauge_of(const ServiceCall &call) const;
+    bool check_one_gauge();
+    // `what` behind the selected gauge's label, where the module has several.
+    std::string gauge_named(const std::string &what) const;
 
     // The routine now running and where to resume if it must be abandoned.
     struct Stop;
     Stop *stop_ = nullptr;
-    MouseArea *installed_list_ = nullptr;     // from the last install_mouse_areas call
-    bool saw_installed_list_ = false;
 
-    uint8_t image_record_[64] = {};
     HostWatcher *watcher_ = nullptr;
 
     TextBuffers text_buffers_;
     std::map<const ElementHeader *, unsigned> calls_made_;  // of each callback, since the load
-    std::vector<Finding> record_findings_;
     bool watch_calls_ = false;
     std::vector<Finding> call_findings_;
     std::set<std::string> noted_;                          // the keys of the call findings

@@ -15,9 +15,49 @@
 #include <string>
 
 #include "check.h"
+#include "png_pixels.h"
 #include "tool_run.h"
 
 namespace {
+
+// The picture of what differs, pixel for pixel: the old picture, the new
+// one and their difference side by side, 4 pixels apart on dark grey; in
+// the difference a pixel that differs is red, one the same in both grey at
+// a ninth of its brightness. The first pixel that is not so, described.
+std::string difference_fault(const PngPixels &old_picture, const PngPixels &new_picture,
+                             const PngPixels &shown) {
+    const int width = std::max(old_picture.width, new_picture.width);
+    const int height = std::max(old_picture.height, new_picture.height);
+    const int gap = 4, third = old_picture.width + new_picture.width + 2 * gap;
+    if (shown.width != third + width || shown.height != height)
+        return "it is " + std::to_string(shown.width) + " x " + std::to_string(shown.height);
+    auto inside = [](const PngPixels &p, int x, int y) { return x < p.width && y < p.height; };
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < shown.width; ++x) {
+            uint32_t want = 0x303030;
+            if (x < old_picture.width) {
+                if (inside(old_picture, x, y))
+                    want = old_picture.at(x, y);
+            } else if (x >= old_picture.width + gap && x < old_picture.width + gap + new_picture.width) {
+                if (inside(new_picture, x - old_picture.width - gap, y))
+                    want = new_picture.at(x - old_picture.width - gap, y);
+            } else if (x >= third) {
+                const int u = x - third;
+                const bool same = inside(old_picture, u, y) && inside(new_picture, u, y) &&
+                                  old_picture.at(u, y) == new_picture.at(u, y);
+                const uint32_t p = inside(old_picture, u, y) ? old_picture.at(u, y) : 0;
+                const uint32_t grey = (((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF)) / 9;
+                want = same ? grey << 16 | grey << 8 | grey : 0xFF0000;
+            }
+            if (shown.at(x, y) != want) {
+                char text[96];
+                snprintf(text, sizeof text, "pixel (%d, %d) is %06X, expected %06X", x, y,
+                         unsigned(shown.at(x, y)), unsigned(want));
+                return text;
+            }
+        }
+    return "";
+}
 
 // A PNG file's width and height from its header; 0 x 0 if it is none.
 void png_size(const std::string &path, unsigned &width, unsigned &height) {
@@ -74,6 +114,20 @@ int main(int argc, char **argv) {
           changed.out.c_str());
     png_size(changed_png, width, height);
     check(width == 8 * 3 + 8 && height == 6, "changed: the picture is %u x %u", width, height);
+    // Its pixels, against each build's picture as draw makes it.
+    const std::string old_png = scratch + "/old.png", new_png = scratch + "/new.png";
+    const std::vector<ToolResult> drawn =
+        run_tools_together(tool, {{"draw", old_build, "-o", old_png}, {"draw", new_build, "-o", new_png}}, 2);
+    PngPixels old_picture, new_picture, shown;
+    std::string why;
+    if (check(drawn[0].exit_code == 0 && drawn[1].exit_code == 0, "draw of the builds: %s%s",
+              drawn[0].err.c_str(), drawn[1].err.c_str()) &&
+        check(read_png(old_png, old_picture, why) && read_png(new_png, new_picture, why) &&
+                  read_png(changed_png, shown, why),
+              "the pictures cannot be read: %s", why.c_str())) {
+        const std::string fault = difference_fault(old_picture, new_picture, shown);
+        check(fault.empty(), "changed: the difference picture: %s", fault.c_str());
+    }
 
     // The palette builds lie beside the old one.
     const std::string folder = old_build.substr(0, old_build.find_last_of("/\\") + 1);

@@ -4,7 +4,8 @@
 // lines) is as it is for a quiet module, and what the module printed is
 // shown behind its name on standard error, up to a bound, or in --json as
 // members of their own. A module that prints and then ends its process has
-// its output shown with the verdict.
+// its output shown with the verdict; one that closes every handle it can,
+// the child's report file too, has a verdict that says so.
 // Usage: module_output_test <gaugebench.exe> <faulty modules dir> <scratch dir>
 #include <windows.h>
 
@@ -69,6 +70,8 @@ int main(int argc, char **argv) {
         {"check, a megabyte", {"check", module}, "flood", 0, {module + ": ok\n"},
          {module + " printed 983040 bytes more, not shown\n"}, false, ""},
         {"check, handles closed", {"check", module}, "close", 0, {module + ": ok\n"}, {}, false, "printed"},
+        {"check, every handle closed", {"check", module}, "close-every", 1,
+         {module + ": the check ended without a report: the child that checked it finished"}, {}, false, ""},
         {"click --json, WriteFile", {"click", module, "1", "1", "--json"}, "write", 0,
          {"\"event_id\": 257", json_out}, {}, true, "printed: "},
         {"click, printf", {"click", module, "1", "1"}, "printf", 0, {module + ": click at 1, 1"},

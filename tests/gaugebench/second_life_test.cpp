@@ -1,7 +1,8 @@
 // A gauge's second life in the same load: check installs, runs and kills
 // each gauge twice, and a module whose second life is not its first is
-// failed with a line that names the life; one that lives both alike, and
-// our own modules, pass.
+// failed with a line that names the life (a fault, no areas named again,
+// other answers, GDI objects left); one that lives both alike, and our own
+// modules, pass.
 // Usage: second_life_test <gaugebench.exe> <faulty modules dir> <sound module>
 #include <windows.h>
 
@@ -30,6 +31,9 @@ constexpr Case cases[] = {
     {"answers", 1,
      "second life: element 1 (child 1 of the root): index 1 for 0, 2 for 1; its first life gave "
      "index 0 for 0, 1 for 1 [second-life-differs]"},
+    {"pen", 1,
+     "second life: the gauge holds 1 GDI object more after its kill than before its install: each "
+     "reopening of the panel leaves as many [second-life-differs]"},
     {"alike", 0, "ok"},
 };
 

@@ -539,6 +539,36 @@ def fault_beside(exe, dist, fixtures, scratch):
     check(not left, 'processes left behind: ' + '; '.join(left))
 
 
+def printed_log(exe, fixtures, scratch):
+    """A module that prints as it loads: view keeps what it printed in a log
+    beside the module file and names the log on standard error; nothing of
+    it reaches view's standard output."""
+    module = os.path.join(scratch, 'fault.prints_output.gau')
+    shutil.copyfile(os.path.join(fixtures, 'fault.prints_output.gau'), module)
+    log = module + '.printed.log'
+    if os.path.exists(log):
+        os.remove(log)
+    view = subprocess.Popen(['wine', exe, 'view', windows_path(module)], stdout=subprocess.PIPE,
+                            stderr=subprocess.PIPE, text=True,
+                            env=dict(os.environ, GAUGEBENCH_TEST_PRINT='write'))
+    window = find_window('fault.prints_output.gau', view)
+    if not check(window is not None, 'no window for the module that prints'):
+        view.kill()
+        view.communicate()
+        return
+    end_with_key(window, view, 'Escape')
+    out, err = view.communicate()
+    try:
+        with open(log, encoding='utf-8', errors='replace') as f:
+            kept = f.read()
+    except OSError:
+        kept = ''
+    check('"module line": "on standard output"' in kept and 'module line on standard error' in kept,
+          f'the log {log} holds {kept!r}')
+    check('printed; what it prints is kept in ' in err and err.rstrip().endswith('.printed.log')
+          and 'module line' not in out, f'view says {err!r} on standard error, {out!r} on standard output')
+
+
 # A module that breaks a rule or faults: its file, then what the report says.
 FAULT_CASES = [
     ('fault.forbidden_in_draw.gau',
@@ -795,7 +825,9 @@ def record(exe, dist, scratch):
     for old in (script, saved):
         if os.path.exists(old):
             os.remove(old)
-    view = subprocess.Popen(['wine', exe, 'view', module, '--record', windows_path(script), '0x6B=10'],
+    # A given value of 17 digits, which the recording sets as given.
+    view = subprocess.Popen(['wine', exe, 'view', module, '--record', windows_path(script),
+                             '0x6B=10.000000000000002'],
                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     window = find_window('taviron AP_B', view)
     if not check(window is not None, 'no window for the recorded session'):
@@ -817,7 +849,7 @@ def record(exe, dist, scratch):
     if texts:
         heading = int(texts[-1].split('"')[1])
     holds = [line for line in lines if line.startswith('hold ')]
-    expected = ['set 0x6B 10', 'click 20 10', 'expect event 0x10106', 'expect help 0xA404',
+    expected = ['set 0x6B 10.000000000000002', 'click 20 10', 'expect event 0x10106', 'expect help 0xA404',
                 'expect cursor 5', 'expect lamp 0x6A on']
     check(lines[:len(expected)] == expected, f'the recorded click reads {lines[:len(expected)]}, expected {expected}')
     check(len(holds) == 1 and holds[0].startswith('hold 105 33 ') and int(holds[0].split()[3]) >= 10,
@@ -1118,6 +1150,7 @@ def main():
         faults(exe, args[4], scratch, HANG_CASES)
     elif kind == 'fault_beside':
         fault_beside(exe, dist, args[4], scratch)
+        printed_log(exe, args[4], scratch)
     elif kind == 'loop':
         loop(exe, dist, args[4], scratch, args[5] if len(args) > 5 else None)
     elif kind == 'record':

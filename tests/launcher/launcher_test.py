@@ -12,10 +12,11 @@ call, and holds none of its streams. A module that ends the tool's own
 process (in the tool's process, with --in-process) gets the launcher's word
 for it, and exit code 1.
 
-  launcher_test.py LAUNCHER TEST_PREFIX MODULE SCRATCH UNIX_PROCESS_MODULE ENDING_MODULE
+  launcher_test.py LAUNCHER TEST_PREFIX MODULE SCRATCH UNIX_PROCESS_MODULE ENDING_MODULE UNIX_SESSION_MODULE
 The launcher's calls use a copy of TEST_PREFIX, the test run's made prefix,
 in SCRATCH."""
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -32,7 +33,8 @@ def check(ok, message):
 
 
 def prefix_processes(prefix):
-    """The processes that run in the prefix, as (pid, command line)."""
+    """The processes that run in the prefix or in one of its displays' copies,
+    as (pid, command line)."""
     found = []
     for pid in filter(str.isdigit, os.listdir('/proc')):
         try:
@@ -42,7 +44,8 @@ def prefix_processes(prefix):
                 line = f.read().replace(b'\0', b' ').decode(errors='replace').strip()
         except OSError:
             continue
-        if ('WINEPREFIX=' + prefix).encode() in environ:
+        if any(entry == ('WINEPREFIX=' + prefix).encode()
+               or entry.startswith(('WINEPREFIX=' + prefix + '-display').encode()) for entry in environ):
             found.append((pid, line))
     return found
 
@@ -65,8 +68,8 @@ def pipe_holders(inode):
 
 
 def sleeping(prefix):
-    """The fixture's /bin/sleep 61, where it still runs."""
-    return [(pid, line) for pid, line in prefix_processes(prefix) if line == '/bin/sleep 61']
+    """The fixtures' /bin/sleep 61 and 62, where they still run."""
+    return [(pid, line) for pid, line in prefix_processes(prefix) if line in ('/bin/sleep 61', '/bin/sleep 62')]
 
 
 def call(launcher, env, *args, cwd=None):
@@ -176,8 +179,132 @@ def session_cases(launcher, env, prefix, module, scratch):
           + '; '.join(line for _, line in left))
 
 
+def tool_processes(prefix):
+    return [(pid, line) for pid, line in prefix_processes(prefix) if 'gaugebench.exe' in line]
+
+
+def ended_cases(launcher, env, prefix, unix_session_module):
+    """A Unix program a module starts in a session of its own, without the
+    module's handles, ends with the call, a launcher started without a
+    terminal, or killed, alike."""
+    for name, args, new_session in [
+            ('check', ['check', unix_session_module], False),
+            ('check started by setsid', ['check', unix_session_module], True)]:
+        read, write = os.pipe()
+        run = subprocess.Popen([launcher, *args], stdin=subprocess.DEVNULL, stdout=write, stderr=write, env=env,
+                               start_new_session=new_session)
+        os.close(write)
+        started = time.time()
+        text = b''
+        while chunk := os.read(read, 65536):  # returns at the end of the stream: once no process holds it
+            text += chunk
+        os.close(read)
+        freed = time.time() - started
+        code = run.wait()
+        said = text.decode(errors='replace')
+        check(code == 0 and f'{unix_session_module}: ok' in said, f'{name}: exit code {code}, {said!r}')
+        check(freed < 10, f'{name}: the caller\'s pipe was held for {freed:.1f} s')
+        sleepers = sleeping(prefix)
+        check(not sleepers, f'{name}: the Unix program in a session of its own outlives the call: {sleepers}')
+    # The launcher, started without a terminal, killed in the middle of a fuzz.
+    for signal_number in [9, 15]:
+        run = subprocess.Popen([launcher, 'fuzz', unix_session_module, '--seconds', '30'], env=env,
+                               stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                               start_new_session=True)
+        deadline = time.time() + 30
+        while not sleeping(prefix) and time.time() < deadline:
+            time.sleep(0.1)
+        check(sleeping(prefix), f'signal {signal_number}: the fuzz started no Unix program within 30 s')
+        os.kill(run.pid, signal_number)
+        run.wait()
+        deadline = time.time() + 10
+        while (sleeping(prefix) or tool_processes(prefix)) and time.time() < deadline:
+            time.sleep(0.1)
+        left = sleeping(prefix) + tool_processes(prefix)
+        check(not left, f'the launcher killed by signal {signal_number}: 10 s later still running: {left}')
+
+
+def x_server(scratch, name):
+    """A virtual X server of its own: (process, DISPLAY)."""
+    read, write = os.pipe()
+    server = subprocess.Popen(['Xvfb', '-displayfd', str(write), '-screen', '0', '640x480x24', '-nolisten', 'tcp'],
+                              pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write)
+    number = b''
+    while not number.endswith(b'\n') and (chunk := os.read(read, 16)):
+        number += chunk
+    os.close(read)
+    return server, ':' + number.decode().strip()
+
+
+def visible_window(display, title, seconds):
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        found = subprocess.run(['xdotool', 'search', '--onlyvisible', '--name', title], capture_output=True,
+                               text=True, env=dict(os.environ, DISPLAY=display))
+        if found.stdout.split():
+            return found.stdout.split()[0]
+        time.sleep(0.3)
+    return None
+
+
+def display_processes(prefix, display):
+    """The processes of the session of the display's own prefix."""
+    marked = ('WINEPREFIX=' + prefix + '-display' + re.sub('[^A-Za-z0-9._-]', '_', display)).encode()
+    found = []
+    for pid in filter(str.isdigit, os.listdir('/proc')):
+        try:
+            with open(f'/proc/{pid}/environ', 'rb') as f:
+                if marked in f.read().split(b'\0'):
+                    found.append(pid)
+        except OSError:
+            continue
+    return found
+
+
+def side_by_side_cases(launcher, env, prefix, module, scratch, servers):
+    """Calls side by side: a session whose display is gone ends; while a fuzz
+    without a display runs, a view on a second display opens its window there
+    and ends with Escape, and a check on that display runs beside both."""
+    first, first_display = x_server(scratch, 'first')
+    servers.append(first)
+    code, text, _ = call(launcher, dict(env, DISPLAY=first_display), 'check', module)
+    check(code == 0, f'check on {first_display}: exit code {code}, {text!r}')
+    check(display_processes(prefix, first_display), f'check on {first_display} ran in no session of that display')
+    first.kill()
+    first.wait()
+    deadline = time.time() + 15
+    while display_processes(prefix, first_display) and time.time() < deadline:
+        time.sleep(0.2)
+    check(not display_processes(prefix, first_display),
+          f'the session of {first_display} still runs 15 s after its X server ended')
+    fuzz = subprocess.Popen([launcher, 'fuzz', module, '--seconds', '8'], env=env, stdin=subprocess.DEVNULL,
+                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    second, second_display = x_server(scratch, 'second')
+    servers.append(second)
+    on_second = dict(env, DISPLAY=second_display)
+    view = subprocess.Popen([launcher, 'view', module], env=on_second, stdin=subprocess.DEVNULL,
+                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    window = visible_window(second_display, 'taviron AP_B', 30)
+    if check(window is not None, f'while a fuzz runs, no window of view showed on {second_display}'):
+        code, text, _ = call(launcher, on_second, 'check', module)
+        check(code == 0, f'check on {second_display} beside view and fuzz: exit code {code}, {text!r}')
+        check(fuzz.poll() is None, 'the fuzz ended before the view and the check beside it were done')
+        subprocess.run(['xdotool', 'key', '--window', window, 'Escape'], env=dict(os.environ, DISPLAY=second_display),
+                       timeout=20)
+    try:
+        view_code = view.wait(timeout=30)
+    except subprocess.TimeoutExpired:
+        view.kill()
+        view_code = None
+    said = view.communicate()[0].decode(errors='replace')
+    check(view_code == 0, f'view on {second_display}: exit code {view_code}, {said!r}')
+    said = fuzz.communicate(timeout=60)[0].decode(errors='replace')
+    check(fuzz.returncode == 0 and 'no finding' in said, f'fuzz beside them: exit code {fuzz.returncode}, {said!r}')
+
+
 def main():
-    launcher, test_prefix, module, scratch, unix_process_module, ending_module = sys.argv[1:7]
+    launcher, test_prefix, module, scratch, unix_process_module, ending_module, unix_session_module = sys.argv[1:8]
     os.makedirs(scratch, exist_ok=True)
     prefix = os.path.join(scratch, 'wine')
     copy = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'support', 'wine_prefix.sh')
@@ -201,6 +328,7 @@ def main():
     env.pop('DISPLAY', None)
     picture = os.path.join(scratch, 'launcher_draw.png')
     ready = os.path.join(prefix, '.gaugebench-session-ready')
+    servers = []
     try:
         call(launcher, env, '--stop-wine')
         cases = [
@@ -245,7 +373,12 @@ def main():
         check(os.path.exists(ready) and os.path.getmtime(ready) >= os.path.getmtime(session),
               'the session keeper made no ready file once its session was up')
         session_cases(launcher, env, prefix, module, scratch)
+        ended_cases(launcher, env, prefix, unix_session_module)
+        side_by_side_cases(launcher, env, prefix, module, scratch, servers)
     finally:
+        for server in servers:
+            server.kill()
+            server.wait()
         for pid, _ in sleeping(prefix):
             os.kill(int(pid), 9)
         code, text, _ = call(launcher, env, '--stop-wine')

@@ -136,8 +136,9 @@ constexpr RuleCase cases[] = {
      "the module (error 127)", 1},
 };
 
-// The rules the tool's commands cannot meet: the bench's own callers' mistakes.
-const std::set<std::string> not_met_by_a_module = {"module-not-loaded"};
+// The rules the tool's commands cannot meet: the bench's own callers'
+// mistakes, and its own failure.
+const std::set<std::string> not_met_by_a_module = {"module-not-loaded", "bench-failed"};
 
 std::string replaced(std::string text, const std::string &from, const std::string &to) {
     for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))

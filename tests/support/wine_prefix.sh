@@ -80,32 +80,13 @@ stop)
     wineserver -w 2>/dev/null || true
     ;;
 copy)
-    # Everything but the file that names the directory of the made prefix's
-    # server: the copy's server makes its own. The programs, libraries, fonts
-    # and tables of the system folders, nearly all of the prefix's 600 MB,
-    # which wine only reads (a new wine version's boot rewrites them alike in
-    # both), are hard links to the made prefix's; every other file, the
-    # registry first, is a copy of its own.
+    # A copy of its own, made in a second (see copy_wine_prefix).
     copy=$3
     if [ -z "$copy" ] || [ ! -f "$made" ]; then
         echo "wine_prefix.sh copy: $prefix is not a made prefix" >&2
         exit 1
     fi
-    rm -rf "$copy"
-    # The prefix's temporary folders change while the tests run in it (the
-    # tool's private copies of modules come and go there), so they are left
-    # out, made empty in the copy.
-    mkdir -p "$copy"
-    (cd "$prefix" && find . -path './drive_c/users/*/Temp' -prune -o -type d -print0) |
-        (cd "$copy" && xargs -0 mkdir -p)
-    (cd "$prefix" && find . -path './drive_c/users/*/Temp' -type d -print0) | (cd "$copy" && xargs -0 mkdir -p)
-    (cd "$prefix" && find . -path './drive_c/users/*/Temp' -prune -o ! -type d -print0 |
-        xargs -0 cp -al --parents -t "$copy")
-    rm -f "$copy/wineserver"
-    find "$copy" -type f ! \( -iname '*.dll' -o -iname '*.exe' -o -iname '*.drv' -o -iname '*.sys' \
-        -o -iname '*.nls' -o -iname '*.vxd' -o -iname '*.ocx' -o -iname '*.cpl' -o -iname '*.acm' \
-        -o -iname '*.tlb' -o -iname '*.ds' -o -iname '*.ttf' -o -iname '*.ttc' -o -iname '*.fon' \) \
-        -exec sh -c 'for file; do cp -p "$file" "$file.copy" && mv -f "$file.copy" "$file"; done' sh {} +
+    copy_wine_prefix "$prefix" "$copy"
     ;;
 *)
     echo "usage: $0 prepare|start|stop <prefix> | copy <prefix> <copy>" >&2

@@ -74,11 +74,13 @@ bool read_bitmaps(const bench::GaugeHost &host, CheckedModule &m, std::string &w
         bench::BitmapResource bitmap;
         std::string reason;
         if (!bench::load_bitmap_resource(host.module(), header->resource_id, bitmap, reason)) {
-            why = host.element_name(e) + ": bitmap resource " + std::to_string(header->resource_id) +
+            why = host.gauge_label() + (host.gauge_label().empty() ? "" : ": ") + host.element_name(e) + ": bitmap resource " + std::to_string(header->resource_id) +
                   ": " + reason + bench::rule_tag(bench::bitmap_rule(bitmap.problem));
             return false;
         }
     }
+    if (!m.bitmaps.empty() || host.selected_gauge() + 1 < host.gauge_count())
+        return true; // the module's resources, listed once after its last gauge
     for (int id : bench::bitmap_resource_ids(host.module())) {
         bench::BitmapResource bitmap;
         std::string reason;
@@ -91,8 +93,32 @@ bool read_bitmaps(const bench::GaugeHost &host, CheckedModule &m, std::string &w
     return true;
 }
 
+// The selected gauge's life cycle, every element's callback called as its
+// kind calls it for the check, in the order of the walk, while it is installed.
+CheckedGauge check_gauge_life(bench::GaugeHost &host) {
+    or_end_run(host, host.query());
+    or_end_run(host, host.install(0));
+    or_end_run(host, host.initialize());
+    or_end_run(host, host.update());
+    or_end_run(host, host.generate(0));
+    or_end_run(host, host.draw());
+    CheckedGauge g{host.selected_gauge(), {}};
+    g.answers.resize(host.elements().size());
+    for (size_t e = 0; e < host.elements().size(); ++e)
+        if (const ElementKind *kind = element_kind(host.elements()[e].header->kind))
+            kind->check(host, e, g.answers[e]);
+    for (int quarter = 0; quarter < 4; ++quarter)
+        run_host_frames(host, {}, check_frames / 4);
+    or_end_run(host, host.kill());
+    return g;
+}
+
 ModuleReport failure(const std::string &path, const std::string &line, bool json) {
     return {exit_check_failed, json ? json_failure(path, line) : text_failure(path, line), ""};
+}
+
+ModuleReport not_judged(const std::string &path, const std::string &line, bool json) {
+    return {exit_usage, json ? json_not_judged(path, line) : text_failure(path, line), ""};
 }
 
 ModuleReport check_here(const std::string &path, bool json, bool strict) {
@@ -105,38 +131,38 @@ ModuleReport check_here(const std::string &path, bool json, bool strict) {
     restart_module_resources(path);
     if (!open_module(host, path, why))
         return broken(why);
-    // The whole life cycle once, every callback called while the gauge is
-    // installed; a call that does not return ends the check of this module
-    // with its report.
+    // The whole life cycle once, each gauge of the module installed, run and
+    // killed in turn with every callback called while it is installed; a
+    // call that does not return ends the check of this module with its
+    // report.
     host.connect();
     host.watch_calls(true);
     or_end_run(host, host.module_init());
-    or_end_run(host, host.query());
-    or_end_run(host, host.install(0));
-    or_end_run(host, host.initialize());
-    or_end_run(host, host.update());
-    or_end_run(host, host.generate(0));
-    or_end_run(host, host.draw());
-    CheckedModule m{path, &host, {}, {}};
-    m.answers.resize(host.elements().size());
-    // Every element's callback, as its kind calls it for the check, in the
-    // order of the walk.
-    for (size_t e = 0; e < host.elements().size(); ++e)
-        if (const ElementKind *kind = element_kind(host.elements()[e].header->kind))
-            kind->check(host, e, m.answers[e]);
-    for (int quarter = 0; quarter < 4; ++quarter)
-        run_host_frames(host, {}, check_frames / 4);
-    or_end_run(host, host.kill());
-    // The same gauge again in the same load, then the module's deinit.
-    const std::optional<bench::Finding> second = live_second_time(host, m.answers);
+    CheckedModule m{path, &host, {}, {}, {}};
+    for (size_t g = 0; host.select_gauge(g); ++g) {
+        // Each gauge's frames counted on their own.
+        restart_module_resources(path);
+        m.gauges.push_back(check_gauge_life(host));
+        std::vector<bench::Finding> grown = module_resources(host).growth();
+        // The same gauge again in the same load.
+        std::optional<bench::Finding> second = live_second_time(host, m.gauges.back().answers);
+        if (!read_bitmaps(host, m, why))
+            return broken(why);
+        const std::vector<bench::Finding> found = bench::check_rules(host);
+        m.findings.insert(m.findings.end(), found.begin(), found.end());
+        for (bench::Finding &f : grown) {
+            if (!host.gauge_label().empty())
+                f.what = host.gauge_label() + ": " + f.what;
+            m.findings.push_back(f);
+        }
+        if (second) {
+            if (!host.gauge_label().empty())
+                second->what = host.gauge_label() + ": " + second->what;
+            m.findings.push_back(*second);
+        }
+    }
     or_end_run(host, host.module_deinit());
-    if (!read_bitmaps(host, m, why))
-        return broken(why);
-    m.findings = bench::check_rules(host);
-    for (const bench::Finding &f : module_resources(host).growth())
-        m.findings.push_back(f);
-    if (second)
-        m.findings.push_back(*second);
+    host.select_gauge(0);
     // An error met in a call that returned fails the module as any error does.
     for (const bench::Finding &f : m.findings)
         if (f.rule->level == bench::RuleLevel::error)
@@ -223,10 +249,14 @@ int check_command(const Arguments &args) {
         return args;
     };
     auto take = [&](size_t i, const ModuleVerdict &v) {
-        output.add(modules[i], v.ended_line.empty()
-                                   ? ModuleReport(v)
-                                   : with_printed(modules[i], failure(modules[i], v.ended_line, json),
-                                                  v.printed, json));
+        if (v.ended_line.empty())
+            output.add(modules[i], ModuleReport(v));
+        else if (v.code == exit_usage) // killed from outside: the module is not judged
+            output.add(modules[i], with_printed(modules[i], not_judged(modules[i], v.ended_line, json),
+                                                v.printed, json));
+        else
+            output.add(modules[i], with_printed(modules[i], failure(modules[i], v.ended_line, json),
+                                                v.printed, json));
     };
     if (!run_modules_in_children(modules.size(), args_from, module_limit_ms,
                                  [&](size_t i) { return modules[i]; }, take))

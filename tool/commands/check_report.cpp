@@ -17,16 +17,19 @@ namespace gaugebench {
 
 namespace {
 
+// A module of several gauges numbers them: "gauge 2 \"Com1\", width 64, ...".
 RecordDescription describe_gauge(const bench::GaugeHost &host) {
     const SIZE size = host.gauge_size();
     const std::string name = json_string(host.gauge()->name);
-    return {{"name", name, 0, "gauge " + name},
+    const std::string place = host.gauge_count() > 1 ? std::to_string(host.selected_gauge() + 1) + " " : "";
+    return {{"index", std::to_string(host.selected_gauge() + 1), 0, ""},
+            {"name", name, 0, "gauge " + place + name},
             {"width", format("%u", host.gauge()->width), 0, format(", width %u", host.gauge()->width)},
             {"size", format("[%ld, %ld]", size.cx, size.cy), 0, format(", size %ld x %ld", size.cx, size.cy)}};
 }
 
 // Every element's header, then what its kind adds, then what it answered.
-RecordDescription describe_element(const CheckedModule &m, size_t element) {
+RecordDescription describe_element(const CheckedModule &m, const CheckedGauge &g, size_t element) {
     const bench::TreeElement &placed = m.host->elements()[element];
     const ElementHeader &e = *placed.header;
     const ElementKind *kind = element_kind(e.kind);
@@ -42,8 +45,8 @@ RecordDescription describe_element(const CheckedModule &m, size_t element) {
         {"special_flags", format("%u", e.special_flags), 0, ", special flags " + hex(e.special_flags)}};
     if (kind)
         kind->describe(e, d);
-    if (element < m.answers.size())
-        d.insert(d.end(), m.answers[element].begin(), m.answers[element].end());
+    if (element < g.answers.size())
+        d.insert(d.end(), g.answers[element].begin(), g.answers[element].end());
     return d;
 }
 
@@ -101,10 +104,10 @@ std::string json_array(const std::vector<RecordDescription> &records) {
     return out + "]";
 }
 
-std::vector<RecordDescription> describe_elements(const CheckedModule &m) {
+std::vector<RecordDescription> describe_elements(const CheckedModule &m, const CheckedGauge &g) {
     std::vector<RecordDescription> out;
     for (size_t e = 0; e < m.host->elements().size(); ++e)
-        out.push_back(describe_element(m, e));
+        out.push_back(describe_element(m, g, e));
     return out;
 }
 
@@ -174,23 +177,36 @@ std::string text_report(const CheckedModule &m, bool strict) {
     if (strict && warnings)
         out = m.path + ": " + std::to_string(warnings) + (warnings == 1 ? " warning" : " warnings") +
               ", failed under --strict\n";
-    out += text_of(describe_gauge(*m.host), 2);
-    out += "  elements:\n" + element_tree_text(m, describe_elements(m));
-    out += "  mouse areas (absolute boxes in gauge pixels, bounds inclusive):\n";
-    for (const PlacedArea &a : place_areas(*m.host))
-        out += text_of(describe_area(a), 4 + 2 * a.depth);
+    for (const CheckedGauge &g : m.gauges) {
+        m.host->select_gauge(g.index);
+        out += text_of(describe_gauge(*m.host), 2);
+        out += "  elements:\n" + element_tree_text(m, describe_elements(m, g));
+        out += "  mouse areas (absolute boxes in gauge pixels, bounds inclusive):\n";
+        for (const PlacedArea &a : place_areas(*m.host))
+            out += text_of(describe_area(a), 4 + 2 * a.depth);
+    }
     out += "  bitmap resources:\n";
     for (const RecordDescription &b : describe_bitmaps(m))
         out += text_of(b, 4);
     return out + finding_lines(m);
 }
 
+// "gauges" lists every gauge with its elements and areas; "gauge",
+// "elements" and "mouse_areas" are the first gauge's, as for a module of one.
 std::string json_report(const CheckedModule &m) {
-    return "{\"path\": " + json_utf8(m.path) + ", \"verdict\": \"ok\", \"error\": null" +
-           ", \"gauge\": " + json_object(describe_gauge(*m.host)) +
-           ", \"elements\": " + json_array(describe_elements(m)) +
-           ", \"mouse_areas\": " + json_array(describe_areas(place_areas(*m.host))) +
-           ", \"bitmaps\": " + json_array(describe_bitmaps(m)) + ", \"findings\": " + json_findings(m) + "}";
+    std::string gauges, first;
+    for (const CheckedGauge &g : m.gauges) {
+        m.host->select_gauge(g.index);
+        const std::string gauge = json_object(describe_gauge(*m.host));
+        const std::string parts = ", \"elements\": " + json_array(describe_elements(m, g)) +
+                                  ", \"mouse_areas\": " + json_array(describe_areas(place_areas(*m.host)));
+        gauges += (gauges.empty() ? "" : ", ") + gauge.substr(0, gauge.size() - 1) + parts + "}";
+        if (first.empty())
+            first = ", \"gauge\": " + gauge + parts;
+    }
+    return "{\"path\": " + json_utf8(m.path) + ", \"verdict\": \"ok\", \"error\": null" + first +
+           ", \"gauges\": [" + gauges + "]" + ", \"bitmaps\": " + json_array(describe_bitmaps(m)) +
+           ", \"findings\": " + json_findings(m) + "}";
 }
 
 std::string text_failure(const std::string &path, const std::string &error) {
@@ -221,6 +237,10 @@ std::string json_verdict(const std::string &path, const char *verdict, const std
 
 std::string json_failure(const std::string &path, const std::string &error) {
     return json_verdict(path, "broken", error);
+}
+
+std::string json_not_judged(const std::string &path, const std::string &error) {
+    return json_verdict(path, "not judged", error);
 }
 
 std::string json_unreadable(const std::string &path, const std::string &error) {

@@ -4,6 +4,7 @@
 #include "commands.h"
 #include "module_session.h"
 #include "picture.h"
+#include "picture_difference.h"
 #include "png_writer.h"
 #include "snapshot_comparison.h"
 #include "tool_output.h"
@@ -105,8 +106,7 @@ int diff_command(const Arguments &args) {
     }
     const std::vector<std::string> differences = compare_snapshots(old_build, new_build);
     if (!o.out.empty()) {
-        size_t differing = 0;
-        if (!save_picture(difference_picture(old_build.picture, new_build.picture, differing), o.scale, o.out, why)) {
+        if (!save_picture(difference_picture(old_build.picture, new_build.picture), o.scale, o.out, why)) {
             write_err(why + "\n");
             return exit_usage;
         }

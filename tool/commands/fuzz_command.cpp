@@ -14,6 +14,7 @@
 #include "candidate_runs.h"
 #include "commands.h"
 #include "json_text.h"
+#include "script_writer.h"
 #include "session_children.h"
 #include "session_shrinking.h"
 #include "text_format.h"
@@ -179,6 +180,10 @@ int fuzz_command(const Arguments &args) {
         return exit_usage;
     }
     write_err(printed_lines(o.module, run.printed));
+    if (!run.killed.empty()) {
+        write_err(run.killed + "\n");
+        return exit_usage;
+    }
     if (run.finding.empty() && run.exit_code != exit_ok)
         return run.exit_code;  // the child said what was wrong
     const long long played = run.finding.empty() ? run.played : run.steps_before + (long long)run.steps.size();
@@ -198,13 +203,13 @@ int fuzz_command(const Arguments &args) {
 
     // Shrink, every candidate replayed in a fresh child.
     CandidateRuns candidates(o.module, shared_child_args(o), run.finding);
-    std::vector<FuzzStep> steps = run.steps;
+    std::vector<SessionStep> steps = run.steps;
     if (!candidates.still_shows(steps)) {
         print_err("%s: seed %llu: the finding did not show again when its %zu steps were replayed: %s\n",
                   o.module.c_str(), o.seed, steps.size(), run.finding.c_str());
         return exit_check_failed;
     }
-    steps = shrink_session(steps, [&](const std::vector<FuzzStep> &s) { return candidates.still_shows(s); });
+    steps = shrink_session(steps, [&](const std::vector<SessionStep> &s) { return candidates.still_shows(s); });
 
     const std::string dir = o.out_dir.empty() ? "" : o.out_dir + (o.out_dir.back() == '/' || o.out_dir.back() == '\\' ? "" : "/");
     if (!o.out_dir.empty())

@@ -11,6 +11,7 @@
 
 #include "commands.h"
 #include "module_session.h"
+#include "script_reader.h"
 #include "session_children.h"
 #include "session_explorer.h"
 #include "session_player.h"
@@ -35,18 +36,13 @@ int fuzz_session_command(const Arguments &args) {
         else if (args[i] == "--strict")
             strict = true;
     }
-    std::vector<FuzzStep> replayed;
+    std::vector<SessionStep> replayed;
     if (replay) {
-        std::string bytes;
-        if (!read_file(args[2], bytes, why)) {
-            write_err(why + "\n");
+        std::vector<std::string> errors;
+        if (!read_script(args[2], replayed, errors)) {
+            for (const std::string &error : errors)
+                write_err(error + "\n");
             return exit_usage;
-        }
-        size_t at = 0;
-        for (size_t end; (end = bytes.find('\n', at)) != std::string::npos; at = end + 1) {
-            FuzzStep step;
-            if (parse_script_line(bytes.substr(at, end - at), step))
-                replayed.push_back(step);
         }
     } else if (args.size() < 5) {
         return usage_error("fuzz-session", "--explore takes SEED STEPS MS");
@@ -75,7 +71,7 @@ int fuzz_session_command(const Arguments &args) {
         }
         start_gauge_or_end_run(host);
         SessionPlayer player(host, simulation, strict);
-        for (const FuzzStep &step : replayed) {
+        for (const SessionStep &step : replayed) {
             ++played;
             if ((finding = player.play(step)))
                 break;

@@ -134,7 +134,7 @@ int run_command(const Arguments &args) {
         write_err(why + "\n");
         return exit_usage;
     }
-    std::vector<ScriptStep> steps;
+    std::vector<SessionStep> steps;
     std::vector<std::string> bad_lines;
     if (!read_script(script, steps, bad_lines)) {
         for (const std::string &line : bad_lines)

@@ -210,6 +210,179 @@ private:
     unsigned frames_ = 0;
 };
 
+// One view from its start to its end: the gauges, the scenes of the windows
+// and the windows themselves. Each step that fails has written why and
+// gives the exit code to end with.
+class ViewSession {
+public:
+    explicit ViewSession(const ViewRequest &request) : request_(request) {}
+
+    // The modules run in children of their own, unless --in-process keeps
+    // them here for a debugger; --record opens its script.
+    bool open_gauges(int &code) {
+        std::string why;
+        if (module_code_runs_here()) {
+            local_ = std::make_unique<LocalGauges>(request_.values);
+            gauges_ = local_.get();
+        } else {
+            remote_ = std::make_unique<RemoteGauges>(
+                request_.values, [this](const std::string &module) { return table_for(request_, module); });
+            gauges_ = remote_.get();
+        }
+        if (!request_.record.empty() && !recorder_.open(request_.record, request_.values, why)) {
+            write_err(why + "\n");
+            code = exit_usage;
+            return false;
+        }
+        if (remote_)
+            remote_->on_reload = [this](const std::string &news) { recorder_.reloaded(news); };
+        return true;
+    }
+
+    // A scene for each window section of the panel file that shows
+    // something, followed as the file changes; or one for each module.
+    bool open_scenes(int &code) {
+        return request_.panel.empty() ? open_module_scenes(code) : open_panel_scenes(code);
+    }
+
+    bool open_windows(int &code) {
+        std::string why;
+        if (local_)
+            local_->next_frame();
+        int y = 40;
+        for (size_t i = 0; i < scenes_.size(); ++i) {
+            windows_.push_back(std::make_unique<ViewWindow>(*scenes_[i], request_.scale, stems_[i]));
+            if (recorder_.is_open())
+                windows_.back()->record_into(&recorder_);
+            if (!windows_.back()->create(40, y, why)) {
+                print_err("gaugebench view: %s\n", why.c_str());
+                code = exit_usage;
+                return false;
+            }
+            if (problem_count_)
+                windows_.back()->note(std::to_string(problem_count_) +
+                                      " lines of the panel file could not be used (see the console)");
+            RECT placed;
+            GetWindowRect(windows_.back()->handle(), &placed);
+            y = placed.bottom + 10;
+        }
+        return true;
+    }
+
+    // The frames on the thread's own timer, until the last window closes.
+    void run_frames() {
+        FramePace pace(remote_.get(), local_.get(), request_.watch, recorder_, follower_.get());
+        // The frames' own timer, the thread's: its messages name no window.
+        const UINT_PTR frame_timer = SetTimer(nullptr, 0, frame_interval_ms, nullptr);
+        const DWORD started = GetTickCount();
+        DWORD last_stats = started;
+        MSG message;
+        while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+            if (message.message == WM_TIMER && message.hwnd == nullptr && message.wParam == frame_timer) {
+                pace.frame(windows_, stems_, scenes_);
+            } else {
+                TranslateMessage(&message);
+                DispatchMessageW(&message);
+            }
+            if (request_.stats_seconds &&
+                GetTickCount() - last_stats >= DWORD(request_.stats_seconds) * 1000) {
+                last_stats = GetTickCount();
+                print_stats(started, pace.frames(), remote_.get());
+            }
+        }
+        KillTimer(nullptr, frame_timer);
+    }
+
+    // Ends every gauge's life; the command's exit code.
+    int end() {
+        windows_.clear();
+        scenes_.clear();
+        recorder_.close();
+        const bool in_fault = remote_ && remote_->any_in_fault();
+        if (remote_)
+            remote_->stop();
+        if (local_)
+            local_->close();
+        // As draw --panel: lines of the panel file, as last read, that could not be used.
+        if (follower_ && follower_->problems() >= 0)
+            problem_count_ = size_t(follower_->problems());
+        if (problem_count_)
+            return exit_usage;
+        return in_fault ? exit_check_failed : exit_ok;
+    }
+
+private:
+    bool open_panel_scenes(int &code) {
+        std::string why;
+        PanelLayout layout;
+        if (!read_panel_layout(request_.panel, request_.gauges_dirs, layout, why)) {
+            write_err(why + "\n");
+            code = exit_usage;
+            return false;
+        }
+        follower_ = std::make_unique<PanelFollower>(request_.panel, request_.gauges_dirs, *gauges_);
+        follower_->follow(layout);
+        std::vector<PanelProblem> problems = layout.problems;
+        for (const PanelWindow &window : layout.windows) {
+            if (!window.shows_something())
+                continue;
+            scenes_.push_back(std::make_unique<PanelScene>(*gauges_));
+            scenes_.back()->open_window(window, problems);
+            stems_.push_back(window.section);
+        }
+        for (const std::string &problem : in_file_order(problems))
+            write_err(problem + "\n");
+        problem_count_ = problems.size();
+        if (scenes_.empty()) {
+            print_err("%s: no window section names a gauge or a background\n", request_.panel.c_str());
+            code = exit_usage;
+            return false;
+        }
+        return true;
+    }
+
+    bool open_module_scenes(int &code) {
+        std::string why;
+        for (const std::string &module : request_.modules) {
+            scenes_.push_back(std::make_unique<PanelScene>(*gauges_));
+            if (!scenes_.back()->open_module(module, why)) {
+                print_err("%s: %s\n", module.c_str(), why.c_str());
+                code = exit_check_failed;
+                return false;
+            }
+            stems_.push_back(file_stem(module));
+        }
+        return true;
+    }
+
+    const ViewRequest &request_;
+    std::unique_ptr<RemoteGauges> remote_;
+    std::unique_ptr<LocalGauges> local_;
+    GaugeSet *gauges_ = nullptr;
+    SessionRecorder recorder_;
+    std::vector<std::unique_ptr<PanelScene>> scenes_;
+    std::vector<std::string> stems_; // each window's section, or its module's file stem
+    size_t problem_count_ = 0;
+    std::unique_ptr<PanelFollower> follower_;
+    std::vector<std::unique_ptr<ViewWindow>> windows_;
+};
+
+// The request checked whole before a window opens: the modules readable,
+// the tables usable.
+bool request_usable(const ViewRequest &request) {
+    std::string why;
+    for (const std::string &module : request.modules)
+        if (!check_module_path(module, why)) {
+            write_err(why + "\n");
+            return false;
+        }
+    if (!tables_usable(request, why)) {
+        write_err(why + "\n");
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int view_command(const Arguments &args) {
@@ -217,131 +390,15 @@ int view_command(const Arguments &args) {
     std::string why;
     if (!parse_request(args, request, why))
         return usage_error(why);
-    for (const std::string &module : request.modules)
-        if (!check_module_path(module, why)) {
-            write_err(why + "\n");
-            return exit_usage;
-        }
-    if (!tables_usable(request, why)) {
-        write_err(why + "\n");
+    if (!request_usable(request))
         return exit_usage;
-    }
-
-    // The modules run in children of their own, unless --in-process keeps
-    // them here for a debugger.
-    std::unique_ptr<RemoteGauges> remote;
-    std::unique_ptr<LocalGauges> local;
-    GaugeSet *gauges = nullptr;
-    if (module_code_runs_here()) {
-        local = std::make_unique<LocalGauges>(request.values);
-        gauges = local.get();
-    } else {
-        remote = std::make_unique<RemoteGauges>(
-            request.values, [&request](const std::string &module) { return table_for(request, module); });
-        gauges = remote.get();
-    }
-
-    SessionRecorder recorder;
-    if (!request.record.empty() && !recorder.open(request.record, request.values, why)) {
-        write_err(why + "\n");
-        return exit_usage;
-    }
-    if (remote)
-        remote->on_reload = [&recorder](const std::string &news) { recorder.reloaded(news); };
-
-    std::vector<std::unique_ptr<PanelScene>> scenes;
-    std::vector<std::string> stems;
-    size_t problem_count = 0;
-    std::unique_ptr<PanelFollower> follower;
-    if (!request.panel.empty()) {
-        PanelLayout layout;
-        if (!read_panel_layout(request.panel, request.gauges_dirs, layout, why)) {
-            write_err(why + "\n");
-            return exit_usage;
-        }
-        follower = std::make_unique<PanelFollower>(request.panel, request.gauges_dirs, *gauges);
-        follower->follow(layout);
-        std::vector<PanelProblem> problems = layout.problems;
-        for (const PanelWindow &window : layout.windows) {
-            if (!window.shows_something())
-                continue;
-            scenes.push_back(std::make_unique<PanelScene>(*gauges));
-            scenes.back()->open_window(window, problems);
-            stems.push_back(window.section);
-        }
-        for (const std::string &problem : in_file_order(problems))
-            write_err(problem + "\n");
-        problem_count = problems.size();
-        if (scenes.empty()) {
-            print_err("%s: no window section names a gauge or a background\n",
-                      request.panel.c_str());
-            return exit_usage;
-        }
-    } else {
-        for (const std::string &module : request.modules) {
-            scenes.push_back(std::make_unique<PanelScene>(*gauges));
-            if (!scenes.back()->open_module(module, why)) {
-                print_err("%s: %s\n", module.c_str(), why.c_str());
-                return exit_check_failed;
-            }
-            stems.push_back(file_stem(module));
-        }
-    }
-    FramePace pace(remote.get(), local.get(), request.watch, recorder, follower.get());
-    if (local)
-        local->next_frame();
-
-    std::vector<std::unique_ptr<ViewWindow>> windows;
-    int y = 40;
-    for (size_t i = 0; i < scenes.size(); ++i) {
-        windows.push_back(std::make_unique<ViewWindow>(*scenes[i], request.scale, stems[i]));
-        if (recorder.is_open())
-            windows.back()->record_into(&recorder);
-        if (!windows.back()->create(40, y, why)) {
-            print_err("gaugebench view: %s\n", why.c_str());
-            return exit_usage;
-        }
-        if (problem_count)
-            windows.back()->note(std::to_string(problem_count) +
-                                 " lines of the panel file could not be used (see the console)");
-        RECT placed;
-        GetWindowRect(windows.back()->handle(), &placed);
-        y = placed.bottom + 10;
-    }
-
-    // The frames' own timer, the thread's: its messages name no window.
-    const UINT_PTR frame_timer = SetTimer(nullptr, 0, frame_interval_ms, nullptr);
-    const DWORD started = GetTickCount();
-    DWORD last_stats = started;
-    MSG message;
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        if (message.message == WM_TIMER && message.hwnd == nullptr && message.wParam == frame_timer) {
-            pace.frame(windows, stems, scenes);
-        } else {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-        if (request.stats_seconds &&
-            GetTickCount() - last_stats >= DWORD(request.stats_seconds) * 1000) {
-            last_stats = GetTickCount();
-            print_stats(started, pace.frames(), remote.get());
-        }
-    }
-    KillTimer(nullptr, frame_timer);
-    windows.clear();
-    scenes.clear();
-    recorder.close();
-    const bool in_fault = remote && remote->any_in_fault();
-    if (remote)
-        remote->stop();
-    if (local)
-        local->close();
-    // As draw --panel: lines of the panel file, as last read, that could not be used.
-    if (follower && follower->problems() >= 0)
-        problem_count = size_t(follower->problems());
-    if (problem_count)
-        return exit_usage;
-    return in_fault ? exit_check_failed : exit_ok;
+    ViewSession view(request);
+    int code = exit_ok;
+    // A step that fails has written why; what was opened ends with the session.
+    if (!view.open_gauges(code) || !view.open_scenes(code) || !view.open_windows(code))
+        return code;
+    view.run_frames();
+    return view.end();
 }
 
 } // namespace gaugebench

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <map>
 
+#include "picture_difference.h"
 #include "text_format.h"
 
 namespace gaugebench {
@@ -75,46 +76,12 @@ std::vector<std::string> compare_snapshots(const ModuleSnapshot &a, const Module
     std::vector<std::string> out;
     compare_fields(a, b, out);
     compare_bitmaps(a, b, out);
-    size_t differing = 0;
-    difference_picture(a.picture, b.picture, differing);
+    const long differing = compare_pictures(a.picture, b.picture).count;
     if (a.picture.width != b.picture.width || a.picture.height != b.picture.height)
         out.push_back(format("picture: %d x %d -> %d x %d", a.picture.width, a.picture.height, b.picture.width,
                              b.picture.height));
     else if (differing)
         out.push_back("picture: " + pixels_differing(a.picture.pixels, b.picture.pixels, a.picture.width));
-    return out;
-}
-
-Picture difference_picture(const Picture &a, const Picture &b, size_t &differing) {
-    constexpr int gap = 4;
-    constexpr uint32_t background = 0x303030, marked = 0xFF0000;
-    const int width = std::max(a.width, b.width), height = std::max(a.height, b.height);
-    Picture out;
-    out.width = a.width + b.width + width + 2 * gap;
-    out.height = height;
-    out.pixels.assign(size_t(out.width) * size_t(std::max(height, 0)), background);
-    auto put = [&](int x, int y, uint32_t colour) { out.pixels[size_t(y) * size_t(out.width) + size_t(x)] = colour; };
-    for (int y = 0; y < a.height; ++y)
-        for (int x = 0; x < a.width; ++x)
-            put(x, y, a.at(x, y));
-    for (int y = 0; y < b.height; ++y)
-        for (int x = 0; x < b.width; ++x)
-            put(a.width + gap + x, y, b.at(x, y));
-    differing = 0;
-    const int left = a.width + b.width + 2 * gap;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const bool in_a = x < a.width && y < a.height, in_b = x < b.width && y < b.height;
-            const bool same = in_a && in_b && a.at(x, y) == b.at(x, y);
-            if (same) {
-                const uint32_t p = a.at(x, y);
-                const uint32_t grey = (((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF)) / 3 / 3;
-                put(left + x, y, grey << 16 | grey << 8 | grey);
-            } else {
-                put(left + x, y, marked);
-                ++differing;
-            }
-        }
     return out;
 }
 

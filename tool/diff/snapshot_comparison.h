@@ -12,9 +12,4 @@ namespace gaugebench {
 
 std::vector<std::string> compare_snapshots(const ModuleSnapshot &old_build, const ModuleSnapshot &new_build);
 
-// The picture of what differs: the old picture, the new one and their
-// difference side by side, each pixel that differs red over the old one
-// dimmed. `differing` is set to the count of differing pixels.
-Picture difference_picture(const Picture &old_picture, const Picture &new_picture, size_t &differing);
-
 } // namespace gaugebench

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "module_layout.h"
 #include "user_files.h"
 
 namespace gaugebench {
@@ -47,48 +48,21 @@ bool module_file_is_whole(const std::string &path, std::string &why) {
     std::string bytes;
     if (!read_file(path, bytes, why))
         return false;
-    auto ends = [&](const char *what, uint64_t end) {
-        if (end <= bytes.size())
-            return false;
-        why = path + ": the file ends at byte " + std::to_string(bytes.size()) + ", " + what +
-              " runs to byte " + std::to_string(end);
-        return true;
-    };
-    const std::string not_module = path + ": not a Windows module (no MZ and PE header)";
-    IMAGE_DOS_HEADER dos;
-    if (ends("its first header", sizeof dos))
-        return false;
-    memcpy(&dos, bytes.data(), sizeof dos);
-    const uint64_t nt_at = uint64_t(uint32_t(dos.e_lfanew));
-    if (dos.e_magic != IMAGE_DOS_SIGNATURE) {
-        why = not_module;
-        return false;
-    }
-    if (ends("its PE header", nt_at + sizeof(IMAGE_NT_HEADERS32)))
-        return false;
-    IMAGE_NT_HEADERS32 nt;
-    memcpy(&nt, bytes.data() + nt_at, sizeof nt);
-    const uint64_t sections_at = nt_at + offsetof(IMAGE_NT_HEADERS32, OptionalHeader) +
-                                 nt.FileHeader.SizeOfOptionalHeader;
-    const uint64_t count = nt.FileHeader.NumberOfSections;
-    if (nt.Signature != IMAGE_NT_SIGNATURE) {
-        why = not_module;
-        return false;
-    }
-    if (ends("its section table", sections_at + count * sizeof(IMAGE_SECTION_HEADER)) ||
-        ends("its headers", nt.OptionalHeader.SizeOfHeaders))
-        return false;
-    for (uint64_t i = 0; i < count; ++i) {
-        IMAGE_SECTION_HEADER section;
-        memcpy(&section, bytes.data() + sections_at + i * sizeof section, sizeof section);
-        const std::string name(reinterpret_cast<const char *>(section.Name),
-                               strnlen(reinterpret_cast<const char *>(section.Name), 8));
-        if (section.SizeOfRawData &&
-            ends(("its section " + name).c_str(),
-                 uint64_t(section.PointerToRawData) + section.SizeOfRawData))
-            return false;
-    }
-    return true;
+    const ModuleLayout layout = read_module_layout(
+        [&](uint64_t offset, void *out, size_t size) {
+            if (offset + size > bytes.size())
+                return false;
+            memcpy(out, bytes.data() + offset, size);
+            return true;
+        },
+        false);
+    if (layout.verdict == ModuleLayout::not_module)
+        why = path + ": not a Windows module (no MZ and PE header)";
+    else if (layout.verdict == ModuleLayout::ends_early)
+        why = path + ": the file ends at byte " + std::to_string(bytes.size()) + ", " + layout.part +
+              (layout.section.empty() && strcmp(layout.part, "its section") != 0 ? "" : " " + layout.section) +
+              " runs to byte " + std::to_string(layout.part_end);
+    return layout.verdict == ModuleLayout::whole;
 }
 
 bool FileWatch::settled_change() {

@@ -2,6 +2,7 @@
 
 #include <string.h>
 
+#include "module_layout.h"
 #include "start_folder.h"
 #include "wide_text.h"
 
@@ -88,11 +89,10 @@ bool check_module_file(const std::string &path, std::string &why) {
     HANDLE file = open_for_reading(path, why);
     if (file == INVALID_HANDLE_VALUE)
         return false;
-    IMAGE_DOS_HEADER dos = {};
-    DWORD signature = 0;
-    const bool module = read_at(file, 0, &dos, sizeof dos) && dos.e_magic == IMAGE_DOS_SIGNATURE &&
-                        dos.e_lfanew > 0 && read_at(file, DWORD(dos.e_lfanew), &signature, 4) &&
-                        signature == IMAGE_NT_SIGNATURE;
+    const bool module =
+        read_module_layout([&](uint64_t offset, void *out, size_t size) {
+            return offset + size <= MAXDWORD && read_at(file, DWORD(offset), out, DWORD(size));
+        }, true).verdict == ModuleLayout::whole;
     CloseHandle(file);
     if (!module)
         why = path + ": not a Windows module (no MZ and PE header)";

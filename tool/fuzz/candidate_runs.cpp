@@ -4,33 +4,24 @@
 #include <windows.h>
 
 #include "finding_signature.h"
+#include "script_writer.h"
 #include "session_children.h"
+#include "temporary_files.h"
 #include "user_files.h"
 #include "wide_text.h"
 
 namespace gaugebench {
 
-namespace {
-
-std::string scratch_path() {
-    wchar_t dir[MAX_PATH], path[MAX_PATH];
-    if (!GetTempPathW(MAX_PATH, dir) || !GetTempFileNameW(dir, L"gbc", 0, path))
-        return "";
-    return narrow(path);
-}
-
-} // namespace
-
 CandidateRuns::CandidateRuns(std::string module, Arguments child_args, const std::string &finding)
     : module_(std::move(module)), child_args_(std::move(child_args)), finding_(finding_signature(finding)),
-      script_(scratch_path()) {}
+      script_(temporary_file_path(L"gbc")) {}
 
 CandidateRuns::~CandidateRuns() {
     if (!script_.empty())
         DeleteFileW(system_path(script_).c_str());
 }
 
-bool CandidateRuns::still_shows(const std::vector<FuzzStep> &steps) {
+bool CandidateRuns::still_shows(const std::vector<SessionStep> &steps) {
     const std::string text = script_text({}, steps);
     auto known = tried_.find(text);
     if (known != tried_.end())
@@ -54,7 +45,7 @@ bool CandidateRuns::still_shows(const std::vector<FuzzStep> &steps) {
 
 namespace gaugebench {
 
-std::string CandidateRuns::finding_of(const std::vector<FuzzStep> &steps) const {
+std::string CandidateRuns::finding_of(const std::vector<SessionStep> &steps) const {
     auto found = lines_.find(script_text({}, steps));
     return found == lines_.end() ? "" : found->second;
 }

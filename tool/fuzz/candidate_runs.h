@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "command_line.h"
-#include "fuzz_step.h"
+#include "session_step.h"
 
 namespace gaugebench {
 
@@ -22,10 +22,10 @@ public:
     CandidateRuns(const CandidateRuns &) = delete;
     CandidateRuns &operator=(const CandidateRuns &) = delete;
 
-    bool still_shows(const std::vector<FuzzStep> &steps);
+    bool still_shows(const std::vector<SessionStep> &steps);
     // The finding's line as the run of these steps gave it (they were tried
     // and showed it); empty if they were not tried.
-    std::string finding_of(const std::vector<FuzzStep> &steps) const;
+    std::string finding_of(const std::vector<SessionStep> &steps) const;
     // How many children have run; a candidate tried before is not run again.
     int runs() const { return runs_; }
 

@@ -5,7 +5,9 @@
 #include <stdlib.h>
 
 #include "child_process.h"
+#include "script_reader.h"
 #include "session_explorer.h"
+#include "temporary_files.h"
 #include "tool_output.h"
 
 namespace gaugebench {
@@ -15,14 +17,6 @@ const char finding_prefix[] = "finding: ";
 const char played_prefix[] = "played: ";
 
 namespace {
-
-HANDLE temporary_output() {
-    wchar_t dir[MAX_PATH], path[MAX_PATH];
-    if (!GetTempPathW(MAX_PATH, dir) || !GetTempFileNameW(dir, L"gbf", 0, path))
-        return INVALID_HANDLE_VALUE;
-    return CreateFileW(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                       nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-}
 
 std::string read_back(HANDLE file) {
     std::string bytes;
@@ -44,7 +38,8 @@ void read_lines(const std::string &output, SessionRun &run) {
             break;  // a line the child did not finish: it ended while writing it
         const std::string line = output.substr(at, end - at);
         at = end + 1;
-        FuzzStep step;
+        SessionStep step;
+        std::string why;
         if (starts_with(line, finding_prefix)) {
             run.finding = line.substr(strlen(finding_prefix));
             run.by_rule = true;
@@ -55,7 +50,7 @@ void read_lines(const std::string &output, SessionRun &run) {
         } else if (starts_with(line, session_prefix)) {
             long long session = 0;
             sscanf(line.c_str() + strlen(session_prefix), "%lld, after %lld steps", &session, &run.steps_before);
-        } else if (parse_script_line(line, step)) {
+        } else if (read_script_line(line, step, why)) {
             run.steps.push_back(step);
         }
     }
@@ -65,8 +60,8 @@ void read_lines(const std::string &output, SessionRun &run) {
 
 SessionRun run_session_child(const std::string &module, const Arguments &args, bool show_errors) {
     SessionRun run;
-    HANDLE out = temporary_output();
-    HANDLE err = show_errors ? tool_err_handle() : temporary_output();
+    HANDLE out = open_temporary_file(L"gbf", false);
+    HANDLE err = show_errors ? tool_err_handle() : open_temporary_file(L"gbf", false);
     if (out == INVALID_HANDLE_VALUE || err == INVALID_HANDLE_VALUE) {
         run.why = "cannot make a temporary file for a fuzz session";
         return run;
@@ -92,6 +87,8 @@ SessionRun run_session_child(const std::string &module, const Arguments &args, b
         return run;
     if (outcome.end == ChildEnd::finished) {
         run.exit_code = outcome.exit_code;
+    } else if (outcome.end == ChildEnd::killed) {
+        run.killed = outcome.line;
     } else {
         run.finding = outcome.line;
         run.by_rule = false;

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "command_line.h"
-#include "fuzz_step.h"
 #include "printed_text.h"
+#include "session_step.h"
 
 namespace gaugebench {
 
@@ -27,13 +27,14 @@ struct SessionRun {
     std::string why;            // when not started
     std::string finding;        // empty: none; else the report line or the rule's finding
     bool by_rule = false;       // the finding is a rule's, not a call that did not return
-    std::vector<FuzzStep> steps;// the explore run's last session, up to the finding
+    std::vector<SessionStep> steps;// the explore run's last session, up to the finding
     long long steps_before = 0; // the explore run's steps before that session
     long long played = 0;       // steps the child reported playing
     DWORD milliseconds = 0;     // the child's own time for them
     int exit_code = 0;          // the child's, when it ran to its end
     std::string errors;         // what the child wrote on standard error, if kept
     PrintedText printed;        // what module code printed
+    std::string killed;         // for a child killed from outside the tool: the line that says so
 };
 
 // Runs "fuzz-session MODULE ARGS..." in a fresh child. `show_errors`: the

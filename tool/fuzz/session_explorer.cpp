@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "fuzz_step.h"
+#include "script_writer.h"
 #include "module_session.h"
 #include "session_plan.h"
 #include "session_player.h"
@@ -62,7 +62,7 @@ ExploreOutcome explore_sessions(const std::string &module, const Simulation &sim
         for (long long step_number = 0; step_number < steps_per_session; ++step_number) {
             if (limits.steps != 0 && outcome.played >= limits.steps)
                 break;
-            const FuzzStep step = source.next(plan);
+            const SessionStep step = source.next(plan);
             write_line(log, script_line(step) + "\n");
             ++outcome.played;
             if ((outcome.finding = player.play(step)))

@@ -85,11 +85,11 @@ uint64_t StepSource::bits() {
 // Half presses, half values; nine presses in ten inside an area, one in four
 // held for 2 to 36 frames; one value in four anywhere in -1000..1000, the
 // others from the variable's list.
-FuzzStep StepSource::next(const SessionPlan &plan) {
-    FuzzStep step;
+SessionStep StepSource::next(const SessionPlan &plan) {
+    SessionStep step;
     const bool click = plan.variables.empty() || (below(2) == 0 && plan.width > 0);
     if (click) {
-        step.kind = FuzzStep::click;
+        step.kind = SessionStep::click;
         if (!plan.areas.empty() && below(10) != 0) {
             const Box &box = plan.areas[size_t(below(int(plan.areas.size())))];
             step.x = box.x + below(box.width);
@@ -99,7 +99,7 @@ FuzzStep StepSource::next(const SessionPlan &plan) {
             step.y = below(plan.height + 20) - 10;
         }
         if (below(4) == 0) {  // one press in four held, up to 2 s of frames
-            step.kind = FuzzStep::hold;
+            step.kind = SessionStep::hold;
             step.frames = 2 + below(35);
         }
         return step;

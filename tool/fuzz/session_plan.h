@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "fuzz_step.h"
+#include "session_step.h"
 #include "gauge_bench.h"
 #include "simulation.h"
 
@@ -27,7 +27,7 @@ SessionPlan plan_session(const bench::GaugeHost &host, const Simulation &simulat
 class StepSource {
 public:
     explicit StepSource(uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15ull + 1) {}
-    FuzzStep next(const SessionPlan &plan);
+    SessionStep next(const SessionPlan &plan);
 
 private:
     uint64_t bits();

@@ -1,9 +1,8 @@
 // One fuzz step and its frame.
 #include "session_player.h"
 
-#include "host_frame.h"
 #include "module_resources.h"
-#include "press_repeat.h"
+#include "step_player.h"
 
 namespace gaugebench {
 
@@ -31,20 +30,9 @@ SessionPlayer::SessionPlayer(bench::GaugeHost &host, const Simulation &simulatio
     module_resources(host).count_rest_every(fuzz_rest_count_frames);
 }
 
-std::optional<RuleFinding> SessionPlayer::play(const FuzzStep &step) {
-    if (step.kind == FuzzStep::set) {
-        values_[step.variable] = step.value;
-    } else {
-        // A press sends its event once, a held one as often as the host
-        // repeats it over its frames, as run plays the script line.
-        const bench::Hit hit = host_.hit_test(step.x, step.y);
-        const uint32_t flags = hit.area >= 0 ? host_.mouse_areas()[size_t(hit.area)]->mouse_flags : 0;
-        const int events = hit.event_id ? events_of_hold(flags, step.kind == FuzzStep::hold ? step.frames : 1) : 0;
-        for (int i = 0; i < events; ++i)
-            if (!simulation_.apply(hit.event_id, values_))
-                break;
-    }
-    run_host_frame(host_, values_);
+std::optional<RuleFinding> SessionPlayer::play(const SessionStep &step) {
+    // An event the table has no rule for changes nothing, as in run.
+    play_step(host_, simulation_, values_, step);
     if (std::optional<RuleFinding> found = check_frame(host_, warnings_))
         return found;
     return warnings_ ? resources_growing(host_) : std::nullopt;

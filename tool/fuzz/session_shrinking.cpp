@@ -9,15 +9,15 @@ namespace gaugebench {
 
 namespace {
 
-std::vector<FuzzStep> part(const std::vector<FuzzStep> &steps, size_t from, size_t to, bool keep) {
-    std::vector<FuzzStep> out;
+std::vector<SessionStep> part(const std::vector<SessionStep> &steps, size_t from, size_t to, bool keep) {
+    std::vector<SessionStep> out;
     for (size_t i = 0; i < steps.size(); ++i)
         if ((i >= from && i < to) == keep)
             out.push_back(steps[i]);
     return out;
 }
 
-std::vector<FuzzStep> fewest_steps(std::vector<FuzzStep> steps, const StillShows &still_shows) {
+std::vector<SessionStep> fewest_steps(std::vector<SessionStep> steps, const StillShows &still_shows) {
     size_t parts = 2;
     while (steps.size() >= 2) {
         const size_t size = steps.size();
@@ -29,7 +29,7 @@ std::vector<FuzzStep> fewest_steps(std::vector<FuzzStep> steps, const StillShows
                 continue;  // single steps alone come again as the complements' last step
             for (size_t p = 0; p < parts && !reduced; ++p) {
                 const size_t from = p * size / parts, to = (p + 1) * size / parts;
-                std::vector<FuzzStep> candidate = part(steps, from, to, !complement);
+                std::vector<SessionStep> candidate = part(steps, from, to, !complement);
                 if (!candidate.empty() && still_shows(candidate)) {
                     steps = std::move(candidate);
                     parts = complement ? std::max<size_t>(parts - 1, 2) : 2;
@@ -49,13 +49,13 @@ std::vector<FuzzStep> fewest_steps(std::vector<FuzzStep> steps, const StillShows
 // Steps that are needed one by one may still go two at a time (a press that
 // toggles a variable and another that toggles it back): every pair is tried
 // out of a session short enough for it, and each success shrunk again.
-std::vector<FuzzStep> without_pairs(std::vector<FuzzStep> steps, const StillShows &still_shows) {
+std::vector<SessionStep> without_pairs(std::vector<SessionStep> steps, const StillShows &still_shows) {
     constexpr size_t most_for_pairs = 24;
     for (bool reduced = true; reduced && steps.size() > 2 && steps.size() <= most_for_pairs;) {
         reduced = false;
         for (size_t i = 0; i < steps.size() && !reduced; ++i)
             for (size_t j = i + 1; j < steps.size() && !reduced; ++j) {
-                std::vector<FuzzStep> candidate;
+                std::vector<SessionStep> candidate;
                 for (size_t k = 0; k < steps.size(); ++k)
                     if (k != i && k != j)
                         candidate.push_back(steps[k]);
@@ -96,10 +96,10 @@ bool plainer(double candidate, double v) {
 
 } // namespace
 
-std::vector<FuzzStep> shrink_session(std::vector<FuzzStep> steps, const StillShows &still_shows) {
+std::vector<SessionStep> shrink_session(std::vector<SessionStep> steps, const StillShows &still_shows) {
     steps = without_pairs(fewest_steps(std::move(steps), still_shows), still_shows);
-    for (FuzzStep &step : steps) {
-        if (step.kind != FuzzStep::set)
+    for (SessionStep &step : steps) {
+        if (step.kind != SessionStep::set)
             continue;
         for (double candidate : plainer_values(step.value)) {
             if (!plainer(candidate, step.value))

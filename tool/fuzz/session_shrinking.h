@@ -9,14 +9,14 @@
 #include <functional>
 #include <vector>
 
-#include "fuzz_step.h"
+#include "session_step.h"
 
 namespace gaugebench {
 
 // True if the steps still show the finding (each call runs them afresh).
-using StillShows = std::function<bool(const std::vector<FuzzStep> &)>;
+using StillShows = std::function<bool(const std::vector<SessionStep> &)>;
 
 // Steps that still show the finding, every one of them needed.
-std::vector<FuzzStep> shrink_session(std::vector<FuzzStep> steps, const StillShows &still_shows);
+std::vector<SessionStep> shrink_session(std::vector<SessionStep> steps, const StillShows &still_shows);
 
 } // namespace gaugebench

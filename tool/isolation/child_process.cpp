@@ -11,6 +11,8 @@
 #include "elapsed_time.h"
 #include "module_guard.h"
 #include "module_output.h"
+#include "outside_kill.h"
+#include "temporary_files.h"
 #include "wide_text.h"
 
 namespace gaugebench {
@@ -73,17 +75,6 @@ HANDLE inheritable_copy(HANDLE handle) {
     return copy;
 }
 
-HANDLE temporary_file() {
-    wchar_t dir[MAX_PATH], path[MAX_PATH];
-    if (!GetTempPathW(MAX_PATH, dir) || !GetTempFileNameW(dir, L"gb", 0, path))
-        return INVALID_HANDLE_VALUE;
-    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
-    return CreateFileW(path, GENERIC_READ | GENERIC_WRITE,
-                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inherit,
-                       CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE,
-                       nullptr);
-}
-
 // The report line for a child that ended without one.
 std::string unreported_line(const ChildRecord &record, ChildEnd end, DWORD process_code,
                             DWORD overall_ms, const std::string &fallback_file) {
@@ -108,6 +99,15 @@ std::string unreported_line(const ChildRecord &record, ChildEnd end, DWORD proce
                  file.c_str(), call.c_str(), static_cast<unsigned long>(process_code),
                  static_cast<unsigned long>(process_code));
     return text;
+}
+
+// The line for a child killed from outside: no verdict on the module.
+std::string killed_line(const ChildRecord &record, const std::string &signal,
+                        const std::string &fallback_file) {
+    const std::string file = record.file[0] ? record.file : fallback_file;
+    const std::string during = record.in_call ? std::string(" during ") + record.call : "";
+    return file + ": not judged: the child process that ran it was killed from outside the tool by " +
+           signal + during;
 }
 
 } // namespace
@@ -148,7 +148,7 @@ bool ChildRun::start(const Arguments &args, HANDLE out, HANDLE err, bool reports
     memset(record_, 0, sizeof *record_);
     record_->time_limit_ms = DWORD(call_time_limit()) * 1000;
     if (reports) {
-        report_file_ = temporary_file();
+        report_file_ = open_temporary_file(L"gb", true);
         if (report_file_ == INVALID_HANDLE_VALUE) {
             why = "cannot make a temporary file for the child's reports";
             return false;
@@ -156,9 +156,13 @@ bool ChildRun::start(const Arguments &args, HANDLE out, HANDLE err, bool reports
         record_->report_file = static_cast<DWORD>(reinterpret_cast<uintptr_t>(report_file_));
     }
 
-    char handle_text[16];
-    snprintf(handle_text, sizeof handle_text, "%lx",
-             static_cast<unsigned long>(reinterpret_cast<uintptr_t>(mapping_)));
+    // The record's handle, then the tool's process and a count: no two
+    // children's command lines are the same.
+    static LONG children = 0;
+    char handle_text[48];
+    snprintf(handle_text, sizeof handle_text, "%lx/%lu.%ld",
+             static_cast<unsigned long>(reinterpret_cast<uintptr_t>(mapping_)),
+             static_cast<unsigned long>(GetCurrentProcessId()), InterlockedIncrement(&children));
     std::string line = quoted(narrow(program)) + " " + child_sub_command + " " + handle_text;
     for (const std::string &arg : args)
         line += " " + quoted(arg);
@@ -297,9 +301,16 @@ ChildOutcome ChildRun::wait(DWORD overall_ms, const std::string &file,
         outcome.end = ChildEnd::reported;
         outcome.line.assign(record.report, strnlen(record.report, sizeof record.report));
     } else {
-        if (outcome.end == ChildEnd::finished)
-            outcome.end = ChildEnd::ended;
-        outcome.line = unreported_line(record, outcome.end, outcome.process_code, overall_ms, file);
+        const std::string signal =
+            outcome.end == ChildEnd::finished ? outside_signal(record.unix_process_id) : "";
+        if (!signal.empty()) {
+            outcome.end = ChildEnd::killed;
+            outcome.line = killed_line(record, signal, file);
+        } else {
+            if (outcome.end == ChildEnd::finished)
+                outcome.end = ChildEnd::ended;
+            outcome.line = unreported_line(record, outcome.end, outcome.process_code, overall_ms, file);
+        }
     }
     return outcome;
 }

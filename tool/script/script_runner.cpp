@@ -12,10 +12,9 @@
 #include "gauge_picture.h"
 #include "json_text.h"
 #include "picture_difference.h"
-#include "host_frame.h"
 #include "png_reader.h"
 #include "png_writer.h"
-#include "press_repeat.h"
+#include "step_player.h"
 #include "text_format.h"
 #include "tool_output.h"
 
@@ -25,20 +24,13 @@ namespace {
 
 std::string id_or_none(uint32_t id) { return id ? id_text(id) : "none"; }
 
-// What the last click or hold met.
-struct LastPress {
-    uint32_t event = 0;
-    uint32_t help = 0;
-    int cursor = -1;
-};
-
-ExpectVerdict verdict(const ScriptStep &step, const std::string &expected, const std::string &seen,
+ExpectVerdict verdict(const SessionStep &step, const std::string &expected, const std::string &seen,
                       bool passed) {
     return {step.line, step.command, passed, expected, seen};
 }
 
 ExpectVerdict check_element(bench::GaugeHost &host, const VariableValues &values,
-                            const ScriptStep &step) {
+                            const SessionStep &step) {
     const ElementKind &kind = *step.element;
     const std::string expected = kind.expected_words(step.variable, step.wanted);
     // The first element of the kind whose first source reads the variable.
@@ -72,7 +64,7 @@ std::string beside(const std::string &file, const char *suffix) {
 // difference are written beside it. A picture that cannot be read fails the
 // line (and the frame is still written, ready to become the saved picture).
 ExpectVerdict check_picture(bench::GaugeHost &host, const VariableValues &values,
-                            const ScriptStep &step, std::string &stopped) {
+                            const SessionStep &step, std::string &stopped) {
     const std::string expected = "picture " + step.file;
     Picture frame, saved;
     std::string why;
@@ -102,43 +94,42 @@ ExpectVerdict check_picture(bench::GaugeHost &host, const VariableValues &values
 }
 
 ExpectVerdict check_step(bench::GaugeHost &host, const VariableValues &values,
-                         const LastPress &last, const ScriptStep &step, std::string &stopped) {
+                         const Press &last, const SessionStep &step, std::string &stopped) {
     switch (step.kind) {
-    case ScriptStep::expect_event:
+    case SessionStep::expect_event:
         return verdict(step, "event " + id_or_none(step.id), id_or_none(last.event),
                        step.id == last.event);
-    case ScriptStep::expect_help:
+    case SessionStep::expect_help:
         return verdict(step, "help " + id_or_none(step.id), id_or_none(last.help),
                        step.id == last.help);
-    case ScriptStep::expect_cursor:
+    case SessionStep::expect_cursor:
         return verdict(step, "cursor " + std::to_string(step.cursor), std::to_string(last.cursor),
                        step.cursor == last.cursor);
-    case ScriptStep::expect_picture:
+    case SessionStep::expect_picture:
         return check_picture(host, values, step, stopped);
     default:
         return check_element(host, values, step);
     }
 }
 
-bool draw_step(bench::GaugeHost &host, const VariableValues &values, const ScriptStep &step,
+bool draw_step(bench::GaugeHost &host, const VariableValues &values, const SessionStep &step,
                std::string &why) {
     Picture picture;
     return frame_as_it_stands(host, values, picture, why) &&
            save_picture(picture, step.scale, step.file, why);
 }
 
-// A click is a hold of one frame: its event goes once.
-LastPress press(bench::GaugeHost &host, int x, int y, int frames, int &events) {
-    const bench::Hit hit = host.hit_test(x, y);
-    LastPress last{hit.event_id, hit.help_id, -1};
-    uint32_t flags = 0;
-    if (hit.area >= 0) {
-        const MouseArea &area = *host.mouse_areas()[size_t(hit.area)];
-        last.cursor = area.cursor;
-        flags = area.mouse_flags;
-    }
-    events = hit.event_id ? events_of_hold(flags, frames) : 0;
-    return last;
+bool is_absolute(const std::string &file) {
+    return (!file.empty() && (file[0] == '/' || file[0] == '\\')) ||
+           (file.size() > 1 && file[1] == ':');
+}
+
+// A file a script names: relative to the script's folder.
+std::string beside_script(const std::string &script, const std::string &file) {
+    const size_t slash = script.find_last_of("/\\");
+    if (is_absolute(file) || slash == std::string::npos)
+        return file;
+    return script.substr(0, slash + 1) + file;
 }
 
 } // namespace
@@ -150,12 +141,12 @@ const ScriptGauge *find_gauge(const std::vector<ScriptGauge> &gauges, const std:
     return nullptr;
 }
 
-std::vector<std::string> gauge_line_errors(const std::string &path, const std::vector<ScriptStep> &steps,
+std::vector<std::string> gauge_line_errors(const std::string &path, const std::vector<SessionStep> &steps,
                                            const std::vector<ScriptGauge> &gauges) {
     std::vector<std::string> errors;
     const bool panel = !gauges.empty() && !gauges[0].name.empty();
-    for (const ScriptStep &step : steps) {
-        if (step.kind != ScriptStep::switch_gauge || find_gauge(gauges, step.gauge))
+    for (const SessionStep &step : steps) {
+        if (step.kind != SessionStep::switch_gauge || find_gauge(gauges, step.gauge))
             continue;
         std::string names;
         for (const ScriptGauge &gauge : gauges)
@@ -168,42 +159,38 @@ std::vector<std::string> gauge_line_errors(const std::string &path, const std::v
 }
 
 ScriptOutcome play_script(const std::vector<ScriptGauge> &gauges, const std::string &path,
-                          const std::vector<ScriptStep> &steps, bool quiet) {
+                          const std::vector<SessionStep> &steps, bool quiet) {
     ScriptOutcome outcome;
     VariableValues values;
-    LastPress last;
+    Press last;
     const ScriptGauge *gauge = &gauges.at(0);
     auto note = [&](const std::string &line) {
         outcome.notes.push_back(line);
         if (!quiet)
             print_out("%s\n", line.c_str());
     };
-    for (const ScriptStep &step : steps) {
+    for (SessionStep step : steps) {
+        if (!step.file.empty())
+            step.file = beside_script(path, step.file);
         const std::string where = path + ":" + std::to_string(step.line) + ": ";
         bench::GaugeHost &host = *gauge->host;
         switch (step.kind) {
-        case ScriptStep::switch_gauge:
+        case SessionStep::switch_gauge:
             gauge = find_gauge(gauges, step.gauge);
             last = {};
             break;
-        case ScriptStep::set:
-            values[step.variable] = step.value;
-            run_host_frame(host, values);
-            break;
-        case ScriptStep::click:
-        case ScriptStep::hold: {
-            int events = 0;
-            last = press(host, step.x, step.y, step.kind == ScriptStep::hold ? step.frames : 1, events);
-            for (int i = 0; i < events; ++i)
-                if (!gauge->simulation->apply(last.event, values)) {
-                    note(where + "event " + id_text(last.event) + " is not in the simulation table " +
-                         gauge->simulation->path() + "; nothing changed");
-                    break;
-                }
-            run_host_frame(host, values);
+        case SessionStep::set:
+        case SessionStep::click:
+        case SessionStep::hold: {
+            const Press press = play_step(host, *gauge->simulation, values, step, [&](uint32_t event) {
+                note(where + "event " + id_text(event) + " is not in the simulation table " +
+                     gauge->simulation->path() + "; nothing changed");
+            });
+            if (step.kind != SessionStep::set)
+                last = press;
             break;
         }
-        case ScriptStep::draw: {
+        case SessionStep::draw: {
             std::string why;
             if (!draw_step(host, values, step, why)) {
                 outcome.stopped = where + why;

@@ -9,6 +9,7 @@
 #include "bitmap_drawing.h"
 #include "callback_answers.h"
 #include "json_text.h"
+#include "number_text.h"
 #include "text_format.h"
 #include "readout_text.h"
 
@@ -17,10 +18,6 @@ namespace gaugebench {
 namespace {
 
 std::string colour(uint32_t value) { return format("0x%08X", value); }
-// A callback's result in the text report: nan and the infinities as %g writes them.
-std::string number(double value) {
-    return std::isfinite(value) ? json_number(value) : format("%g", value);
-}
 
 double value_of(const VariableValues &values, uint32_t id) {
     auto found = values.find(id);
@@ -71,8 +68,8 @@ void lamp_describe(const ElementHeader &record, RecordDescription &out) {
 void lamp_check(bench::GaugeHost &host, size_t element, RecordDescription &out) {
     const double off = call_lamp(host, element, 0.0);
     const double on = call_lamp(host, element, 1.0);
-    out.push_back({"index_for_0", json_number(off), 1, ": index " + number(off) + " for 0"});
-    out.push_back({"index_for_1", json_number(on), 1, ", " + number(on) + " for 1"});
+    out.push_back({"index_for_0", json_number(off), 1, ": index " + number_text(off) + " for 0"});
+    out.push_back({"index_for_1", json_number(on), 1, ", " + number_text(on) + " for 1"});
 }
 
 // Picture i of a lamp is its bitmap resource resource_id + i.

@@ -7,19 +7,10 @@
 #include "host_frame.h"
 #include "module_guard.h"
 #include "module_session.h"
+#include "number_text.h"
 #include "text_format.h"
 
 namespace gaugebench {
-
-namespace {
-
-std::string number_text(double value) {
-    char text[40];
-    snprintf(text, sizeof text, "%.10g", value);
-    return text;
-}
-
-} // namespace
 
 std::string values_line(const VariableValues &values) {
     std::string text;

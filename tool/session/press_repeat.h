@@ -18,4 +18,9 @@ constexpr int repeat_interval_ms_of_host = 100;
 // a press is held for `frames` frames (at least 1: the press itself).
 int events_of_hold(uint32_t mouse_flags, int frames);
 
+// The other way round: the fewest frames a press on a repeating area is
+// held for its event to go out `events` times (1 for a press released
+// before the first repeat).
+int frames_of_hold(int events);
+
 } // namespace gaugebench

@@ -12,6 +12,7 @@
 #include "command_line.h"
 #include "frame_channel.h"
 #include "live_gauge.h"
+#include "module_log.h"
 #include "module_resources.h"
 #include "tool_output.h"
 
@@ -105,8 +106,11 @@ int run_remote_gauge_child(const std::string &channel_name, const std::string &p
     ChannelHeader &header = channel.header();
     InterlockedExchange(reinterpret_cast<volatile LONG *>(&header.process_id), LONG(GetCurrentProcessId()));
     channel.wake_tool();
+    ModuleLog log(path);
     LiveGauge gauge;
-    if (!gauge.open(path, {}, why, copy))
+    const bool opened = gauge.open(path, {}, why, copy);
+    log.take();
+    if (!opened)
         return refuse(channel, why);
     const SIZE size = gauge.size();
     if (size.cx < 1 || size.cy < 1 || size.cx > channel_largest_side ||
@@ -144,8 +148,10 @@ int run_remote_gauge_child(const std::string &channel_name, const std::string &p
         MemoryBarrier();
         InterlockedExchange(&header.finished, asked);
         channel.wake_tool();
+        log.take();
     }
     gauge.close();
+    log.take();
     return exit_ok;
 }
 

@@ -1,5 +1,7 @@
 #include "json_text.h"
 
+#include "number_text.h"
+
 #include <stdio.h>
 
 #include <cmath>
@@ -32,15 +34,7 @@ std::string json_string(const std::string &text) { return json_literal(text, tru
 std::string json_utf8(const std::string &utf8) { return json_literal(utf8, false); }
 
 std::string json_number(double value) {
-    if (!std::isfinite(value))
-        return "null";
-    char text[32];
-    for (int digits = 1; digits <= 17; ++digits) {
-        snprintf(text, sizeof text, "%.*g", digits, value);
-        if (strtod(text, nullptr) == value)
-            break;
-    }
-    return text;
+    return std::isfinite(value) ? number_text(value) : "null";
 }
 
 std::string id_text(uint32_t id) {

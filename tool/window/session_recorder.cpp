@@ -5,7 +5,10 @@
 
 #include "path_names.h"
 #include "png_writer.h"
+#include "press_repeat.h"
+#include "script_writer.h"
 #include "text_format.h"
+#include "text_lines.h"
 #include "tool_output.h"
 #include "user_files.h"
 #include "view_window.h"
@@ -14,28 +17,13 @@ namespace gaugebench {
 
 namespace {
 
-std::string number_text(double value) {
-    char text[40];
-    snprintf(text, sizeof text, "%.10g", value);
-    return text;
-}
-
-std::vector<std::string> lines_of(const std::string &text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
-        lines.push_back(text.substr(start, end - start));
-    return lines;
+SessionStep step_of(SessionStep::Kind kind) {
+    SessionStep step;
+    step.kind = kind;
+    return step;
 }
 
 } // namespace
-
-int frames_for_events(int events) {
-    if (events <= 1)
-        return 1;
-    const int ms = int(repeat_delay_ms) + (events - 2) * int(repeat_interval_ms);
-    return (ms + int(frame_interval_ms) - 1) / int(frame_interval_ms);
-}
 
 SessionRecorder::~SessionRecorder() { close(); }
 
@@ -49,8 +37,12 @@ bool SessionRecorder::open(const std::string &path, const VariableValues &given,
     const size_t slash = path.find_last_of("/\\");
     folder_ = slash == std::string::npos ? "" : path.substr(0, slash + 1);
     line("# recorded by gaugebench view");
-    for (const auto &[id, value] : given)
-        line("set " + hex(id) + " " + number_text(value));
+    for (const auto &[id, value] : given) {
+        SessionStep set = step_of(SessionStep::set);
+        set.variable = id;
+        set.value = value;
+        line(script_line(set));
+    }
     return true;
 }
 
@@ -70,13 +62,22 @@ void SessionRecorder::pressed(SceneGauge &gauge, const std::string &panel_name, 
     answers_before_ = answers_at_press;
     if (!panel_name.empty() && panel_name != current_gauge_) {
         current_gauge_ = panel_name;
-        line("gauge " + panel_name);
+        SessionStep gauge_line = step_of(SessionStep::switch_gauge);
+        gauge_line.gauge = panel_name;
+        line(script_line(gauge_line));
     }
-    const std::string at = std::to_string(x) + " " + std::to_string(y);
-    line(events > 1 ? "hold " + at + " " + std::to_string(frames_for_events(events)) : "click " + at);
-    line("expect event " + (spot.hit.event_id ? hex(spot.hit.event_id) : std::string("none")));
-    line("expect help " + (spot.hit.help_id ? hex(spot.hit.help_id) : std::string("none")));
-    line("expect cursor " + std::to_string(spot.cursor));
+    // A press released before the host's first repeat is a click.
+    SessionStep press = step_of(events > 1 ? SessionStep::hold : SessionStep::click);
+    press.x = x;
+    press.y = y;
+    press.frames = frames_of_hold(events);
+    SessionStep event = step_of(SessionStep::expect_event), help = step_of(SessionStep::expect_help),
+                cursor = step_of(SessionStep::expect_cursor);
+    event.id = spot.hit.event_id;
+    help.id = spot.hit.help_id;
+    cursor.cursor = spot.cursor;
+    for (const SessionStep &step : {press, event, help, cursor})
+        line(script_line(step));
     waiting_ = &gauge;
     waiting_for_ = gauge.frames_asked() + 1;
 }
@@ -115,7 +116,9 @@ std::string SessionRecorder::save_picture(SceneGauge &gauge, std::string &why) {
             continue;
         if (!gaugebench::save_picture(gauge.picture(), 1, folder_ + name, why))
             return "";
-        line("expect picture " + name);
+        SessionStep expect = step_of(SessionStep::expect_picture);
+        expect.file = name;
+        line(script_line(expect));
         return folder_ + name;
     }
     why = "every name " + stem + "-NNN.png is taken";

@@ -1,7 +1,9 @@
-// view --record: the session written as a script that run replays. The
+// view --record: the session written as a script that run replays, each
+// line by the scripts' one writer (script_writer.h). The
 // values given on the command line become set lines; each click a click
 // line (a press released before the host's first repeat) or a hold line
-// (held on a repeating area for that many frames), then its expect lines:
+// (held on a repeating area for the frames the host's repeat takes to send
+// its event as often: press_repeat.h), then its expect lines:
 // the event, the help id and cursor of the area, and, once the gauge has
 // drawn a frame with the new values, every lamp and text whose answer
 // changed. A reload is a comment; on a panel a gauge line names the gauge
@@ -52,9 +54,5 @@ private:
     unsigned waiting_for_ = 0;
     std::string answers_before_;
 };
-
-// The frames that a hold lasts for the host to send its event `events`
-// times: once at the press, again after 400 ms, then every 100 ms.
-int frames_for_events(int events);
 
 } // namespace gaugebench

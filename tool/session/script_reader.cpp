@@ -1,12 +1,13 @@
 // A script's lines as words (a double-quoted word may hold spaces, \" and \\),
 // each line checked and turned into one step; every bad line is reported.
+#include "script_reader.h"
+
 #include <stdlib.h>
 #include <string.h>
 
 #include <sstream>
 
 #include "picture.h"
-#include "script_runner.h"
 #include "user_files.h"
 #include "variable_values.h"
 
@@ -53,7 +54,7 @@ bool bad(std::string &why, const std::string &what) {
     return false;
 }
 
-bool read_position(const std::vector<std::string> &w, ScriptStep &step) {
+bool read_position(const std::vector<std::string> &w, SessionStep &step) {
     return parse_whole_number(w[1], -100000, 100000, step.x) &&
            parse_whole_number(w[2], -100000, 100000, step.y);
 }
@@ -68,45 +69,32 @@ bool read_id(const std::string &word, uint32_t &id) {
     return parse_variable_id(word, id, reason) && id != 0;
 }
 
-bool is_absolute(const std::string &file) {
-    return (!file.empty() && (file[0] == '/' || file[0] == '\\')) ||
-           (file.size() > 1 && file[1] == ':');
-}
-
-// A file a script names: relative to the script's folder.
-std::string beside_script(const std::string &script, const std::string &file) {
-    const size_t slash = script.find_last_of("/\\");
-    if (is_absolute(file) || slash == std::string::npos)
-        return file;
-    return script.substr(0, slash + 1) + file;
-}
-
 std::string expect_words() { return "event, help, cursor, picture" + element_expect_words(); }
 
-bool read_expect(const std::vector<std::string> &w, const std::vector<bool> &quoted,
-                 const std::string &script, ScriptStep &step, std::string &why) {
+bool read_expect(const std::vector<std::string> &w, const std::vector<bool> &quoted, SessionStep &step,
+                 std::string &why) {
     const std::string what = w.size() > 1 ? w[1] : "";
     if (what == "event" || what == "help") {
-        step.kind = what == "event" ? ScriptStep::expect_event : ScriptStep::expect_help;
+        step.kind = what == "event" ? SessionStep::expect_event : SessionStep::expect_help;
         if (w.size() != 3 || !read_id(w[2], step.id))
             return bad(why, "expect " + what + " takes an " + what +
                                 " id (hex like 0x10106, decimal) or none");
         return true;
     }
     if (what == "cursor") {
-        step.kind = ScriptStep::expect_cursor;
+        step.kind = SessionStep::expect_cursor;
         if (w.size() != 3 || !parse_whole_number(w[2], -1, 0x7FFFFFFF, step.cursor))
             return bad(why, "expect cursor takes a cursor number (-1 for none)");
         return true;
     }
     if (what == "picture") {
-        step.kind = ScriptStep::expect_picture;
+        step.kind = SessionStep::expect_picture;
         if (w.size() != 3)
             return bad(why, "expect picture takes FILE.png");
-        step.file = beside_script(script, w[2]);
+        step.file = w[2];
         return true;
     }
-    step.kind = ScriptStep::expect_element;
+    step.kind = SessionStep::expect_element;
     step.element = element_kind_expected_as(what);
     if (!step.element)
         return bad(why, "expect takes " + expect_words());
@@ -119,12 +107,12 @@ bool read_expect(const std::vector<std::string> &w, const std::vector<bool> &quo
     return true;
 }
 
-bool read_step(const std::vector<std::string> &w, const std::vector<bool> &quoted,
-               const std::string &script, ScriptStep &step, std::string &why) {
+bool read_step(const std::vector<std::string> &w, const std::vector<bool> &quoted, SessionStep &step,
+               std::string &why) {
     const std::string &command = w[0];
     std::string reason;
     if (command == "set") {
-        step.kind = ScriptStep::set;
+        step.kind = SessionStep::set;
         if (w.size() != 3)
             return bad(why, "set takes VAR VALUE");
         if (!parse_variable_id(w[1], step.variable, reason) ||
@@ -133,22 +121,22 @@ bool read_step(const std::vector<std::string> &w, const std::vector<bool> &quote
         return true;
     }
     if (command == "click") {
-        step.kind = ScriptStep::click;
+        step.kind = SessionStep::click;
         if (w.size() != 3 || !read_position(w, step))
             return bad(why, "click takes X Y, two whole numbers");
         return true;
     }
     if (command == "hold") {
-        step.kind = ScriptStep::hold;
+        step.kind = SessionStep::hold;
         if (w.size() != 4 || !read_position(w, step) ||
             !parse_whole_number(w[3], 1, 100000, step.frames))
             return bad(why, "hold takes X Y FRAMES, whole numbers, FRAMES from 1 to 100000");
         return true;
     }
     if (command == "draw") {
-        step.kind = ScriptStep::draw;
+        step.kind = SessionStep::draw;
         if (w.size() == 2 || (w.size() == 4 && w[2] == "--scale")) {
-            step.file = beside_script(script, w[1]);
+            step.file = w[1];
             if (w.size() == 4 && !parse_whole_number(w[3], 1, largest_scale, step.scale))
                 return bad(why, scale_range_text());
             return true;
@@ -156,14 +144,14 @@ bool read_step(const std::vector<std::string> &w, const std::vector<bool> &quote
         return bad(why, "draw takes FILE.png [--scale N]");
     }
     if (command == "gauge") {
-        step.kind = ScriptStep::switch_gauge;
+        step.kind = SessionStep::switch_gauge;
         if (w.size() != 2)
             return bad(why, "gauge takes NAME, as the panel line gives it");
         step.gauge = w[1];
         return true;
     }
     if (command == "expect")
-        return read_expect(w, quoted, script, step, why);
+        return read_expect(w, quoted, step, why);
     why = "unknown command \"" + command + "\"";
     return false;
 }
@@ -189,31 +177,43 @@ std::string as_written(const std::string &line) {
 
 } // namespace
 
-bool read_script(const std::string &path, std::vector<ScriptStep> &steps,
-                 std::vector<std::string> &errors) {
+bool read_script_line(const std::string &line, SessionStep &step, std::string &why) {
+    std::vector<std::string> words;
+    std::vector<bool> quoted;
+    why.clear();
+    step = SessionStep{};
+    if (!split_words(line, words, quoted, why) || words.empty() || !read_step(words, quoted, step, why))
+        return false;
+    step.command = as_written(line);
+    return true;
+}
+
+bool read_script_text(const std::string &text, const std::string &name, std::vector<SessionStep> &steps,
+                      std::vector<std::string> &errors) {
+    std::istringstream file(text);
+    std::string line;
+    bool read = true;
+    for (int number = 1; std::getline(file, line); ++number) {
+        SessionStep step;
+        std::string why;
+        if (read_script_line(line, step, why)) {
+            step.line = number;
+            steps.push_back(step);
+        } else if (!why.empty()) {
+            errors.push_back(name + ":" + std::to_string(number) + ": " + why);
+            read = false;
+        }
+    }
+    return read;
+}
+
+bool read_script(const std::string &path, std::vector<SessionStep> &steps, std::vector<std::string> &errors) {
     std::string bytes, why;
     if (!read_file(path, bytes, why)) {
         errors.push_back(why);
         return false;
     }
-    std::istringstream file(bytes);
-    std::string line;
-    for (int number = 1; std::getline(file, line); ++number) {
-        std::vector<std::string> words;
-        std::vector<bool> quoted;
-        std::string reason;
-        ScriptStep step = {};
-        step.line = number;
-        if (!split_words(line, words, quoted, reason) ||
-            (!words.empty() && !read_step(words, quoted, path, step, reason))) {
-            errors.push_back(path + ":" + std::to_string(number) + ": " + reason);
-            continue;
-        }
-        step.command = as_written(line);
-        if (!words.empty())
-            steps.push_back(step);
-    }
-    return errors.empty();
+    return read_script_text(bytes, path, steps, errors);
 }
 
 } // namespace gaugebench

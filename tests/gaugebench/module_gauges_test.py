@@ -1,0 +1,126 @@
+#!/usr/bin/env python3
+"""A module of several gauges, as gaugebench meets it through the ./gaugebench
+launcher and dist/gaugebench.exe: check judges every gauge of Linkage.gauges,
+each installed, run and killed, and reports each under the module (text and
+JSON); a fault in the second gauge's lamp fails the module, named with the
+gauge; a list entry that points outside the module is named with its place.
+
+  module_gauges_test.py LAUNCHER GAUGEBENCH_EXE TEST_PREFIX FIXTURE_DIR SCRATCH
+The launcher's calls use a copy of TEST_PREFIX in SCRATCH; the program's own
+calls use TEST_PREFIX."""
+import json
+import os
+import shutil
+import subprocess
+import sys
+import time
+
+failures = []
+
+
+def check(ok, message):
+    if not ok:
+        failures.append(message)
+        print('check failed: ' + message, file=sys.stderr)
+    return ok
+
+
+def prefix_processes(prefix):
+    found = []
+    for pid in filter(str.isdigit, os.listdir('/proc')):
+        try:
+            with open(f'/proc/{pid}/environ', 'rb') as f:
+                if ('WINEPREFIX=' + prefix).encode() in f.read().split(b'\0'):
+                    found.append(pid)
+        except OSError:
+            continue
+    return found
+
+
+class Tool:
+    def __init__(self, launcher, exe, test_prefix, launcher_prefix):
+        self.launcher, self.exe = launcher, exe
+        self.env = dict(os.environ, GAUGEBENCH_WINEPREFIX=launcher_prefix)
+        self.env.pop('DISPLAY', None)
+        self.wine_env = dict(self.env, WINEPREFIX=test_prefix, WINEDEBUG='-all', LC_ALL='C.UTF-8',
+                             WINEDLLOVERRIDES='mscoree,mshtml=')
+
+    def run(self, *args, direct=False):
+        command = ['wine', self.exe, *args] if direct else [self.launcher, *args]
+        done = subprocess.run(command, env=self.wine_env if direct else self.env, capture_output=True,
+                              stdin=subprocess.DEVNULL, timeout=120)
+        return done.returncode, done.stdout.decode(), done.stderr.decode()
+
+
+def host_path(path, direct):
+    """The path as the program under wine takes it: the launcher hands Linux paths over."""
+    return 'Z:' + path.replace('/', '\\') if direct else path
+
+
+def check_every_gauge(tool, fixtures, direct):
+    how = 'dist/gaugebench.exe' if direct else './gaugebench'
+    module = host_path(os.path.join(fixtures, 'fault.three_gauges.gau'), direct)
+    code, out, err = tool.run('check', module, direct=direct)
+    headings = [line for line in out.splitlines() if line.startswith('  gauge ')]
+    check(code == 0 and out.startswith(module + ': ok\n') and err == '' and headings == [
+        '  gauge 1 "Nav", width 8, size 8 x 6', '  gauge 2 "Com1", width 16, size 16 x 8',
+        '  gauge 3 "Com2", width 8, size 8 x 6'] and out.count('  bitmap resources:\n') == 1 and
+          'event 0x102 (258)' in out.split('gauge 2 "Com1"')[1].split('gauge 3')[0],
+          f'{how} check of three gauges: exit code {code}:\n{out}{err}')
+    code, out, err = tool.run('check', '--json', module, direct=direct)
+    try:
+        report = json.loads(out)['modules'][0]
+        gauges = [(g['index'], g['name'], g['size'], [a['event_id'] for a in g['mouse_areas']
+                                                       if a['kind'] == 'child'])
+                  for g in report['gauges']]
+    except (ValueError, KeyError, IndexError) as e:
+        gauges = f'not read: {e}'
+    check(code == 0 and gauges == [(1, 'Nav', [8, 6], [0x101]), (2, 'Com1', [16, 8], [0x102]),
+                                   (3, 'Com2', [8, 6], [0x103])],
+          f'{how} check --json of three gauges: exit code {code}, gauges {gauges}:\n{out}{err}')
+
+
+def check_faults_named(tool, fixtures, direct):
+    how = 'dist/gaugebench.exe' if direct else './gaugebench'
+    cases = [
+        ('fault.three_gauges_second_faults.gau',
+         ': gauge 2 "Com1": element 1 (child 1 of the root): the 2nd call of its callback at 0x',
+         'faulted: access violation writing 0x00000000 [call-faulted]'),
+        ('fault.three_gauges_second_outside.gau',
+         ': gauge 2: GaugeHeader at 0x00000010 (Linkage.gauges[1]) lies outside the module '
+         '[pointer-outside-module]', ''),
+    ]
+    for name, start, end in cases:
+        module = host_path(os.path.join(fixtures, name), direct)
+        code, out, err = tool.run('check', module, direct=direct)
+        check(code == 1 and out.startswith(module + start) and out.rstrip('\n').endswith(end),
+              f'{how} check {name}: exit code {code}:\n{out}{err}')
+
+
+def main():
+    launcher, exe, test_prefix, fixtures, scratch = sys.argv[1:6]
+    shutil.rmtree(scratch, ignore_errors=True)
+    os.makedirs(scratch)
+    prefix = os.path.join(scratch, 'wine')
+    copy = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'support', 'wine_prefix.sh')
+    if not check(subprocess.run([copy, 'copy', test_prefix, prefix]).returncode == 0,
+                 f'cannot copy {test_prefix}'):
+        return 1
+    open(os.path.join(prefix, '.gaugebench-ready'), 'w').close()
+    tool = Tool(launcher, exe, test_prefix, prefix)
+    try:
+        for direct in (False, True):
+            check_every_gauge(tool, fixtures, direct)
+            check_faults_named(tool, fixtures, direct)
+    finally:
+        tool.run('--stop-wine')
+        deadline = time.time() + 10
+        while prefix_processes(prefix) and time.time() < deadline:
+            time.sleep(0.2)
+    check(not prefix_processes(prefix), 'processes left in the prefix')
+    print(f'module_gauges_test: {len(failures)} failed checks')
+    return 1 if failures else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
