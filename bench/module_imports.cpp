@@ -209,7 +209,7 @@ bool unbound(HMODULE dll, const std::string &dll_name, const Wanted &wanted, Mis
 
 } // namespace
 
-bool find_missing_import(HMODULE mapped, MissingImport &missing) {
+bool find_missing_import(HMODULE mapped, const std::wstring &folder, MissingImport &missing) {
     const IMAGE_DATA_DIRECTORY directory = data_directory(mapped, IMAGE_DIRECTORY_ENTRY_IMPORT);
     if (!directory.VirtualAddress)
         return false;
@@ -225,8 +225,12 @@ bool find_missing_import(HMODULE mapped, MissingImport &missing) {
             continue;
         if (!dll.image()) {
             missing.rule = "dll-missing";
-            missing.what = "needs " + shown(dll_name) + ", which is not installed" + refused +
-                           error_number(missing.rule);
+            const bool beside = !folder.empty() &&
+                                GetFileAttributesW((folder + L"\\" + wide(dll_name)).c_str()) !=
+                                    INVALID_FILE_ATTRIBUTES;
+            missing.what = "needs " + shown(dll_name) + ", which is not installed" +
+                           (beside ? " (one lies beside the module, where Windows does not look for it)" : "") +
+                           refused + error_number(missing.rule);
             return true;
         }
         // The lookup table names the imports; a file without one names them

@@ -105,6 +105,17 @@ int main(int argc, char **argv) {
     }
     check(holds(all.out, sound + ": ok\n"), "the sound module after the refused ones:\n%s", all.out.c_str());
 
+    // Run from another folder, forwards.dll is found nowhere Windows looks,
+    // though it lies beside the module.
+    check(SetCurrentDirectoryA(scratch.c_str()), "cannot go to %s", scratch.c_str());
+    const std::string forwarding = faults + "/fault.imports_forwarded_no_dll.gau";
+    const ToolResult elsewhere = run_tool(tool, {"check", forwarding});
+    check(elsewhere.exit_code == 1 &&
+              holds(elsewhere.out, forwarding + ": needs forwards.dll, which is not installed (one lies beside "
+                                   "the module, where Windows does not look for it)" + refused +
+                                   " (error 126) [dll-missing]\n"),
+          "from another folder: exit code %lu:\n%s", elsewhere.exit_code, elsewhere.out.c_str());
+
     // Every command loads through the same bench: draw says it on stderr.
     const ImportCase &dll = cases[3];
     const ToolResult drawn = run_tool(tool, {"draw", path_of(dll), "-o", scratch + "/missing_dll.png"});

@@ -68,7 +68,7 @@ constexpr unsigned check_frames = 100;
 bool read_bitmaps(const bench::GaugeHost &host, CheckedModule &m, std::string &why) {
     for (size_t e = 0; e < host.elements().size(); ++e) {
         const ElementHeader *header = host.elements()[e].header;
-        const ElementKind *kind = element_kind(header->kind);
+        const KindRow *kind = element_kind(header->kind);
         if (header->resource_id < 0 || !kind || !kind->shows_bitmap)
             continue;
         bench::BitmapResource bitmap;
@@ -105,7 +105,7 @@ CheckedGauge check_gauge_life(bench::GaugeHost &host) {
     CheckedGauge g{host.selected_gauge(), {}};
     g.answers.resize(host.elements().size());
     for (size_t e = 0; e < host.elements().size(); ++e)
-        if (const ElementKind *kind = element_kind(host.elements()[e].header->kind))
+        if (const KindRow *kind = element_kind(host.elements()[e].header->kind))
             kind->check(host, e, g.answers[e]);
     for (int quarter = 0; quarter < 4; ++quarter)
         run_host_frames(host, {}, check_frames / 4);

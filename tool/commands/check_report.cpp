@@ -32,7 +32,7 @@ RecordDescription describe_gauge(const bench::GaugeHost &host) {
 RecordDescription describe_element(const CheckedModule &m, const CheckedGauge &g, size_t element) {
     const bench::TreeElement &placed = m.host->elements()[element];
     const ElementHeader &e = *placed.header;
-    const ElementKind *kind = element_kind(e.kind);
+    const KindRow *kind = element_kind(e.kind);
     const std::string word = kind ? kind->word : "unknown";
     RecordDescription d = {
         {"index", std::to_string(element), 0, std::to_string(element)},

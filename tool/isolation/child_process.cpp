@@ -19,28 +19,6 @@ namespace gaugebench {
 
 namespace {
 
-// The command-line quoting that the C run-time's argument parser undoes.
-std::string quoted(const std::string &arg) {
-    if (!arg.empty() && arg.find_first_of(" \t\n\v\"") == std::string::npos)
-        return arg;
-    std::string out = "\"";
-    size_t backslashes = 0;
-    for (char c : arg) {
-        if (c == '\\') {
-            ++backslashes;
-            continue;
-        }
-        if (c == '"')
-            out.append(backslashes * 2 + 1, '\\');
-        else
-            out.append(backslashes, '\\');
-        backslashes = 0;
-        out += c;
-    }
-    out.append(backslashes * 2, '\\');
-    return out + "\"";
-}
-
 // The job every child runs in. It is never closed: the system closes the
 // tool's only handle to it when the tool ends, however it ends, and the job
 // then ends every process still in it.
@@ -163,9 +141,9 @@ bool ChildRun::start(const Arguments &args, HANDLE out, HANDLE err, bool reports
     snprintf(handle_text, sizeof handle_text, "%lx/%lu.%ld",
              static_cast<unsigned long>(reinterpret_cast<uintptr_t>(mapping_)),
              static_cast<unsigned long>(GetCurrentProcessId()), InterlockedIncrement(&children));
-    std::string line = quoted(narrow(program)) + " " + child_sub_command + " " + handle_text;
+    std::string line = quoted_argument(narrow(program)) + " " + child_sub_command + " " + handle_text;
     for (const std::string &arg : args)
-        line += " " + quoted(arg);
+        line += " " + quoted_argument(arg);
     std::wstring wide_line = widen(line);
 
     // The pipe behind the child's standard output and error: module code

@@ -166,7 +166,7 @@ std::string readout_expected(uint32_t variable, const std::string &wanted) {
     return "text " + wanted + " on the readout of " + hex(variable);
 }
 
-const ElementKind kinds[] = {
+const KindRow kinds[] = {
     {element_static_image, sizeof(StaticImageElement), "static image", true, 0, nullptr, nullptr,
      no_variables, no_answer, nothing_to_describe, nothing_to_check, nothing_to_draw,
      nothing_wanted, nothing_seen, same_words, nothing_expected},
@@ -181,8 +181,8 @@ const ElementKind kinds[] = {
 
 } // namespace
 
-const ElementKind *element_kind(uint32_t kind) {
-    for (const ElementKind &row : kinds)
+const KindRow *element_kind(uint32_t kind) {
+    for (const KindRow &row : kinds)
         if (row.kind == kind)
             return &row;
     return nullptr;
@@ -190,14 +190,14 @@ const ElementKind *element_kind(uint32_t kind) {
 
 std::string element_expect_words() {
     std::string words;
-    for (const ElementKind &row : kinds)
+    for (const KindRow &row : kinds)
         if (row.expect)
             words += std::string(", ") + row.expect;
     return words;
 }
 
-const ElementKind *element_kind_expected_as(const std::string &expect) {
-    for (const ElementKind &row : kinds)
+const KindRow *element_kind_expected_as(const std::string &expect) {
+    for (const KindRow &row : kinds)
         if (row.expect && expect == row.expect)
             return &row;
     return nullptr;

@@ -48,7 +48,7 @@ bool LiveGauge::open(const std::string &path, const VariableValues &start, std::
             values_[id] = start.count(id) ? start.at(id) : 0.0;
     };
     for (const bench::TreeElement &element : host_->elements())
-        if (const ElementKind *kind = element_kind(element.header->kind))
+        if (const KindRow *kind = element_kind(element.header->kind))
             for (uint32_t id : kind->variables(*element.header))
                 read(id);
     std::string table_why;
