@@ -4,6 +4,7 @@
 
 #include <stdio.h>
 
+#include "host_frame.h"
 #include "module_guard.h"
 #include "module_session.h"
 #include "number_text.h"
@@ -70,10 +71,7 @@ void LiveGauge::set_values(const VariableValues &values) {
 }
 
 bool LiveGauge::next_frame() {
-    or_end_run(*host_, host_->update());
-    or_end_run(*host_, host_->generate(0));
-    or_end_run(*host_, host_->draw());
-    answers_ = run_callbacks(*host_, values_);
+    answers_ = run_host_frame(*host_, values_);
     ++frames_;
     // Made of the same as the last picture, the picture is the same.
     std::string inputs = picture_inputs(*host_, answers_);
