@@ -179,6 +179,8 @@ void note_module_thread(DWORD id, ULONGLONG created, const void *start, const Im
     ReleaseSRWLockExclusive(&records_lock);
 }
 
+bool a_caller_could_start_at(const void *start);
+
 void note_new_thread() {
     const void *start = start_address(GetCurrentThread());
     const uintptr_t at = reinterpret_cast<uintptr_t>(start);
@@ -186,8 +188,20 @@ void note_new_thread() {
     for (const Image &image : images)
         if (image.host && at - image.base < image.size)
             owner = &image;
+    const ULONGLONG created = creation_time(GetCurrentThread());
+    // One that a call into a module started at a routine a caller could
+    // name is found now, while that call's span is among the last ones kept:
+    // the unload's search may come many calls later (a check's frames, a
+    // long view).
+    char call[512];
+    for (const Image &image : images)
+        if (!owner && image.host && a_caller_could_start_at(start)) {
+            call_that_started(created, image.host, call, sizeof call);
+            if (call[0])
+                owner = &image;
+        }
     if (owner) // else the bench's own or the system's
-        note_module_thread(GetCurrentThreadId(), creation_time(GetCurrentThread()), start, *owner);
+        note_module_thread(GetCurrentThreadId(), created, start, *owner);
 }
 
 // True if the thread starts in the program's own image: one of the bench's

@@ -105,6 +105,23 @@ int main(int argc, char **argv) {
     }
     check(holds(all.out, sound + ": ok\n"), "the sound module after the refused ones:\n%s", all.out.c_str());
 
+    // Run from another folder, forwards.dll is found nowhere Windows looks,
+    // though it lies beside the module; there, a BADDLL.dll that is no DLL
+    // is found and cannot be loaded.
+    check(SetCurrentDirectoryA(scratch.c_str()), "cannot go to %s", scratch.c_str());
+    const std::string forwarding = faults + "/fault.imports_forwarded_no_dll.gau";
+    const std::string bad = scratch + "/baddll.gau";
+    write_renamed(sound, "USER32.dll", "BADDLL.dll", bad);
+    std::ofstream(scratch + "/BADDLL.dll", std::ios::binary) << "not a DLL, only text\n";
+    const ToolResult elsewhere = run_tool(tool, {"check", forwarding, bad});
+    check(elsewhere.exit_code == 1 &&
+              holds(elsewhere.out, forwarding + ": needs forwards.dll, which is not installed (one lies beside "
+                                   "the module, where Windows does not look for it)" + refused +
+                                   " (error 126) [dll-missing]\n") &&
+              holds(elsewhere.out, bad + ": needs BADDLL.dll, which cannot be loaded" + refused +
+                                   " (error 193) [dll-missing]\n"),
+          "from another folder: exit code %lu:\n%s", elsewhere.exit_code, elsewhere.out.c_str());
+
     // Every command loads through the same bench: draw says it on stderr.
     const ImportCase &dll = cases[3];
     const ToolResult drawn = run_tool(tool, {"draw", path_of(dll), "-o", scratch + "/missing_dll.png"});

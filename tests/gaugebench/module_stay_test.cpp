@@ -158,6 +158,8 @@ void add_threads(std::vector<Case> &cases, const std::string &dir) {
                      {started, " still runs as the module unloads", true}});
     cases.push_back({"thread at the system's Sleep", path, {"GAUGEBENCH_TEST_THREAD=system"},
                      {started, " still runs as the module unloads", true}});
+    cases.push_back({"thread of the C run-time's start", path, {"GAUGEBENCH_TEST_THREAD=crt"},
+                     {started, " still runs as the module unloads", true}});
     // Started by the lamp's second call after hundreds of threads of the
     // module's have come and gone, with the id of one that the first call
     // started and that ended without a word: named as the second call's.

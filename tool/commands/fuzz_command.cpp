@@ -181,6 +181,10 @@ int fuzz_command(const Arguments &args) {
         return exit_usage;
     }
     write_err(printed_lines(o.module, run.printed));
+    if (!run.killed.empty()) {
+        write_err(run.killed + "\n");
+        return exit_usage;
+    }
     if (run.finding.empty() && run.exit_code != exit_ok)
         return run.exit_code;  // the child said what was wrong
     const long long played = run.finding.empty() ? run.played : run.steps_before + (long long)run.steps.size();

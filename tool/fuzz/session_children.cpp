@@ -90,6 +90,8 @@ SessionRun run_session_child(const std::string &module, const Arguments &args, b
         return run;
     if (outcome.end == ChildEnd::finished) {
         run.exit_code = outcome.exit_code;
+    } else if (outcome.end == ChildEnd::killed) {
+        run.killed = outcome.line;
     } else {
         run.finding = outcome.line;
         run.by_rule = false;
