@@ -134,15 +134,25 @@ bool cpu_has_sse() {
     return has;
 }
 
-// The TEB offset of a TLS slot of the bench's own: TlsSlots start at 0xE10.
+// The slot TlsAlloc gave; TLS_OUT_OF_INDEXES, and its error, when it gave none.
+DWORD slot_index = TLS_OUT_OF_INDEXES;
+DWORD slot_error = 0;
+
+// The TEB offset of a TLS slot of the bench's own: TlsSlots, the first 64,
+// start at 0xE10; the thunk reads no other. 0 when the bench has none.
 uint32_t thunk_slot_offset() {
     static const uint32_t offset = [] {
-        const DWORD index = TlsAlloc();
-        return index < 64 ? 0xE10 + 4 * index : 0;
+        slot_index = TlsAlloc();
+        slot_error = GetLastError();
+        return slot_index < 64 ? 0xE10 + 4 * slot_index : 0;
     }();
     bench_thunk_slot = offset;
     return offset;
 }
+
+// Taken as the program starts: a module that takes TLS slots of its own,
+// however many, never takes the bench's.
+[[maybe_unused]] const uint32_t slot_taken_at_start = thunk_slot_offset();
 
 unsigned x87_values(uint32_t tag_word) {
     unsigned n = 0;
@@ -229,15 +239,22 @@ double call_module_code(const void *code, std::initializer_list<uint32_t> args,
     frame.words = static_cast<uint32_t>(args.size());
     frame.returns_double = returns_double;
     frame.sse = cpu_has_sse();
-    if (!thunk_slot_offset()) {
-        if (broken_note && broken_note->empty())
-            *broken_note = "was not called: the bench has no thread-local slot for its call thunk";
-        return 0;
-    }
+    if (!thunk_slot_offset())
+        return 0; // never met: every guarded call is refused first (thunk_failure)
     bench_thunk(&frame);
     if (broken_note && broken_note->empty())
         *broken_note = what_changed(frame);
     return returns_double ? frame.result : 0;
+}
+
+std::string thunk_failure() {
+    if (thunk_slot_offset())
+        return "";
+    if (slot_index == TLS_OUT_OF_INDEXES)
+        return "the bench has no thread-local slot for its call thunk: TlsAlloc failed with error " +
+               std::to_string(slot_error);
+    return "the bench has no thread-local slot for its call thunk: TlsAlloc gave slot " +
+           std::to_string(slot_index) + ", past the first 64 that the thunk reads";
 }
 
 CpuState save_cpu_state() {

@@ -29,6 +29,12 @@ double call_module_code(const void *code, std::initializer_list<uint32_t> args,
 // The note call_module_code writes into; returns the one it replaces.
 std::string *note_broken_conventions_in(std::string *note);
 
+// The thunk finds its frame through a thread-local slot of the bench's own,
+// taken as the program starts, before any module loads. Empty while it has
+// one; else why not ("the bench has no thread-local slot for its call
+// thunk: ..."): no module code can be called, by the bench's own failure.
+std::string thunk_failure();
+
 // The CPU state the bench runs with, taken before a guarded call and put back
 // after a call that ended by a jump (a fault, a stop) instead of a return.
 struct CpuState {

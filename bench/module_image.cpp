@@ -169,7 +169,11 @@ bool GaugeHost::map_image(const char *path, const char *file) {
     // module at the first it cannot bind.
     MissingImport missing;
     bool unbound = false;
-    auto read_imports = [&] { unbound = find_missing_import(mapped, missing); };
+    // The folder of the module file as the user named it, not of the copy.
+    const std::wstring user_path = utf16_path(path);
+    const size_t slash = user_path.find_last_of(L"\\/");
+    const std::wstring folder = slash == std::wstring::npos ? L"." : user_path.substr(0, slash);
+    auto read_imports = [&] { unbound = find_missing_import(mapped, folder, missing); };
     if (!call("reading the module's imports", nullptr, read_imports).returned())
         return false;
     if (unbound) {

@@ -50,6 +50,9 @@ public:
         if (image_)
             return;
         mapped_ = LoadLibraryExW(file.c_str(), nullptr, LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+        error_ = mapped_ ? 0 : GetLastError();
+        absent_ = error_ == ERROR_MOD_NOT_FOUND || error_ == ERROR_FILE_NOT_FOUND ||
+                  error_ == ERROR_PATH_NOT_FOUND;
         // The handle of an image mapped so carries a mark in its low bits.
         image_ = reinterpret_cast<HMODULE>(reinterpret_cast<uintptr_t>(mapped_) & ~uintptr_t(3));
     }
@@ -61,10 +64,17 @@ public:
     FoundDll &operator=(const FoundDll &) = delete;
 
     HMODULE image() const { return image_; }
+    // For a DLL without an image: true when the search found no file of
+    // that name, false when the file it found (another machine's, damaged)
+    // cannot be loaded, which error() says why.
+    bool absent() const { return absent_; }
+    DWORD error() const { return error_; }
 
 private:
     HMODULE image_ = nullptr;
     HMODULE mapped_ = nullptr;
+    DWORD error_ = 0;
+    bool absent_ = false;
 };
 
 // One imported function: by name, or by ordinal when the name is empty.
@@ -148,39 +158,37 @@ bool names_api_set(const std::string &dll) {
 
 // Follows a forwarded export to where it ends: empty when it binds, else
 // what lacks ("KERNELBASE.dll is not installed", "NTDLL.dll does not
-// export it") and the rule.
-std::string follow(const std::string &forward, int depth, const char *&rule) {
+// export RtlNoSuch"), the rule and the error Windows gives.
+std::string follow(const std::string &forward, int depth, const char *&rule, DWORD &error) {
     std::string dll;
     Wanted wanted;
     if (depth >= forward_limit)
         return "";
-    if (!read_forward(forward, dll, wanted)) {
-        rule = "import-missing";
-        return "which names no DLL and function";
-    }
+    rule = "import-missing";
+    error = ERROR_PROC_NOT_FOUND;
+    if (!read_forward(forward, dll, wanted))
+        return "the forward names no DLL and function";
     FoundDll found(dll);
     if (!found.image()) {
         if (names_api_set(dll))
             return "";
         rule = "dll-missing";
-        return shown(dll) + " is not installed";
+        error = found.absent() ? ERROR_MOD_NOT_FOUND : found.error();
+        return shown(dll) + (found.absent() ? " is not installed" : " cannot be loaded");
     }
     std::string next;
     switch (find_export(found.image(), wanted, next)) {
     case Export::found:
         return "";
     case Export::forwarded:
-        return follow(next, depth + 1, rule);
+        return follow(next, depth + 1, rule, error);
     default:
-        rule = "import-missing";
         return shown(dll) + " does not export " + wanted_text(wanted);
     }
 }
 
-// The error number Windows gives for what the rule found.
-const char *error_number(const char *rule) {
-    return strcmp(rule, "dll-missing") == 0 ? " (error 126)" : " (error 127)";
-}
+// ": Windows refuses to load the module (error 127)".
+std::string refused_with(DWORD error) { return refused + (" (error " + std::to_string(error) + ")"); }
 
 // The import of `wanted` from the found DLL `dll_name`: true with what is
 // missing when it does not bind.
@@ -192,16 +200,17 @@ bool unbound(HMODULE dll, const std::string &dll_name, const Wanted &wanted, Mis
         return false;
     case Export::missing:
         missing.rule = "import-missing";
-        missing.what = head + ", which does not export it" + refused + error_number(missing.rule);
+        missing.what = head + ", which does not export it" + refused_with(ERROR_PROC_NOT_FOUND);
         return true;
     default: {
         const char *rule = nullptr;
-        const std::string lacking = follow(forward, 1, rule);
+        DWORD error = 0;
+        const std::string lacking = follow(forward, 1, rule, error);
         if (lacking.empty())
             return false;
         missing.rule = rule;
-        missing.what = head + ", which forwards it to " + shown(forward) + ": " + lacking + refused +
-                       error_number(rule);
+        missing.what = head + ", which forwards it to " + shown(forward) + ", but " + lacking +
+                       refused_with(error);
         return true;
     }
     }
@@ -209,7 +218,7 @@ bool unbound(HMODULE dll, const std::string &dll_name, const Wanted &wanted, Mis
 
 } // namespace
 
-bool find_missing_import(HMODULE mapped, MissingImport &missing) {
+bool find_missing_import(HMODULE mapped, const std::wstring &folder, MissingImport &missing) {
     const IMAGE_DATA_DIRECTORY directory = data_directory(mapped, IMAGE_DIRECTORY_ENTRY_IMPORT);
     if (!directory.VirtualAddress)
         return false;
@@ -223,10 +232,19 @@ bool find_missing_import(HMODULE mapped, MissingImport &missing) {
         FoundDll dll(dll_name);
         if (!dll.image() && names_api_set(dll_name))
             continue;
-        if (!dll.image()) {
+        if (!dll.image() && !dll.absent()) {
             missing.rule = "dll-missing";
-            missing.what = "needs " + shown(dll_name) + ", which is not installed" + refused +
-                           error_number(missing.rule);
+            missing.what = "needs " + shown(dll_name) + ", which cannot be loaded" + refused_with(dll.error());
+            return true;
+        }
+        if (!dll.image()) {
+            const bool beside = !folder.empty() &&
+                                GetFileAttributesW((folder + L"\\" + wide(dll_name)).c_str()) !=
+                                    INVALID_FILE_ATTRIBUTES;
+            missing.rule = "dll-missing";
+            missing.what = "needs " + shown(dll_name) + ", which is not installed" +
+                           (beside ? " (one lies beside the module, where Windows does not look for it)" : "") +
+                           refused_with(ERROR_MOD_NOT_FOUND);
             return true;
         }
         // The lookup table names the imports; a file without one names them
@@ -250,6 +268,24 @@ bool find_missing_import(HMODULE mapped, MissingImport &missing) {
                 return true;
         }
     }
+}
+
+bool exported_function_at(const void *code) {
+    HMODULE owner = nullptr;
+    if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                                GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                            static_cast<const wchar_t *>(code), &owner))
+        return false;
+    const uintptr_t at = reinterpret_cast<uintptr_t>(code) - reinterpret_cast<uintptr_t>(owner);
+    const IMAGE_DATA_DIRECTORY directory = data_directory(owner, IMAGE_DIRECTORY_ENTRY_EXPORT);
+    const auto *exports = records_at<IMAGE_EXPORT_DIRECTORY>(owner, directory.VirtualAddress, 1);
+    if (!directory.VirtualAddress || !exports)
+        return false;
+    const DWORD *functions = records_at<DWORD>(owner, exports->AddressOfFunctions, exports->NumberOfFunctions);
+    for (DWORD i = 0; functions && i < exports->NumberOfFunctions; ++i)
+        if (functions[i] == at)
+            return true;
+    return false;
 }
 
 } // namespace bench

@@ -23,7 +23,14 @@ struct MissingImport {
 // each name or ordinal in its export table, a forwarded export followed to
 // the DLL it names. False when every import binds, else true with the first
 // that does not. A directory that reaches outside the image binds nothing:
-// the loader refuses the file for that, as the load says.
-bool find_missing_import(HMODULE mapped, MissingImport &missing);
+// the loader refuses the file for that, as the load says. `folder` is the
+// folder the module file lies in (UTF-16, may be empty): a DLL that is not
+// found but lies there is said to, since Windows looks for a module's DLLs
+// where it looks for the program's, not beside the module.
+bool find_missing_import(HMODULE mapped, const std::wstring &folder, MissingImport &missing);
+
+// True if `code` is the address of a function that the loaded module holding
+// it exports (read from the same export tables).
+bool exported_function_at(const void *code);
 
 } // namespace bench

@@ -72,6 +72,14 @@ struct GaugeHost::Stop {
 CallResult GaugeHost::run(const std::string &called, void (*body)(void *), void *context) {
     if (CallMonitor *monitor = call_monitor())
         monitor->entering(*this, called);
+    const std::string cannot_call = thunk_failure();
+    if (!cannot_call.empty()) {
+        CallResult result;
+        result.end = CallEnd::not_made;
+        result.call = called;
+        result.report = called + " was not made: " + cannot_call + ", the bench's own failure";
+        return finish(result);
+    }
     Stop stop;
     stop.routine = called;
     std::string broken;

@@ -21,6 +21,7 @@ const std::vector<Rule> table = {
     {"dll-missing", error, "Windows refuses to load a module that needs a DLL it cannot find (error 126): the host loads no gauge of it"},
     {"import-missing", error, "Windows refuses to load a module that imports a function its DLL does not export (error 127), though wine loads it: the host loads no gauge of it"},
     {"module-load", error, "Windows refuses to load the module (a missing DLL or import, a damaged file)"},
+    {"bench-failed", error, "the bench itself could not call the module's code: its own failure, no verdict on the module"},
     {"module-not-loaded", error, "a routine was asked of a host that holds no module: nothing runs"},
     // The records the host reads.
     {"export-missing", error, "the host finds the module by its exports Linkage and ImportTable: without them it loads no gauge"},
@@ -50,6 +51,9 @@ const std::vector<Rule> table = {
     {"process-state-changed", error, "the module changed the current folder, the environment or the error mode of the process it shares with the host and every other gauge: their relative paths, settings and crash handling change with it"},
     {"second-life-differs", error, "the gauge's second life in the same load (a panel window closed and opened, an aircraft reloaded) is not its first: the host shows it wrong or not at all from then on"},
     {"text-buffer-overrun", error, "the formatter wrote past the end of the text buffer the host gave it: the host's memory is damaged"},
+    {"gdi-objects-limit", error, "the module's frames hold more GDI objects than a Windows process may (10,000): its drawing, the host's and every gauge's fail"},
+    {"user-objects-limit", error, "the module's frames hold more USER objects than a Windows process may (10,000): windows, menus and cursors of the whole simulator fail"},
+    {"address-space-limit", error, "the module's frames commit memory until the address space of a 32-bit host runs out (or past 1,536 MB of its 2,048): the simulator's own allocations fail"},
     {"text-buffer-underrun", error, "the formatter wrote before the start of its text buffer: the host's memory is damaged"},
     // Warnings: within the format, but wrong or unreachable in the host.
     {"gauge-width-zero", warning, "a gauge width of 0: the host has no default size to place the gauge at"},
@@ -63,6 +67,10 @@ const std::vector<Rule> table = {
     {"text-too-long", warning, "the text is longer than the readout's char_count: the host cuts it or draws it over its box"},
     {"text-unterminated", warning, "the text has no terminating zero in its buffer: the host reads on past it"},
     {"call-slow", warning, "the call took longer than a frame (55 ms at 18 frames a second): the simulator stutters"},
+    {"gdi-objects-grow", warning, "the module makes GDI objects frame after frame and keeps them: the host reaches the 10,000 a process may hold and its drawing fails"},
+    {"user-objects-grow", warning, "the module makes USER objects frame after frame and keeps them: the host reaches the 10,000 a process may hold"},
+    {"handles-grow", warning, "the module opens handles frame after frame and keeps them: the host's process fills with them"},
+    {"memory-grow", warning, "the module's committed memory grows frame after frame: the host runs out of address space in a long flight"},
     {"record-written", warning, "the module's code wrote into its own record: the host reads records as fixed at build time"},
 };
 
@@ -108,6 +116,7 @@ const char *call_rule(const CallResult &result) {
         return "call-faulted";
     case CallEnd::broke_convention: return "call-broke-convention";
     case CallEnd::left_behind: return "left-behind";
+    case CallEnd::not_made: return "bench-failed";
     case CallEnd::returned: break;
     }
     return "call-faulted";

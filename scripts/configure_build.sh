@@ -12,7 +12,7 @@ if [ -f build/CMakeCache.txt ]; then
     made_for=$(sed -n 's/^CMAKE_GENERATOR:INTERNAL=//p' build/CMakeCache.txt)
     if [ "$made_for" != "$generator" ]; then
         echo "==> build/ was configured for '$made_for'; clearing it for $generator (its wine prefixes stay)"
-        find build -mindepth 1 -maxdepth 1 ! -name 'wineprefix*' ! -name 'gaugebench-wine' \
+        find build -mindepth 1 -maxdepth 1 ! -name 'wineprefix*' ! -name 'gaugebench-wine' ! -name 'gaugebench-wine-display*' \
             -exec rm -rf {} +
     fi
 fi

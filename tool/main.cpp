@@ -17,6 +17,7 @@
 #include "child_driver.h"
 #include "child_protocol.h"
 #include "commands.h"
+#include "gauge_choice.h"
 #include "module_guard.h"
 #include "program_end.h"
 #include "start_folder.h"
@@ -79,6 +80,8 @@ const char tool_usage[] =
     "  --gauges DIR           draw, view, run: a folder to look for the panel's modules in,\n"
     "                         after the panel file's own; may be given more than once\n"
     "  --scale N              draw, view, diff: enlarge by whole pixels\n"
+    "  --gauge NAME|N         draw, click, run, view, fuzz, diff: the gauge of a module of\n"
+    "                         several, by its name or its place from 1 (default: the first)\n"
     "  --simulation FILE      run, view, fuzz: the simulation table to use\n"
     "  --strict               check, fuzz: a warning fails the check too\n"
     "\n"
@@ -113,6 +116,8 @@ std::string module_argument(const Arguments &args) {
 int run_in_child(const Command &command, const Arguments &args) {
     Arguments child_args = {command.name};
     child_args.insert(child_args.end(), args.begin(), args.end());
+    for (const std::string &arg : gauge_choice_arguments())
+        child_args.push_back(arg);
     std::string line;
     const int code =
         run_command_in_child(child_args, command.child_limit_ms, module_argument(args), line);
@@ -139,6 +144,28 @@ bool take_time_limit(Arguments &args, std::string &why) {
     return true;
 }
 
+// --gauge NAME|N, for the commands that play one gauge of a module.
+bool take_gauge_choice(Arguments &args, std::string &why) {
+    auto at = std::find(args.begin(), args.end(), "--gauge");
+    if (at == args.end())
+        return true;
+    if (at + 1 == args.end() || !gauge_choice_fits(*(at + 1), why)) {
+        if (at + 1 == args.end())
+            why = "--gauge takes a gauge's name or its place in the module from 1";
+        return false;
+    }
+    choose_gauge(*(at + 1));
+    args.erase(at, at + 2);
+    return true;
+}
+
+bool plays_one_gauge(const std::string &command) {
+    for (const char *name : {"draw", "click", "run", "view", "view-gauge", "fuzz", "fuzz-session", "diff"})
+        if (command == name)
+            return true;
+    return false;
+}
+
 int tool_main(Arguments args) {
     if (!args.empty() && args[0] == child_sub_command) {
         // The child: the record the tool shares with it comes first.
@@ -155,7 +182,7 @@ int tool_main(Arguments args) {
         args.erase(in_process_switch);
     }
     std::string why;
-    if (!take_time_limit(args, why))
+    if (!take_time_limit(args, why) || !take_gauge_choice(args, why))
         return usage_error("", why);
     if (args.empty()) {
         write_err(tool_usage);
@@ -175,6 +202,12 @@ int tool_main(Arguments args) {
     const Command *command = find_command(args[0]);
     if (!command)
         return usage_error("", "unknown command \"" + args[0] + "\"");
+    if (!chosen_gauge().empty() && !plays_one_gauge(command->name))
+        return usage_error(command->name, "--gauge is for draw, click, run, view, fuzz and diff; " +
+                                              std::string(command->name == std::string("check")
+                                                              ? "check judges every gauge of a module"
+                                                              : "this command plays no gauge"));
+    set_one_gauge_played(plays_one_gauge(command->name));
     Arguments rest(args.begin() + 1, args.end());
     if (std::find(rest.begin(), rest.end(), "--help") != rest.end()) {
         write_out(command->usage);

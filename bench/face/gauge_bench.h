@@ -117,6 +117,7 @@ enum class CallEnd {
     faulted,         // an exception left the call unhandled
     broke_convention, // returned, but with the CPU state changed (call_thunk.h)
     left_behind,     // the module's unload found something of it still at work
+    not_made,        // not called: the bench cannot call module code (its own failure)
 };
 
 // The one result of a call into module code (or of the loader's work on the
@@ -197,6 +198,9 @@ public:
     // The same from `file`, a copy of the module file at `path`: path() and
     // every error and report name `path`.
     bool load(const char *path, const char *file);
+    // Lets the module go, as the end of the host does: its threads, handlers
+    // and what it left are judged as at any unload.
+    void release() { unload(); }
     // What went wrong in the last load() or module call that returned false,
     // ending with the id of the rule it broke: "... unknown kind 7 [element-kind-unknown]".
     const std::string &error() const { return error_; }

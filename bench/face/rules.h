@@ -49,7 +49,8 @@ std::string rule_tag(const char *id);
 
 struct CallResult;
 // The rule a call that did not return broke: "call-faulted", "call-outside-code",
-// "forbidden-entry", "text-buffer-overrun" (a fault in a text buffer's guard page).
+// "forbidden-entry", "text-buffer-overrun" (a fault in a text buffer's guard
+// page); "bench-failed" for a call the bench could not make.
 const char *call_rule(const CallResult &result);
 
 // A value as the reports write it: the fewest digits that read back as it

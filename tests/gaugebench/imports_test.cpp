@@ -3,7 +3,8 @@
 // named, each with its rule, though wine would load such a module; imports
 // that bind (forwarded, by ordinal, from DLLs not loaded yet) leave a sound
 // module sound. Copies of the sound module with its one import renamed show
-// the same of a module as our build lays it out.
+// the same of a module as our build lays it out. A forwarded export is
+// followed to the DLL it names.
 // Usage: imports_test <gaugebench.exe> <faulty modules dir> <sound module> <scratch dir>
 #include <windows.h>
 
@@ -34,6 +35,14 @@ const ImportCase cases[] = {
          " (error 127) [import-missing]"},
     {"FAULTS/fault.imports_missing_dll.gau",
      std::string("needs nosuch.dll, which is not installed") + refused + " (error 126) [dll-missing]"},
+    // Through forwards.dll, which the system's search finds in the current
+    // folder: its exports forward to what no system has.
+    {"FAULTS/fault.imports_forwarded_no_dll.gau",
+     std::string("imports ToNoDll from forwards.dll, which forwards it to nosuch.Thing, but nosuch.dll is "
+                 "not installed") + refused + " (error 126) [dll-missing]"},
+    {"FAULTS/fault.imports_forwarded_no_name.gau",
+     std::string("imports ToNoName from forwards.dll, which forwards it to KERNEL32.GetTickCount128, but "
+                 "KERNEL32.dll does not export GetTickCount128") + refused + " (error 127) [import-missing]"},
     {"SCRATCH/wsprintfZ.gau",
      std::string("imports wsprintfZ from USER32.dll, which does not export it") + refused +
          " (error 127) [import-missing]"},
@@ -73,8 +82,9 @@ int main(int argc, char **argv) {
         return replaced(replaced(c.file, "FAULTS", faults), "SCRATCH", scratch);
     };
 
-    // One check of them all, the sound module last: each line names its
-    // file, and a refused module does not stop the next.
+    // One check of them all, in the fixtures' folder, the sound module last:
+    // each line names its file, and a refused module does not stop the next.
+    check(SetCurrentDirectoryA(faults.c_str()), "cannot go to %s", faults.c_str());
     std::vector<std::string> args = {"check"};
     for (const ImportCase &c : cases)
         args.push_back(path_of(c));
@@ -94,6 +104,23 @@ int main(int argc, char **argv) {
               said.c_str(), c.said.c_str());
     }
     check(holds(all.out, sound + ": ok\n"), "the sound module after the refused ones:\n%s", all.out.c_str());
+
+    // Run from another folder, forwards.dll is found nowhere Windows looks,
+    // though it lies beside the module; there, a BADDLL.dll that is no DLL
+    // is found and cannot be loaded.
+    check(SetCurrentDirectoryA(scratch.c_str()), "cannot go to %s", scratch.c_str());
+    const std::string forwarding = faults + "/fault.imports_forwarded_no_dll.gau";
+    const std::string bad = scratch + "/baddll.gau";
+    write_renamed(sound, "USER32.dll", "BADDLL.dll", bad);
+    std::ofstream(scratch + "/BADDLL.dll", std::ios::binary) << "not a DLL, only text\n";
+    const ToolResult elsewhere = run_tool(tool, {"check", forwarding, bad});
+    check(elsewhere.exit_code == 1 &&
+              holds(elsewhere.out, forwarding + ": needs forwards.dll, which is not installed (one lies beside "
+                                   "the module, where Windows does not look for it)" + refused +
+                                   " (error 126) [dll-missing]\n") &&
+              holds(elsewhere.out, bad + ": needs BADDLL.dll, which cannot be loaded" + refused +
+                                   " (error 193) [dll-missing]\n"),
+          "from another folder: exit code %lu:\n%s", elsewhere.exit_code, elsewhere.out.c_str());
 
     // Every command loads through the same bench: draw says it on stderr.
     const ImportCase &dll = cases[3];

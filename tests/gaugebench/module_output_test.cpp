@@ -4,7 +4,9 @@
 // lines) is as it is for a quiet module, and what the module printed is
 // shown behind its name on standard error, up to a bound, or in --json as
 // members of their own. A module that prints and then ends its process has
-// its output shown with the verdict.
+// its output shown with the verdict; the fuzz child's steps and findings
+// are not its output; one that closes every handle it can,
+// the child's report file too, has a verdict that says so.
 // Usage: module_output_test <gaugebench.exe> <faulty modules dir> <scratch dir>
 #include <windows.h>
 
@@ -69,6 +71,8 @@ int main(int argc, char **argv) {
         {"check, a megabyte", {"check", module}, "flood", 0, {module + ": ok\n"},
          {module + " printed 983040 bytes more, not shown\n"}, false, ""},
         {"check, handles closed", {"check", module}, "close", 0, {module + ": ok\n"}, {}, false, "printed"},
+        {"check, every handle closed", {"check", module}, "close-every", 1,
+         {module + ": the check ended without a report: the child that checked it finished"}, {}, false, ""},
         {"click --json, WriteFile", {"click", module, "1", "1", "--json"}, "write", 0,
          {"\"event_id\": 257", json_out}, {}, true, "printed: "},
         {"click, printf", {"click", module, "1", "1"}, "printf", 0, {module + ": click at 1, 1"},
@@ -93,6 +97,8 @@ int main(int argc, char **argv) {
          {cannot_write}, false, ""},
         {"draw, printf", {"draw", module, "-o", picture}, "printf", 0, {picture + ": "},
          {printed + "module line 42 through printf\n"}, false, ""},
+        {"fuzz, a line without its end at each unload", {"fuzz", module, "--steps", "40", "--seed", "1"},
+         "partial", 0, {": seed 1: 40 steps, "}, {printed + "a partial line"}, false, "played"},
         {"diff, handles replaced", {"diff", module, module}, "replace", 0, {": alike\n"}, {}, false, ""},
     };
     std::vector<std::vector<std::string>> runs, environments;

@@ -44,6 +44,7 @@ struct Verdict {
     bool drawn = false; // draw has written its picture before the verdict comes
     bool hangs = false; // the call does not return: run under a time limit of 1 s,
                         // never in the tool's own process (which has none)
+    bool checked_only = false; // shown by a later call than draw's one picture makes
 };
 
 // A module, the variables its run is given, and the verdict it must get.
@@ -66,9 +67,9 @@ struct Runs {
 
 constexpr size_t at_once = 4;
 
-// Runs check (in the child, then in process) and draw on each case's module
-// and expects the verdict, and the sound module after it in the same check
-// passes.
+// Runs check (in the child, then in process) and, but for a case checked
+// only, draw on each case's module and expects the verdict, and the sound
+// module after it in the same check passes.
 void expect_verdicts(const std::string &tool, const std::vector<Case> &cases, const std::string &sound,
                      const std::string &scratch) {
     Runs runs;
@@ -89,7 +90,7 @@ void expect_verdicts(const std::string &tool, const std::vector<Case> &cases, co
         DeleteFileA(m.picture.c_str());
         std::vector<std::string> draw_args = {"draw", c.path, "-o", m.picture};
         draw_args.insert(draw_args.end(), limit.begin(), limit.end());
-        m.draw = runs.add(draw_args, c.environment);
+        m.draw = c.v.checked_only ? size_t(-1) : runs.add(draw_args, c.environment);
         made.push_back(m);
     }
     const std::vector<ToolResult> results = run_tools_together(tool, runs.args, runs.environments, at_once);
@@ -109,6 +110,8 @@ void expect_verdicts(const std::string &tool, const std::vector<Case> &cases, co
                 check(holds(r.out, sound + ": ok\n"), "%s: the sound module after it is not ok:\n%s",
                       c.name.c_str(), r.out.c_str());
         }
+        if (v.checked_only)
+            continue;
         const ToolResult &drawn = results[made[k].draw];
         const std::string line = line_for(drawn.err, c.path);
         check(drawn.exit_code == 1 && line.rfind(v.call, 0) == 0 && holds(line, v.said) &&
@@ -155,6 +158,14 @@ void add_threads(std::vector<Case> &cases, const std::string &dir) {
                      {started, " still runs as the module unloads", true}});
     cases.push_back({"thread at the system's Sleep", path, {"GAUGEBENCH_TEST_THREAD=system"},
                      {started, " still runs as the module unloads", true}});
+    cases.push_back({"thread of the C run-time's start", path, {"GAUGEBENCH_TEST_THREAD=crt"},
+                     {started, " still runs as the module unloads", true}});
+    // Started by the lamp's second call after hundreds of threads of the
+    // module's have come and gone, with the id of one that the first call
+    // started and that ended without a word: named as the second call's.
+    cases.push_back({"thread with the id of one that ended", fixture(dir, "thread_ids_reused"), {},
+                     {"a thread that element 1 (child 1 of the root): the 2nd call of its callback at 0x",
+                      " still runs as the module unloads", true, false, true}});
     // The host's own threads run the DLL entry as they start and end.
     const std::string entry = fixture(dir, "thread_attach_fault");
     for (const char *when : {"attach", "detach"})
@@ -221,15 +232,22 @@ int main(int argc, char **argv) {
     add_left_behind(cases, dir);
     add_process_state(cases, dir);
     // The same modules sound: the lamp with nothing changed, and the pinned
-    // module when its last DLL entry call returns; and a thread of the
-    // module's that ends 1 s into the unload, within the time it is given;
-    // the module that removes every callback it registered as its DLL entry
-    // runs for the last time.
+    // module when its last DLL entry call returns; a thread of the module's
+    // that ends 1 s into the unload, within the time it is given; the
+    // workers that the system's thread pool starts for the module's work; a
+    // module that takes a hundred thread-local slots as it loads; the module
+    // that removes every callback it registered as its DLL entry runs for
+    // the last time.
     Runs runs;
     const std::string cpu = fixture(dir, "cpu_state_left"), pinned = fixture(dir, "pins_itself");
     const std::string late_thread = fixture(dir, "thread_ends_in_unload");
     const size_t cpu_sound = runs.add({"check", cpu}, {});
     const size_t thread_sound = runs.add({"check", late_thread, sound}, {});
+    const std::string pool = fixture(dir, "pool_thread");
+    const size_t pool_sound = runs.add({"check", pool, sound}, {});
+    const std::string slots = fixture(dir, "takes_tls_slots");
+    const size_t slots_sound = runs.add({"check", slots, sound}, {});
+    const size_t slots_in_process = runs.add({"check", "--in-process", slots}, {});
     const size_t pinned_quiet = runs.add({"check", pinned, sound}, {"GAUGEBENCH_TEST_PIN=quiet"});
     const std::string registering = fixture(dir, "leaves_registrations");
     const size_t tidy = runs.add({"check", registering, sound}, {});
@@ -243,6 +261,14 @@ int main(int argc, char **argv) {
     const ToolResult &t = sound_runs[thread_sound];
     check(t.exit_code == 0 && holds(t.out, late_thread + ": ok\n") && holds(t.out, sound + ": ok\n"),
           "thread that ends 1 s into the unload: exit %lu:\n%s%s", t.exit_code, t.out.c_str(), t.err.c_str());
+    const ToolResult &p = sound_runs[pool_sound];
+    check(p.exit_code == 0 && holds(p.out, pool + ": ok\n") && holds(p.out, sound + ": ok\n"),
+          "the thread pool's workers: exit %lu:\n%s%s", p.exit_code, p.out.c_str(), p.err.c_str());
+    for (const size_t run : {slots_sound, slots_in_process}) {
+        const ToolResult &l = sound_runs[run];
+        check(l.exit_code == 0 && holds(l.out, slots + ": ok\n"), "thread-local slots taken: exit %lu:\n%s%s",
+              l.exit_code, l.out.c_str(), l.err.c_str());
+    }
     const ToolResult &q = sound_runs[pinned_quiet];
     check(q.exit_code == 0 && holds(q.out, pinned + ": ok\n") && holds(q.out, sound + ": ok\n"),
           "pinned, quiet at exit: exit %lu:\n%s%s", q.exit_code, q.out.c_str(), q.err.c_str());

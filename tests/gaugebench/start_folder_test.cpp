@@ -62,6 +62,8 @@ int main(int argc, char **argv) {
         {{"draw", "gauges/taviron.AP_B.gau", "-o", from_root + "\\pictures\\from_root.png"},
          "pictures\\from_root.png", "from_root.png: "},
         {{"run", "gauges/taviron.AP_B.gau", "pictures/step.gbs"}, "pictures\\by_script.png", "0 passed, 0 failed"},
+        {{"run", "gauges/taviron.AP_B.gau", "pictures/step.gbs", "--junit", "gauges/../report.xml"}, "report.xml",
+         "0 passed, 0 failed"},
     };
     std::vector<std::vector<std::string>> args;
     for (const Case &c : cases) {

@@ -539,6 +539,36 @@ def fault_beside(exe, dist, fixtures, scratch):
     check(not left, 'processes left behind: ' + '; '.join(left))
 
 
+def printed_log(exe, fixtures, scratch):
+    """A module that prints as it loads: view keeps what it printed in a log
+    beside the module file and names the log on standard error; nothing of
+    it reaches view's standard output."""
+    module = os.path.join(scratch, 'fault.prints_output.gau')
+    shutil.copyfile(os.path.join(fixtures, 'fault.prints_output.gau'), module)
+    log = module + '.printed.log'
+    if os.path.exists(log):
+        os.remove(log)
+    view = subprocess.Popen(['wine', exe, 'view', windows_path(module)], stdout=subprocess.PIPE,
+                            stderr=subprocess.PIPE, text=True,
+                            env=dict(os.environ, GAUGEBENCH_TEST_PRINT='write'))
+    window = find_window('fault.prints_output.gau', view)
+    if not check(window is not None, 'no window for the module that prints'):
+        view.kill()
+        view.communicate()
+        return
+    end_with_key(window, view, 'Escape')
+    out, err = view.communicate()
+    try:
+        with open(log, encoding='utf-8', errors='replace') as f:
+            kept = f.read()
+    except OSError:
+        kept = ''
+    check('"module line": "on standard output"' in kept and 'module line on standard error' in kept,
+          f'the log {log} holds {kept!r}')
+    check('printed; what it prints is kept in ' in err and err.rstrip().endswith('.printed.log')
+          and 'module line' not in out, f'view says {err!r} on standard error, {out!r} on standard output')
+
+
 # A module that breaks a rule or faults: its file, then what the report says.
 FAULT_CASES = [
     ('fault.forbidden_in_draw.gau',
@@ -591,6 +621,57 @@ def faults(exe, fixtures, scratch, cases):
         check(not left, f'{name}: processes left behind: ' + '; '.join(left))
         for line in left:
             subprocess.run(['kill', '-9', line.split()[0]])
+
+
+def wait_for_line(path, pattern, seconds=20):
+    """The first match of the pattern in the file as it grows, else None."""
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        with open(path) as f:
+            found = re.search(pattern, f.read())
+        if found:
+            return found
+        time.sleep(0.3)
+    return None
+
+
+def resources(exe, fixtures, scratch):
+    """view --stats: the window's process, then each module's child, what it
+    holds and what the module's frames added; GDI objects that grow frame
+    after frame are warned of on standard error, with the growth per frame;
+    a module past the 10,000 a process may hold shows its report where its
+    picture was, and the view ends with exit code 1."""
+    leaking, sound, past = (windows_path(os.path.join(fixtures, f'fault.{name}.gau'))
+                            for name in ('leaks_pens', 'resources_returned', 'pens_past_limit'))
+    out_path, err_path = os.path.join(scratch, 'stats.out'), os.path.join(scratch, 'stats.err')
+    with open(out_path, 'w') as out, open(err_path, 'w') as err:
+        view = subprocess.Popen(['wine', exe, 'view', leaking, sound, past, '--stats', '1'],
+                                stdout=out, stderr=err, text=True)
+    window = find_window('fault.leaks_pens.gau', view)
+    if not check(window is not None, 'resources: no window appeared'):
+        return
+    counts = r': its child after ([\d,]+) frames: [\d,]+ GDI objects, [\d,]+ USER objects, [\d,]+ handles, ' \
+             r'[\d,]+ KB of memory; its frames added ([\d,]+) GDI objects'
+    leaked = wait_for_line(out_path, re.escape(leaking) + counts)
+    kept = wait_for_line(out_path, re.escape(sound) + counts)
+    check(wait_for_line(out_path, r"after \d+ s: \d+ timer ticks; the window's process: \d+ GDI objects"),
+          'view --stats: no line of the window\'s process')
+    number = lambda text: int(text.replace(',', ''))
+    if check(leaked is not None, f'view --stats: no counts of {leaking}: {open(out_path).read()!r}'):
+        frames, added = number(leaked.group(1)), number(leaked.group(2))
+        check(frames > 0 and added == 3 * frames, f'{leaking}: {added} GDI objects added after {frames} frames')
+    if check(kept is not None, f'view --stats: no counts of {sound}'):
+        check(number(kept.group(2)) <= 1, f'{sound}: its frames added {kept.group(2)} GDI objects')
+    check(wait_for_line(err_path, re.escape(leaking) +
+                        r': warning: gdi-objects-grow: 3 GDI objects more each frame, [\d,]+ after [\d,]+ frames'),
+          f'no growth warning on standard error: {open(err_path).read()!r}')
+    check(wait_for_line(err_path, re.escape(past) + r': 10,500 GDI objects held after 21 frames, past the 10,000 '
+                        r'a process may hold \[gdi-objects-limit\]'),
+          f'no limit error on standard error: {open(err_path).read()!r}')
+    check(not re.search(re.escape(sound) + r': warning', open(err_path).read()), f'{sound} is warned of')
+    end_with_key(window, view, 'Escape', expected=1)
+    left = processes_left(exe)
+    check(not left, 'processes left behind: ' + '; '.join(left))
 
 
 HDG_EVENT = 0x10106    # taviron.AP_B's HDG button; its table toggles 0x6A
@@ -1069,6 +1150,7 @@ def main():
         faults(exe, args[4], scratch, HANG_CASES)
     elif kind == 'fault_beside':
         fault_beside(exe, dist, args[4], scratch)
+        printed_log(exe, args[4], scratch)
     elif kind == 'loop':
         loop(exe, dist, args[4], scratch, args[5] if len(args) > 5 else None)
     elif kind == 'record':
@@ -1080,6 +1162,8 @@ def main():
         panel_loop(exe, dist, scratch)
         one_gauge_two_windows(exe, dist, scratch)
         shared_simulation(exe, dist, scratch)
+    elif kind == 'resources':
+        resources(exe, args[4], scratch)
     elif kind == 'unicode':
         unicode_folders(exe, dist, scratch)
     else:

@@ -56,6 +56,13 @@ constexpr RuleCase cases[] = {
     {"record-written", "warning", "RULES/rule.record_written.gau",
      "element 1 (child 1 of the root): its position.x changed from 0 to 3 in element 1 (child 1 "
      "of the root): its callback at 0x", 0},
+    {"gdi-objects-grow", "warning", "FAULTS/fault.leaks_pens.gau",
+     "3 GDI objects more each frame, 300 after 100 frames", 0},
+    {"user-objects-grow", "warning", "FAULTS/fault.leaks_menus.gau",
+     "1 USER object more each frame, 100 after 100 frames", 0},
+    {"handles-grow", "warning", "FAULTS/fault.leaks_handles.gau", "1 handle more each frame, 100 after 100 frames", 0},
+    {"memory-grow", "warning", "FAULTS/fault.leaks_memory.gau",
+     "256 KB of memory more each frame, 25,600 KB after 100 frames", 0},
     // Errors met in a call.
     {"text-buffer-overrun", "error", "RULES/rule.text_overrun.gau",
      "element 2 (child 2 of the root): its callback at 0x", 1},
@@ -81,6 +88,12 @@ constexpr RuleCase cases[] = {
      " changed the process's current folder from ", 1},
     {"second-life-differs", "error", "FAULTS/fault.second_life.gau",
      "second life: element 1 (child 1 of the root): index 1 for 0, 2 for 1; its first life gave ", 1},
+    {"gdi-objects-limit", "error", "FAULTS/fault.pens_past_limit.gau",
+     "12,500 GDI objects held after 25 frames, past the 10,000 a process may hold", 1},
+    {"user-objects-limit", "error", "FAULTS/fault.menus_past_limit.gau",
+     "12,500 USER objects held after 25 frames, past the 10,000 a process may hold", 1},
+    {"address-space-limit", "error", "FAULTS/fault.commits_address_space.gau",
+     " MB of memory committed after 25 frames, and no free part of the process's address space larger than ", 1},
     // Errors in the records.
     {"export-missing", "error", "BENCH/bench.no_linkage.gau", "the module exports no Linkage", 1},
     {"pointer-outside-module", "error", "BENCH/bench.child_outside_module.gau",
@@ -123,8 +136,9 @@ constexpr RuleCase cases[] = {
      "the module (error 127)", 1},
 };
 
-// The rules the tool's commands cannot meet: the bench's own callers' mistakes.
-const std::set<std::string> not_met_by_a_module = {"module-not-loaded"};
+// The rules the tool's commands cannot meet: the bench's own callers'
+// mistakes, and its own failure.
+const std::set<std::string> not_met_by_a_module = {"module-not-loaded", "bench-failed"};
 
 std::string replaced(std::string text, const std::string &from, const std::string &to) {
     for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))

@@ -7,28 +7,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "command_line.h"
 
-// As the C run-time's parser undoes it: backslashes are literal but before
-// a quote, where each pair gives one and an odd one escapes the quote; so a
-// run of them is doubled before a quote and before the closing one.
-std::string quoted(const std::string &arg) {
-    if (!arg.empty() && arg.find_first_of(" \t\"") == std::string::npos)
-        return arg;
-    std::string out = "\"";
-    size_t backslashes = 0;
-    for (char c : arg) {
-        if (c == '\\') {
-            ++backslashes;
-            continue;
-        }
-        out.append(c == '"' ? backslashes * 2 + 1 : backslashes, '\\');
-        backslashes = 0;
-        out += c;
-    }
-    out.append(backslashes * 2, '\\');
-    return out + "\"";
-}
+namespace {
 
 HANDLE temporary_file() {
     wchar_t dir[MAX_PATH], path[MAX_PATH];
@@ -61,10 +42,7 @@ std::wstring utf16(const std::string &utf8) {
 }
 
 std::string tool_command_line(const std::string &tool, const std::vector<std::string> &args) {
-    std::string line = quoted(tool);
-    for (const std::string &arg : args)
-        line += " " + quoted(arg);
-    return line;
+    return gaugebench::command_line_of(tool, args);
 }
 
 namespace {

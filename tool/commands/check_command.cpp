@@ -13,9 +13,11 @@
 #include "commands.h"
 #include "callback_answers.h"
 #include "element_kinds.h"
+#include "host_frame.h"
 #include "json_text.h"
 #include "module_file_check.h"
 #include "module_guard.h"
+#include "module_resources.h"
 #include "module_output.h"
 #include "printed_text.h"
 #include "module_session.h"
@@ -36,7 +38,10 @@ const char check_usage[] =
     "gauge's name, width and size; the element tree (kind, position, picture, variables; a readout's\n"
     "rectangle, colours, font, char_count); the mouse-area tree with absolute\n"
     "boxes, cursors, help ids, flags and events; the bitmap resources (id, size,\n"
-    "depth).\n"
+    "depth). Then 100 frames run, and what they add to the process's GDI and USER\n"
+    "objects, handles and memory is counted: growth frame after frame is a\n"
+    "warning, more than a Windows process may hold (or the address space used up)\n"
+    "an error.\n"
     "\n"
     "A module that breaks the format, or whose code faults, hangs or ends the\n"
     "process, gives one line naming the file, the record and what is wrong, and\n"
@@ -55,11 +60,15 @@ namespace {
 // How long a child may take over one module.
 constexpr DWORD module_limit_ms = 60000;
 
+// The frames the check runs after the callbacks, in quarters, to see a
+// module whose resources grow frame after frame.
+constexpr unsigned check_frames = 100;
+
 // Every bitmap named by an element must be readable, and every resource is listed.
 bool read_bitmaps(const bench::GaugeHost &host, CheckedModule &m, std::string &why) {
     for (size_t e = 0; e < host.elements().size(); ++e) {
         const ElementHeader *header = host.elements()[e].header;
-        const ElementKind *kind = element_kind(header->kind);
+        const KindRow *kind = element_kind(header->kind);
         if (header->resource_id < 0 || !kind || !kind->shows_bitmap)
             continue;
         bench::BitmapResource bitmap;
@@ -96,14 +105,20 @@ CheckedGauge check_gauge_life(bench::GaugeHost &host) {
     CheckedGauge g{host.selected_gauge(), {}};
     g.answers.resize(host.elements().size());
     for (size_t e = 0; e < host.elements().size(); ++e)
-        if (const ElementKind *kind = element_kind(host.elements()[e].header->kind))
+        if (const KindRow *kind = element_kind(host.elements()[e].header->kind))
             kind->check(host, e, g.answers[e]);
+    for (int quarter = 0; quarter < 4; ++quarter)
+        run_host_frames(host, {}, check_frames / 4);
     or_end_run(host, host.kill());
     return g;
 }
 
 ModuleReport failure(const std::string &path, const std::string &line, bool json) {
     return {exit_check_failed, json ? json_failure(path, line) : text_failure(path, line), ""};
+}
+
+ModuleReport not_judged(const std::string &path, const std::string &line, bool json) {
+    return {exit_usage, json ? json_not_judged(path, line) : text_failure(path, line), ""};
 }
 
 ModuleReport check_here(const std::string &path, bool json, bool strict) {
@@ -113,6 +128,7 @@ ModuleReport check_here(const std::string &path, bool json, bool strict) {
     bench::GaugeHost host;
     auto broken = [&](const std::string &error) { return failure(path, error, json); };
     note_file(path);
+    restart_module_resources(path);
     if (!open_module(host, path, why))
         return broken(why);
     // The whole life cycle once, each gauge of the module installed, run and
@@ -124,13 +140,21 @@ ModuleReport check_here(const std::string &path, bool json, bool strict) {
     or_end_run(host, host.module_init());
     CheckedModule m{path, &host, {}, {}, {}};
     for (size_t g = 0; host.select_gauge(g); ++g) {
+        // Each gauge's frames counted on their own.
+        restart_module_resources(path);
         m.gauges.push_back(check_gauge_life(host));
+        std::vector<bench::Finding> grown = module_resources(host).growth();
         // The same gauge again in the same load.
         std::optional<bench::Finding> second = live_second_time(host, m.gauges.back().answers);
         if (!read_bitmaps(host, m, why))
             return broken(why);
         const std::vector<bench::Finding> found = bench::check_rules(host);
         m.findings.insert(m.findings.end(), found.begin(), found.end());
+        for (bench::Finding &f : grown) {
+            if (!host.gauge_label().empty())
+                f.what = host.gauge_label() + ": " + f.what;
+            m.findings.push_back(f);
+        }
         if (second) {
             if (!host.gauge_label().empty())
                 second->what = host.gauge_label() + ": " + second->what;
@@ -225,10 +249,14 @@ int check_command(const Arguments &args) {
         return args;
     };
     auto take = [&](size_t i, const ModuleVerdict &v) {
-        output.add(modules[i], v.ended_line.empty()
-                                   ? ModuleReport(v)
-                                   : with_printed(modules[i], failure(modules[i], v.ended_line, json),
-                                                  v.printed, json));
+        if (v.ended_line.empty())
+            output.add(modules[i], ModuleReport(v));
+        else if (v.code == exit_usage) // killed from outside: the module is not judged
+            output.add(modules[i], with_printed(modules[i], not_judged(modules[i], v.ended_line, json),
+                                                v.printed, json));
+        else
+            output.add(modules[i], with_printed(modules[i], failure(modules[i], v.ended_line, json),
+                                                v.printed, json));
     };
     if (!run_modules_in_children(modules.size(), args_from, module_limit_ms,
                                  [&](size_t i) { return modules[i]; }, take))

@@ -32,7 +32,7 @@ RecordDescription describe_gauge(const bench::GaugeHost &host) {
 RecordDescription describe_element(const CheckedModule &m, const CheckedGauge &g, size_t element) {
     const bench::TreeElement &placed = m.host->elements()[element];
     const ElementHeader &e = *placed.header;
-    const ElementKind *kind = element_kind(e.kind);
+    const KindRow *kind = element_kind(e.kind);
     const std::string word = kind ? kind->word : "unknown";
     RecordDescription d = {
         {"index", std::to_string(element), 0, std::to_string(element)},
@@ -237,6 +237,10 @@ std::string json_verdict(const std::string &path, const char *verdict, const std
 
 std::string json_failure(const std::string &path, const std::string &error) {
     return json_verdict(path, "broken", error);
+}
+
+std::string json_not_judged(const std::string &path, const std::string &error) {
+    return json_verdict(path, "not judged", error);
 }
 
 std::string json_unreadable(const std::string &path, const std::string &error) {

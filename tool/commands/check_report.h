@@ -42,6 +42,8 @@ std::string json_report(const CheckedModule &module);
 // The one line, or JSON object, for a module that broke the format or faulted.
 std::string text_failure(const std::string &path, const std::string &error);
 std::string json_failure(const std::string &path, const std::string &error);
+// A module whose check was cut short from outside the tool: no verdict on it.
+std::string json_not_judged(const std::string &path, const std::string &error);
 // The JSON object for a file that is no module that can be read (exit code 2).
 std::string json_unreadable(const std::string &path, const std::string &error);
 

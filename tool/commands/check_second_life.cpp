@@ -83,7 +83,7 @@ std::optional<bench::Finding> live_second_time(bench::GaugeHost &host,
     or_end_run(host, host.draw());
     std::vector<RecordDescription> answers(host.elements().size());
     for (size_t e = 0; e < host.elements().size(); ++e)
-        if (const ElementKind *kind = element_kind(host.elements()[e].header->kind))
+        if (const KindRow *kind = element_kind(host.elements()[e].header->kind))
             kind->check(host, e, answers[e]);
     or_end_run(host, host.kill());
     const unsigned long objects_after = gdi_objects();

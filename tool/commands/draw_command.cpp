@@ -75,7 +75,7 @@ bool parse_request(const Arguments &args, DrawRequest &request, std::string &why
 void note_unread_variables(const bench::GaugeHost &host, const DrawRequest &request) {
     std::vector<uint32_t> read;
     for (const bench::TreeElement &element : host.elements())
-        if (const ElementKind *kind = element_kind(element.header->kind)) {
+        if (const KindRow *kind = element_kind(element.header->kind)) {
             const std::vector<uint32_t> sources = kind->variables(*element.header);
             read.insert(read.end(), sources.begin(), sources.end());
         }

@@ -11,6 +11,7 @@
 
 #include <stdio.h>
 
+#include "gauge_choice.h"
 #include "candidate_runs.h"
 #include "commands.h"
 #include "json_text.h"
@@ -180,6 +181,10 @@ int fuzz_command(const Arguments &args) {
         return exit_usage;
     }
     write_err(printed_lines(o.module, run.printed));
+    if (!run.killed.empty()) {
+        write_err(run.killed + "\n");
+        return exit_usage;
+    }
     if (run.finding.empty() && run.exit_code != exit_ok)
         return run.exit_code;  // the child said what was wrong
     const long long played = run.finding.empty() ? run.played : run.steps_before + (long long)run.steps.size();
@@ -214,7 +219,9 @@ int fuzz_command(const Arguments &args) {
     std::string replay = "gaugebench run " + argument_text(o.module) + " " + argument_text(script);
     if (!o.simulation.empty())
         replay += " --simulation " + argument_text(o.simulation);
-    const std::string found_by = "found by gaugebench fuzz " + o.module + format(" --seed %llu", o.seed) +
+    const std::string gauge = chosen_gauge().empty() ? "" : " --gauge " + argument_text(chosen_gauge());
+    replay += gauge;
+    const std::string found_by = "found by gaugebench fuzz " + o.module + gauge + format(" --seed %llu", o.seed) +
                                  (o.strict ? " --strict" : "") + format(", shrunk from %zu steps", run.steps.size());
     // What run meets replaying the script: the shrunk session's own finding.
     const std::string shrunk_finding = candidates.finding_of(steps);

@@ -3,6 +3,7 @@
 #include <stdio.h>
 
 #include "commands.h"
+#include "module_resources.h"
 #include "module_session.h"
 #include "run_gauges.h"
 #include "script_report.h"
@@ -155,9 +156,14 @@ int run_command(const Arguments &args) {
     }
     for (const auto &host : run.hosts)
         start_gauge_or_end_run(*host);
-    const ScriptOutcome outcome = play_script(run.gauges, script, steps, request.json);
+    ScriptOutcome outcome = play_script(run.gauges, script, steps, request.json);
     for (const auto &host : run.hosts)
         stop_gauge_or_end_run(*host);
+    for (const auto &host : run.hosts)
+        module_resources(*host).count_rest_now();
+    for (const auto &host : run.hosts)
+        for (const bench::Finding &f : module_resources(*host).growth())
+            outcome.findings.push_back({host->path(), f});
     if (!outcome.stopped.empty()) {
         write_err(outcome.stopped + "\n");
         return exit_usage;
@@ -175,6 +181,9 @@ int run_command(const Arguments &args) {
             write_err(note + "\n");
         write_out(with_printed_members(script_json(script, module, outcome), take_module_output()));
     } else {
+        for (const auto &[module_path, f] : outcome.findings)
+            print_out("%s: %s: %s: %s\n", module_path.c_str(), bench::level_word(f.rule->level), f.rule->id,
+                      f.what.c_str());
         print_out("%d passed, %d failed\n", outcome.passed, outcome.failed);
     }
     return outcome.failed ? exit_check_failed : exit_ok;

@@ -2,7 +2,6 @@
 // window of its own until the user ends it.
 #include <windows.h>
 
-#include <psapi.h>
 #include <stdio.h>
 #include <stdlib.h>
 
@@ -13,6 +12,7 @@
 #include "commands.h"
 #include "gauge_request.h"
 #include "live_gauge.h"
+#include "module_resources.h"
 #include "panel_follower.h"
 #include "path_names.h"
 #include "panel_layout.h"
@@ -65,8 +65,9 @@ const char view_usage[] =
     "F2 saves the picture as a PNG in the current folder; Esc, Alt+F4 or the\n"
     "close button end the program: exit code 0 if the last build of every module\n"
     "shown was sound, 1 if one was in fault, 2 if lines of the panel file could\n"
-    "not be used. --stats S prints the frame count, GDI and USER objects and\n"
-    "memory every S seconds.\n";
+    "not be used. --stats S prints every S seconds the frame count, the GDI and\n"
+    "USER objects, handles and memory of the window's process, and of each\n"
+    "module's child what it holds and what the module's frames added.\n";
 
 namespace {
 
@@ -129,29 +130,18 @@ bool parse_request(const Arguments &args, ViewRequest &request, std::string &why
     return read_gauge_request(args, own, "modules", request, why);
 }
 
-// GDI objects of the process. Wine answers GetGuiResources with 0; there the
-// handle table is counted instead: a handle with zero high bits names table
-// entry n whatever its generation, and GetObjectType is 0 for a free entry.
-unsigned long gdi_object_count() {
-    const DWORD counted = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
-    if (counted != 0)
-        return counted;
-    unsigned long live = 0;
-    for (uintptr_t entry = 1; entry < 0x10000; ++entry)
-        live += GetObjectType(reinterpret_cast<HGDIOBJ>(entry)) != 0;
-    return live;
-}
-
-void print_stats(DWORD started, unsigned frames) {
-    PROCESS_MEMORY_COUNTERS memory = {};
-    memory.cb = sizeof memory;
-    GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof memory);
-    print_out("after %lu s: %u timer ticks, %lu GDI objects, %lu USER objects, %lu KiB private, "
-           "%lu KiB working set\n",
-              (GetTickCount() - started) / 1000, frames, gdi_object_count(),
-              GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS),
-              static_cast<unsigned long>(memory.PagefileUsage / 1024),
-              static_cast<unsigned long>(memory.WorkingSetSize / 1024));
+// The window's own process, then what each module's child holds and what its
+// frames added.
+void print_stats(DWORD started, unsigned frames, const RemoteGauges *remote) {
+    const ResourceCounts own = count_process_resources();
+    print_out("after %lu s: %u timer ticks; the window's process: %s GDI objects, %s USER objects, "
+              "%s handles, %s KB of memory\n",
+              (GetTickCount() - started) / 1000, frames, grouped(own.gdi).c_str(), grouped(own.user).c_str(),
+              grouped(own.handles).c_str(), grouped(own.committed / 1024).c_str());
+    if (remote)
+        for (const auto &gauge : remote->gauges())
+            if (const std::string line = gauge->resources_text(); !line.empty())
+                print_out("  %s\n", line.c_str());
 }
 
 // The table of each module, as --simulation chose it.
@@ -297,7 +287,7 @@ public:
             if (request_.stats_seconds &&
                 GetTickCount() - last_stats >= DWORD(request_.stats_seconds) * 1000) {
                 last_stats = GetTickCount();
-                print_stats(started, pace.frames());
+                print_stats(started, pace.frames(), remote_.get());
             }
         }
         KillTimer(nullptr, frame_timer);

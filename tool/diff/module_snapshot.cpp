@@ -59,7 +59,7 @@ void take_linkage(const bench::GaugeHost &host, ModuleSnapshot &s) {
 void take_elements(bench::GaugeHost &host, ModuleSnapshot &s) {
     for (size_t n = 0; n < host.elements().size(); ++n) {
         const ElementHeader &e = *host.elements()[n].header;
-        const ElementKind *kind = element_kind(e.kind);
+        const KindRow *kind = element_kind(e.kind);
         const std::string name = host.element_name(n) + ": ";
         RecordDescription d = {{"kind", kind ? kind->word : format("%u", e.kind)},
                                {"position", format("[%d, %d]", e.position.x, e.position.y)},

@@ -1,7 +1,8 @@
 // Following a file that a build or an editor rewrites while the tool shows
-// it: its stamp (size and write time), and whether the writer is done with
-// it (the stamp stays put, the file opens unshared, and a module file is a
-// whole Windows module: every section's bytes lie within the file).
+// it: its stamp (size and write time), and a watch that says when the stamp
+// changed and then stayed put. Whether the writer is done beyond that is
+// the caller's to ask: file_opens_unshared, and for a module file
+// module_file_is_whole (every section's bytes lie within the file).
 #pragma once
 
 #include <windows.h>
@@ -35,8 +36,9 @@ bool file_opens_unshared(const std::string &path);
 // .data runs to byte M").
 bool module_file_is_whole(const std::string &path, std::string &why);
 
-// One file followed from tick to tick: a change is taken once the stamp has
-// stayed the same for one look and `settled` says the writer is done.
+// One file followed from tick to tick: a change is seen once the stamp has
+// stayed the same for one look (settled_change), and taken when the caller,
+// having found the writer done, says so (take).
 class FileWatch {
 public:
     FileWatch() = default;

@@ -34,6 +34,9 @@ std::string finding_signature(const std::string &line) {
         const size_t record_end = rule_end == std::string::npos ? rule_end : line.find(": ", rule_end + 2);
         if (record_end != std::string::npos)
             return line.substr(0, record_end);
+        // A finding of the module's whole stay names no record: its rule.
+        if (rule_end != std::string::npos)
+            return line.substr(0, rule_end);
     }
     std::string out;
     for (size_t at = 0; at < line.size();) {

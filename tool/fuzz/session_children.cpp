@@ -1,5 +1,6 @@
 // Starting a fuzz child with its output in a temporary file, and reading the
 // file back once the child has ended.
+#include "gauge_choice.h"
 #include "session_children.h"
 
 #include <stdlib.h>
@@ -68,6 +69,8 @@ SessionRun run_session_child(const std::string &module, const Arguments &args, b
     }
     Arguments child_args = {fuzz_session_word, module};
     child_args.insert(child_args.end(), args.begin(), args.end());
+    for (const std::string &arg : gauge_choice_arguments())
+        child_args.push_back(arg);
     ChildOutcome outcome;
     {
         ChildRun child;
@@ -87,6 +90,8 @@ SessionRun run_session_child(const std::string &module, const Arguments &args, b
         return run;
     if (outcome.end == ChildEnd::finished) {
         run.exit_code = outcome.exit_code;
+    } else if (outcome.end == ChildEnd::killed) {
+        run.killed = outcome.line;
     } else {
         run.finding = outcome.line;
         run.by_rule = false;

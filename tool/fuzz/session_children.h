@@ -34,6 +34,7 @@ struct SessionRun {
     int exit_code = 0;          // the child's, when it ran to its end
     std::string errors;         // what the child wrote on standard error, if kept
     PrintedText printed;        // what module code printed
+    std::string killed;         // for a child killed from outside the tool: the line that says so
 };
 
 // Runs "fuzz-session MODULE ARGS..." in a fresh child. `show_errors`: the

@@ -53,7 +53,7 @@ SessionPlan plan_session(const bench::GaugeHost &host, const Simulation &simulat
     plan.width = int(host.gauge_size().cx);
     plan.height = int(host.gauge_size().cy);
     for (const bench::TreeElement &element : host.elements()) {
-        const ElementKind *kind = element_kind(element.header->kind);
+        const KindRow *kind = element_kind(element.header->kind);
         if (kind)
             for (uint32_t variable : kind->variables(*element.header))
                 add_variable(plan, variable);

@@ -21,7 +21,8 @@ int run_command_in_child(const Arguments &child_args, DWORD overall_ms, const st
         return outcome.exit_code;
     line = outcome.line;
     write_err(line + "\n");
-    return exit_check_failed;
+    // A kill from outside is no verdict on the module.
+    return outcome.end == ChildEnd::killed ? exit_usage : exit_check_failed;
 }
 
 namespace {
@@ -66,7 +67,8 @@ size_t run_one_child(size_t count, size_t first, const Arguments &args, DWORD mo
     }
     // The module in progress ended the child: its verdict is the child's
     // report, or the tool's own line when the child made none.
-    take(first + shown, {{exit_check_failed, "", ""}, outcome.line, left});
+    take(first + shown, {{outcome.end == ChildEnd::killed ? exit_usage : exit_check_failed, "", ""},
+                         outcome.line, left});
     return shown + 1;
 }
 

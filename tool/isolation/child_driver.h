@@ -28,8 +28,8 @@ int run_command_in_child(const Arguments &child_args, DWORD overall_ms, const st
                          std::string &line);
 
 // One module's verdict, from a child's report or from a child that ended.
-// A child that ended in the middle gives code 1, no out or err, and its
-// report line.
+// A child that ended in the middle gives code 1 (2 for one killed from
+// outside the tool), no out or err, and its report line.
 struct ModuleVerdict : ModuleReport {
     std::string ended_line; // for a child that ended in the middle: its report line
     PrintedText printed;    // with ended_line: what the module printed before it ended

@@ -11,34 +11,13 @@
 #include "elapsed_time.h"
 #include "module_guard.h"
 #include "module_output.h"
+#include "outside_kill.h"
 #include "temporary_files.h"
 #include "wide_text.h"
 
 namespace gaugebench {
 
 namespace {
-
-// The command-line quoting that the C run-time's argument parser undoes.
-std::string quoted(const std::string &arg) {
-    if (!arg.empty() && arg.find_first_of(" \t\n\v\"") == std::string::npos)
-        return arg;
-    std::string out = "\"";
-    size_t backslashes = 0;
-    for (char c : arg) {
-        if (c == '\\') {
-            ++backslashes;
-            continue;
-        }
-        if (c == '"')
-            out.append(backslashes * 2 + 1, '\\');
-        else
-            out.append(backslashes, '\\');
-        backslashes = 0;
-        out += c;
-    }
-    out.append(backslashes * 2, '\\');
-    return out + "\"";
-}
 
 // The job every child runs in. It is never closed: the system closes the
 // tool's only handle to it when the tool ends, however it ends, and the job
@@ -100,6 +79,15 @@ std::string unreported_line(const ChildRecord &record, ChildEnd end, DWORD proce
     return text;
 }
 
+// The line for a child killed from outside: no verdict on the module.
+std::string killed_line(const ChildRecord &record, const std::string &signal,
+                        const std::string &fallback_file) {
+    const std::string file = record.file[0] ? record.file : fallback_file;
+    const std::string during = record.in_call ? std::string(" during ") + record.call : "";
+    return file + ": not judged: the child process that ran it was killed from outside the tool by " +
+           signal + during;
+}
+
 } // namespace
 
 ChildRun::~ChildRun() {
@@ -146,12 +134,16 @@ bool ChildRun::start(const Arguments &args, HANDLE out, HANDLE err, bool reports
         record_->report_file = static_cast<DWORD>(reinterpret_cast<uintptr_t>(report_file_));
     }
 
-    char handle_text[16];
-    snprintf(handle_text, sizeof handle_text, "%lx",
-             static_cast<unsigned long>(reinterpret_cast<uintptr_t>(mapping_)));
-    std::string line = quoted(narrow(program)) + " " + child_sub_command + " " + handle_text;
+    // The record's handle, then the tool's process and a count: no two
+    // children's command lines are the same.
+    static LONG children = 0;
+    char handle_text[48];
+    snprintf(handle_text, sizeof handle_text, "%lx/%lu.%ld",
+             static_cast<unsigned long>(reinterpret_cast<uintptr_t>(mapping_)),
+             static_cast<unsigned long>(GetCurrentProcessId()), InterlockedIncrement(&children));
+    std::string line = quoted_argument(narrow(program)) + " " + child_sub_command + " " + handle_text;
     for (const std::string &arg : args)
-        line += " " + quoted(arg);
+        line += " " + quoted_argument(arg);
     std::wstring wide_line = widen(line);
 
     // The pipe behind the child's standard output and error: module code
@@ -287,9 +279,16 @@ ChildOutcome ChildRun::wait(DWORD overall_ms, const std::string &file,
         outcome.end = ChildEnd::reported;
         outcome.line.assign(record.report, strnlen(record.report, sizeof record.report));
     } else {
-        if (outcome.end == ChildEnd::finished)
-            outcome.end = ChildEnd::ended;
-        outcome.line = unreported_line(record, outcome.end, outcome.process_code, overall_ms, file);
+        const std::string signal =
+            outcome.end == ChildEnd::finished ? outside_signal(record.unix_process_id) : "";
+        if (!signal.empty()) {
+            outcome.end = ChildEnd::killed;
+            outcome.line = killed_line(record, signal, file);
+        } else {
+            if (outcome.end == ChildEnd::finished)
+                outcome.end = ChildEnd::ended;
+            outcome.line = unreported_line(record, outcome.end, outcome.process_code, overall_ms, file);
+        }
     }
     return outcome;
 }

@@ -24,6 +24,7 @@ enum class ChildEnd {
     overran,  // the tool ended it: a call ran past the time limit and the grace
     overall,  // the tool ended it: the command ran past its overall limit
     ended,    // the process ended in the middle of the command, without a report
+    killed,   // the process was killed from outside the tool: line says so
 };
 
 struct ChildOutcome {

@@ -3,6 +3,7 @@
 
 #include "module_guard.h"
 #include "module_output.h"
+#include "outside_kill.h"
 #include "tool_output.h"
 
 #include <stdio.h>
@@ -25,7 +26,7 @@ ChildRecord *child_record() { return record; }
 bool attach_child_record(const std::string &record_handle) {
     char *end = nullptr;
     const unsigned long value = strtoul(record_handle.c_str(), &end, 16);
-    if (record_handle.empty() || *end != 0)
+    if (record_handle.empty() || (*end != 0 && *end != '/'))
         return false;
     HANDLE mapping = reinterpret_cast<HANDLE>(static_cast<uintptr_t>(value));
     record = static_cast<ChildRecord *>(
@@ -36,6 +37,7 @@ bool attach_child_record(const std::string &record_handle) {
     auto handle = [](DWORD value) { return reinterpret_cast<HANDLE>(static_cast<uintptr_t>(value)); };
     use_tool_streams(handle(record->tool_out), handle(record->tool_err));
     start_module_output_drain(*record);
+    record->unix_process_id = own_unix_process_id(record_handle);
     set_call_time_limit(static_cast<int>(record->time_limit_ms / 1000));
     record->state = child_running;
     module_code_here_flag = true;

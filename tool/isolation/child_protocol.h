@@ -3,7 +3,8 @@
 //
 // The tool starts the child as
 //   gaugebench.exe --module-child RECORD COMMAND ARGS...
-// where RECORD is the handle (in hex) of a page that both share: one
+// where RECORD is the handle (in hex) of a page that both share, followed by
+// "/" and a mark that makes each child's command line its own: one
 // ChildRecord, zeroed and given its time limit and report file by the tool
 // before the child starts. The child inherits that page, the report file and
 // its standard streams, and no other handle of the tool; it runs in a job
@@ -24,7 +25,8 @@
 // A record left in child_running when the process has ended means that the
 // process ended in the middle of the command: the module's code ended it
 // (ExitProcess, TerminateProcess, a wrecked stack), and the tool reports the
-// call in progress with the process's exit code.
+// call in progress with the process's exit code; or it was killed from
+// outside the tool (outside_kill.h), which the tool says instead.
 //
 // The child's own watchdog ends a call that overruns the time limit. Should
 // it be unable to (a module that stops every other thread of its process,
@@ -82,6 +84,7 @@ struct ChildRecord {
     volatile DWORD call_started;  // GetTickCount() as that call began
     volatile LONG exit_code;      // with child_finished
     volatile LONG report_length;  // check: the bytes of the report file they fill
+    volatile DWORD unix_process_id; // under the launcher's witness, the child's Unix process; else 0
     char file[1024];              // the module file of the call, UTF-8
     char call[512];               // the call, as the reports name it
     char report[2048];            // with child_reported: the line, the file named first

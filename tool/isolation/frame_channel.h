@@ -66,6 +66,14 @@ struct ChannelHeader {
     volatile LONG finished;
     volatile LONG picture_serial;
     char answers[8192];                 // what the callbacks answered, one "KIND VAR WORDS" a line
+    // Written by the child every few frames: what its process holds and
+    // what the module's frames added (the GDI, USER, handle and KB counts,
+    // in that order), and a line "RULE: WHAT" for each resource that grows
+    // frame after frame.
+    volatile LONG counted_frames;
+    LONG process_counts[4];
+    LONG module_counts[4];
+    char resource_findings[1024];
     // Then width * height area numbers (int16_t, an index into areas), then
     // width * height pixels (uint32_t, 0x00RRGGBB, rows from the top).
 };

@@ -115,6 +115,16 @@ PrintedText take_module_output() {
     return taken;
 }
 
+PrintedText take_drained_output() {
+    ChildRecord *record = child_record();
+    if (!record || !marker_writer || record->printed_total == 0)
+        return {};
+    EnterCriticalSection(&record_lock);
+    PrintedText taken = empty_record(*record);
+    LeaveCriticalSection(&record_lock);
+    return taken;
+}
+
 PrintedText take_left_output(ChildRecord &record, HANDLE pipe_read) {
     OutputSieve sieve;
     char chunk[4096];

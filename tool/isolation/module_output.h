@@ -31,6 +31,10 @@ bool start_module_output_drain(ChildRecord &record);
 // the record's part emptied.
 PrintedText take_module_output();
 
+// The child: what the drain has taken in so far, without waiting for it;
+// the record's part emptied. For a long stay, taken after each frame.
+PrintedText take_drained_output();
+
 // The tool, once the child has ended: what the child left in the record and
 // in the pipe (read through the tool's own copy of its read end), emptied.
 PrintedText take_left_output(ChildRecord &record, HANDLE pipe_read);

@@ -1,10 +1,12 @@
 #include "process_state.h"
 
 #include <windows.h>
+#include <winternl.h>
 
 #include <stdio.h>
 
 #include <map>
+#include <string_view>
 
 #include "wide_text.h"
 
@@ -14,28 +16,66 @@ namespace {
 
 struct ProcessState {
     std::wstring folder;
-    std::wstring environment;  // the whole block, each NAME=value ended by a zero
+    const wchar_t *address = nullptr; // the block's place
+    std::wstring environment;  // the whole block, each NAME=value ended by a zero, and its last zero
     UINT error_mode = 0;
 };
 
 bool state_kept = false;
 ProcessState kept_state;
 
+// The environment block in place, as the process holds it. The process
+// parameters keep its address at the same place on every Windows NT and in
+// wine (0x48 in a 32-bit process); GetEnvironmentStringsW would copy the
+// whole block at every call, which under wine costs more than the call it
+// is checked after.
+const wchar_t *environment_address() {
+    static_assert(sizeof(void *) == 4, "the process parameters' layout of a 32-bit process");
+    constexpr size_t environment_at = 0x48;
+    const PEB *peb;
+    asm("movl %%fs:0x30, %0" : "=r"(peb)); // the thread's TEB holds its process's PEB there
+    const auto *parameters = reinterpret_cast<const uint8_t *>(peb->ProcessParameters);
+    return *reinterpret_cast<const wchar_t *const *>(parameters + environment_at);
+}
+
+// The block's variables, each ended by a zero, without the block's last zero.
+std::wstring_view environment_block(const wchar_t *block) {
+    if (!block)
+        return {};
+    const wchar_t *end = block;
+    while (*end)
+        end += wcslen(end) + 1;
+    return {block, size_t(end - block)};
+}
+
+// The current folder into a buffer of the caller's: its length, 0 if none.
+DWORD current_folder(wchar_t (&folder)[32768]) {
+    const DWORD length = GetCurrentDirectoryW(32768, folder);
+    return length < 32768 ? length : 0;
+}
+
 ProcessState state_now() {
     ProcessState state;
-    wchar_t folder[32768];
-    const DWORD length = GetCurrentDirectoryW(32768, folder);
-    if (length && length < 32768)
-        state.folder.assign(folder, length);
-    if (wchar_t *block = GetEnvironmentStringsW()) {
-        const wchar_t *end = block;
-        while (*end)
-            end += wcslen(end) + 1;
-        state.environment.assign(block, size_t(end - block));
-        FreeEnvironmentStringsW(block);
-    }
+    static wchar_t folder[32768];
+    state.folder.assign(folder, current_folder(folder));
+    state.address = environment_address();
+    state.environment = environment_block(state.address);
     state.error_mode = GetErrorMode();
     return state;
+}
+
+// True while the state is the one kept, with no heap. The block is
+// compared whole where it was kept, its last zero too, so that a block
+// changed in place is seen; one that has moved is compared by its text.
+bool state_unchanged() {
+    static wchar_t folder[32768];
+    const DWORD length = current_folder(folder);
+    if (GetErrorMode() != kept_state.error_mode || std::wstring_view(folder, length) != kept_state.folder)
+        return false;
+    const wchar_t *block = environment_address();
+    if (block == kept_state.address && block)
+        return wmemcmp(block, kept_state.environment.c_str(), kept_state.environment.size() + 1) == 0;
+    return environment_block(block) == kept_state.environment;
 }
 
 // The variables of a block by name. The system's own "=C:" entries (a
@@ -89,7 +129,7 @@ void keep_process_state() {
 }
 
 std::string process_state_change() {
-    if (!state_kept)
+    if (!state_kept || state_unchanged())
         return "";
     const ProcessState now = state_now();
     if (now.folder != kept_state.folder) {

@@ -18,7 +18,16 @@ std::string script_json(const std::string &script, const std::string &module,
         comma = ",";
     }
     out += std::string(outcome.verdicts.empty() ? "" : "\n") + "], \"passed\": " +
-           std::to_string(outcome.passed) + ", \"failed\": " + std::to_string(outcome.failed) + "}\n";
+           std::to_string(outcome.passed) + ", \"failed\": " + std::to_string(outcome.failed) +
+           ", \"findings\": [";
+    comma = "";
+    for (const auto &[module_path, f] : outcome.findings) {
+        out += std::string(comma) + "\n  {\"module\": " + json_utf8(module_path) + ", \"rule\": " +
+               json_utf8(f.rule->id) + ", \"level\": \"" + bench::level_word(f.rule->level) +
+               "\", \"message\": " + json_utf8(f.what) + "}";
+        comma = ",";
+    }
+    out += std::string(outcome.findings.empty() ? "" : "\n") + "]}\n";
     return out;
 }
 

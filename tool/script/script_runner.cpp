@@ -31,7 +31,7 @@ ExpectVerdict verdict(const SessionStep &step, const std::string &expected, cons
 
 ExpectVerdict check_element(bench::GaugeHost &host, const VariableValues &values,
                             const SessionStep &step) {
-    const ElementKind &kind = *step.element;
+    const KindRow &kind = *step.element;
     const std::string expected = kind.expected_words(step.variable, step.wanted);
     // The first element of the kind whose first source reads the variable.
     for (const ElementAnswer &answer : run_callbacks(host, values).elements) {

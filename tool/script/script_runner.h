@@ -28,6 +28,9 @@ struct ScriptOutcome {
     int passed = 0, failed = 0;
     std::vector<std::string> notes;  // "SCRIPT:LINE: event ... is not in the simulation table ..."
     std::string stopped;  // why the run stopped early; empty if it ran to the end
+    // What each gauge's stay showed besides the expects (its resources
+    // growing frame after frame): the module's path and the warning.
+    std::vector<std::pair<std::string, bench::Finding>> findings;
 };
 
 // A gauge a script plays against: one module alone (its name empty), or a

@@ -33,7 +33,7 @@ CallbackAnswers run_callbacks(bench::GaugeHost &host, const VariableValues &valu
     const auto &elements = host.elements();
     for (size_t element = 0; element < elements.size(); ++element) {
         const ElementHeader *header = elements[element].header;
-        const ElementKind *kind = element_kind(header->kind);
+        const KindRow *kind = element_kind(header->kind);
         ElementAnswer answer{element, header, kind};
         if (kind && kind->answer(host, element, values, answer))
             answers.elements.push_back(std::move(answer));

@@ -9,6 +9,7 @@
 #include "bitmap_drawing.h"
 #include "callback_answers.h"
 #include "json_text.h"
+#include "number_text.h"
 #include "text_format.h"
 #include "readout_text.h"
 
@@ -17,10 +18,6 @@ namespace gaugebench {
 namespace {
 
 std::string colour(uint32_t value) { return format("0x%08X", value); }
-// A callback's result in the text report: nan and the infinities as %g writes them.
-std::string number(double value) {
-    return std::isfinite(value) ? json_number(value) : format("%g", value);
-}
 
 double value_of(const VariableValues &values, uint32_t id) {
     auto found = values.find(id);
@@ -71,8 +68,8 @@ void lamp_describe(const ElementHeader &record, RecordDescription &out) {
 void lamp_check(bench::GaugeHost &host, size_t element, RecordDescription &out) {
     const double off = call_lamp(host, element, 0.0);
     const double on = call_lamp(host, element, 1.0);
-    out.push_back({"index_for_0", json_number(off), 1, ": index " + number(off) + " for 0"});
-    out.push_back({"index_for_1", json_number(on), 1, ", " + number(on) + " for 1"});
+    out.push_back({"index_for_0", json_number(off), 1, ": index " + number_text(off) + " for 0"});
+    out.push_back({"index_for_1", json_number(on), 1, ", " + number_text(on) + " for 1"});
 }
 
 // Picture i of a lamp is its bitmap resource resource_id + i.
@@ -169,7 +166,7 @@ std::string readout_expected(uint32_t variable, const std::string &wanted) {
     return "text " + wanted + " on the readout of " + hex(variable);
 }
 
-const ElementKind kinds[] = {
+const KindRow kinds[] = {
     {element_static_image, sizeof(StaticImageElement), "static image", true, 0, nullptr, nullptr,
      no_variables, no_answer, nothing_to_describe, nothing_to_check, nothing_to_draw,
      nothing_wanted, nothing_seen, same_words, nothing_expected},
@@ -184,8 +181,8 @@ const ElementKind kinds[] = {
 
 } // namespace
 
-const ElementKind *element_kind(uint32_t kind) {
-    for (const ElementKind &row : kinds)
+const KindRow *element_kind(uint32_t kind) {
+    for (const KindRow &row : kinds)
         if (row.kind == kind)
             return &row;
     return nullptr;
@@ -193,14 +190,14 @@ const ElementKind *element_kind(uint32_t kind) {
 
 std::string element_expect_words() {
     std::string words;
-    for (const ElementKind &row : kinds)
+    for (const KindRow &row : kinds)
         if (row.expect)
             words += std::string(", ") + row.expect;
     return words;
 }
 
-const ElementKind *element_kind_expected_as(const std::string &expect) {
-    for (const ElementKind &row : kinds)
+const KindRow *element_kind_expected_as(const std::string &expect) {
+    for (const KindRow &row : kinds)
         if (row.expect && expect == row.expect)
             return &row;
     return nullptr;

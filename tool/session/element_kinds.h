@@ -21,13 +21,13 @@
 
 namespace gaugebench {
 
-struct ElementKind;
+struct KindRow;
 
 // What one element's callback answered for one set of variable values.
 struct ElementAnswer {
     size_t element;              // its number in the element tree (root = 0)
     const ElementHeader *record;
-    const ElementKind *kind;
+    const KindRow *kind;
     double index = 0;            // a lamp: what its callback returned
     bool shown = false;          // a lamp: 0 <= index < picture_count, its picture is drawn
     std::string text;            // a readout: what its formatter wrote
@@ -44,7 +44,9 @@ struct GaugeCanvas {
     ReadoutFonts &fonts;
 };
 
-struct ElementKind {
+// A row of the element-kind table: everything the tool does with one kind
+// of element. (The kinds themselves are the records' ElementKind values.)
+struct KindRow {
     uint32_t kind;          // element_static_image, element_icon, element_string
     size_t record_size;     // its record's size, all of which the bench checked lies in the module
     const char *word;       // "lamp": the reports' word for it
@@ -83,9 +85,9 @@ struct ElementKind {
 
 // The row of a kind; null for a kind the bench does not know (it refuses
 // such a module).
-const ElementKind *element_kind(uint32_t kind);
+const KindRow *element_kind(uint32_t kind);
 // The row whose script expect word is `expect`; null for none.
-const ElementKind *element_kind_expected_as(const std::string &expect);
+const KindRow *element_kind_expected_as(const std::string &expect);
 // ", lamp, text": the expect words of every row that has one, in table order.
 std::string element_expect_words();
 

@@ -11,7 +11,12 @@
 namespace gaugebench {
 
 // The host must be loaded and installed. A call that does not return ends
-// the run with its report (call_guard.h).
+// the run with its report (call_guard.h). What the frame adds to the
+// process's resources goes into the module's ledger (module_resources.h).
 CallbackAnswers run_host_frame(bench::GaugeHost &host, const VariableValues &values);
+
+// `frames` frames one after another, with nothing of the tool's between
+// them: the ledger counts before the first and after the last.
+void run_host_frames(bench::GaugeHost &host, const VariableValues &values, unsigned frames);
 
 } // namespace gaugebench

@@ -4,6 +4,7 @@
 
 #include <stdio.h>
 
+#include "host_frame.h"
 #include "module_guard.h"
 #include "module_session.h"
 #include "number_text.h"
@@ -47,7 +48,7 @@ bool LiveGauge::open(const std::string &path, const VariableValues &start, std::
             values_[id] = start.count(id) ? start.at(id) : 0.0;
     };
     for (const bench::TreeElement &element : host_->elements())
-        if (const ElementKind *kind = element_kind(element.header->kind))
+        if (const KindRow *kind = element_kind(element.header->kind))
             for (uint32_t id : kind->variables(*element.header))
                 read(id);
     std::string table_why;
@@ -70,10 +71,7 @@ void LiveGauge::set_values(const VariableValues &values) {
 }
 
 bool LiveGauge::next_frame() {
-    or_end_run(*host_, host_->update());
-    or_end_run(*host_, host_->generate(0));
-    or_end_run(*host_, host_->draw());
-    answers_ = run_callbacks(*host_, values_);
+    answers_ = run_host_frame(*host_, values_);
     ++frames_;
     // Made of the same as the last picture, the picture is the same.
     std::string inputs = picture_inputs(*host_, answers_);

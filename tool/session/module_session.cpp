@@ -3,8 +3,13 @@
 #include "module_session.h"
 
 #include "call_guard.h"
+#include "command_line.h"
+#include "gauge_choice.h"
 #include "module_guard.h"
 #include "private_copy.h"
+#include "program_end.h"
+#include "tool_output.h"
+#include "usage_error.h"
 
 namespace gaugebench {
 
@@ -14,10 +19,22 @@ bool open_module(bench::GaugeHost &host, const std::string &path, std::string &w
     std::string copy = given_copy;
     if (copy.empty() && !private_copy(path, copy, why))
         return false;
-    if (host.load(path.c_str(), copy.c_str()))
-        return true;
-    why = host.error();
-    return false;
+    if (!host.load(path.c_str(), copy.c_str())) {
+        why = host.error();
+        return false;
+    }
+    std::string note;
+    if (!select_gauge_by_choice(host, chosen_gauge(), why, note)) {
+        // A gauge the module lacks is a usage error: said, and the run ends
+        // with the module let go.
+        host.release();
+        usage_error("", why);
+        finish_program(exit_usage);
+        ExitProcess(exit_usage);
+    }
+    if (!note.empty())
+        write_err(note + "\n");
+    return true;
 }
 
 void or_end_run(const bench::GaugeHost &host, bool returned) {

@@ -1,5 +1,6 @@
 // A module's builds, each in a child of its own, shown through the frame
 // channel; the simulation's values and tables kept in the window's process.
+#include "gauge_choice.h"
 #include "remote_gauge.h"
 
 #include <stdio.h>
@@ -9,6 +10,7 @@
 #include "frame_channel.h"
 #include "live_gauge.h"
 #include "module_guard.h"
+#include "module_resources.h"
 #include "path_names.h"
 #include "private_copy.h"
 #include "report_picture.h"
@@ -110,6 +112,8 @@ void RemoteGauge::start() {
 void RemoteGauge::bring_up() {
     end_build();
     ++builds_;
+    counted_frames_ = 0;
+    resource_findings_.clear();
     build_stamp_ = module_watch_.taken();
     const DWORD began = GetTickCount();
     if (!start_build())
@@ -144,10 +148,14 @@ bool RemoteGauge::start_build() {
         show_report(path_ + ": " + why);
         return false;
     }
-    const bool started =
-        build->channel.create(why) &&
-        build->child.start({"view-gauge", build->channel.name(), path_, build->copy},
-                           tool_out_handle(), tool_err_handle(), false, why);
+    bool started = build->channel.create(why);
+    if (started) {
+        // The channel's name is known once it is made.
+        Arguments child_args = {"view-gauge", build->channel.name(), path_, build->copy};
+        for (const std::string &arg : gauge_choice_arguments())
+            child_args.push_back(arg);
+        started = build->child.start(child_args, tool_out_handle(), tool_err_handle(), false, why);
+    }
     build_ = std::move(build);
     if (!started) {
         show_report(path_ + ": " + why);
@@ -211,6 +219,36 @@ void RemoteGauge::show_report(const std::string &line) {
     write_err(line + "\n");
 }
 
+void RemoteGauge::take_resources(const ChannelHeader &header) {
+    if (header.counted_frames == counted_frames_)
+        return;
+    counted_frames_ = header.counted_frames;
+    memcpy(process_counts_, header.process_counts, sizeof process_counts_);
+    memcpy(module_counts_, header.module_counts, sizeof module_counts_);
+    // Each growth line once a build, as it is first found.
+    const std::string findings(header.resource_findings,
+                               strnlen(header.resource_findings, sizeof header.resource_findings));
+    for (size_t at = 0, end; (end = findings.find('\n', at)) != std::string::npos; at = end + 1) {
+        const std::string line = findings.substr(at, end - at);
+        const std::string rule = line.substr(0, line.find(':'));
+        if (resource_findings_.find("\n" + rule + "\n") != std::string::npos)
+            continue;
+        resource_findings_ += "\n" + rule + "\n";
+        write_err(path_ + ": warning: " + line + "\n");
+    }
+}
+
+std::string RemoteGauge::resources_text() const {
+    if (counted_frames_ == 0)
+        return "";
+    auto counts = [](const LONG (&c)[4]) {
+        return grouped(c[0]) + " GDI objects, " + grouped(c[1]) + " USER objects, " + grouped(c[2]) +
+               " handles, " + grouped(c[3]) + " KB of memory";
+    };
+    return path_ + ": its child after " + grouped(counted_frames_) + " frames: " + counts(process_counts_) +
+           "; its frames added " + counts(module_counts_);
+}
+
 void RemoteGauge::tick() {
     if (!build_)
         return;
@@ -242,6 +280,7 @@ void RemoteGauge::tick() {
         ++serial_;
     }
     answers_ = header.answers;
+    take_resources(header);
     done_ = asked_;
     for (size_t i = 0; i < variables_.size(); ++i)
         header.values[i] = values_[variables_[i]];

@@ -23,6 +23,8 @@
 namespace gaugebench {
 
 // The simulation table of one module: its path and the name messages give it.
+struct ChannelHeader;
+
 struct TableChoice {
     std::string path, shown_as;
 };
@@ -58,6 +60,10 @@ public:
     unsigned frames_asked() const override { return asked_; }
     unsigned frames_done() const override { return done_; }
     int build_number() const { return builds_; }
+    // What its child's process holds, and what the module's frames added:
+    // "x.gau: child after 160 frames: 30 GDI objects, ...; its frames: ...".
+    // Empty until the child first counted.
+    std::string resources_text() const;
 
     const std::string &path() const override { return path_; }
     std::string name() const override { return name_; }
@@ -79,6 +85,7 @@ private:
     void take_facts();
     void show_report(const std::string &line);
     void end_build();
+    void take_resources(const ChannelHeader &header);
 
     std::string path_;
     VariableValues &values_;
@@ -101,6 +108,10 @@ private:
     Picture picture_;
     unsigned serial_ = 0;
     std::string answers_;
+    // The child's last counts (frame_channel.h) and the growth lines shown.
+    LONG counted_frames_ = 0;
+    LONG process_counts_[4] = {}, module_counts_[4] = {};
+    std::string resource_findings_;
     // Frames of every build, counted on: a frame asked of a build that has
     // ended is taken as done, with the answers as they stood.
     unsigned asked_ = 0, done_ = 0;

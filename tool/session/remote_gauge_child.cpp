@@ -12,6 +12,8 @@
 #include "command_line.h"
 #include "frame_channel.h"
 #include "live_gauge.h"
+#include "module_log.h"
+#include "module_resources.h"
 #include "tool_output.h"
 
 namespace gaugebench {
@@ -22,6 +24,25 @@ void copy_text(char *out, size_t size, const std::string &text) {
     const size_t length = std::min(size - 1, text.size());
     memcpy(out, text.data(), length);
     out[length] = 0;
+}
+
+// What the process holds and the module's frames added, for view --stats,
+// and the growth found so far; after every slow count of the ledger.
+void write_resources(ChannelHeader &header, const std::string &path) {
+    const ModuleResources &ledger = module_resources(path);
+    if (ledger.frames() % slow_count_frames != 0)
+        return;
+    const ResourceCounts process = count_process_resources();
+    const ResourceCounts &held = ledger.held();
+    const LONG process_counts[4] = {process.gdi, process.user, process.handles, LONG(process.committed / 1024)};
+    const LONG module_counts[4] = {held.gdi, held.user, held.handles, LONG(held.committed / 1024)};
+    memcpy(header.process_counts, process_counts, sizeof process_counts);
+    memcpy(header.module_counts, module_counts, sizeof module_counts);
+    std::string findings;
+    for (const bench::Finding &f : ledger.growth())
+        findings += std::string(f.rule->id) + ": " + f.what + "\n";
+    copy_text(header.resource_findings, sizeof header.resource_findings, findings);
+    header.counted_frames = LONG(ledger.frames());
 }
 
 int refuse(const FrameChannel &channel, const std::string &why) {
@@ -85,8 +106,11 @@ int run_remote_gauge_child(const std::string &channel_name, const std::string &p
     ChannelHeader &header = channel.header();
     InterlockedExchange(reinterpret_cast<volatile LONG *>(&header.process_id), LONG(GetCurrentProcessId()));
     channel.wake_tool();
+    ModuleLog log(path);
     LiveGauge gauge;
-    if (!gauge.open(path, {}, why, copy))
+    const bool opened = gauge.open(path, {}, why, copy);
+    log.take();
+    if (!opened)
         return refuse(channel, why);
     const SIZE size = gauge.size();
     if (size.cx < 1 || size.cy < 1 || size.cx > channel_largest_side ||
@@ -100,6 +124,7 @@ int run_remote_gauge_child(const std::string &channel_name, const std::string &p
         gauge.close();
         return refuse(channel, why);
     }
+    module_resources(gauge.path()).count_rest_every(slow_count_frames);
     MemoryBarrier();
     InterlockedExchange(&header.state, channel_ready);
     channel.wake_tool();
@@ -119,11 +144,14 @@ int run_remote_gauge_child(const std::string &channel_name, const std::string &p
             InterlockedIncrement(&header.picture_serial);
         }
         copy_text(header.answers, sizeof header.answers, gauge.answers());
+        write_resources(header, gauge.path());
         MemoryBarrier();
         InterlockedExchange(&header.finished, asked);
         channel.wake_tool();
+        log.take();
     }
     gauge.close();
+    log.take();
     return exit_ok;
 }
 

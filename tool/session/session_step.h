@@ -42,7 +42,7 @@ struct SessionStep {
     int frames = 1;       // hold: how many frames the press lasts
     uint32_t id = 0;      // expect event, expect help: 0 = none
     int cursor = -1;      // expect cursor
-    const ElementKind *element = nullptr;  // expect WORD: the row of WORD
+    const KindRow *element = nullptr;  // expect WORD: the row of WORD
     std::string wanted;   // expect WORD: in the form the row's seen() gives
     std::string file;     // draw, expect picture: as written (relative to the script's folder)
     int scale = 1;        // draw

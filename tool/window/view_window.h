@@ -3,11 +3,12 @@
 // below it.
 //
 // The bench's choices for the window:
-//   - frames: the command runs them at the host's pace, 18 a second (every
-//     55 ms), and has each window refresh after them;
-//   - repeat: a child area whose mouse flags carry bit 21 (0x00200000), as the
+//   - frames: the command runs them at the host's pace (frame_interval_ms
+//     below), and has each window refresh after them;
+//   - repeat: a child area whose mouse flags carry the repeat flag, as the
 //     decrease and increase areas do, sends its event again while the button
-//     is held on it: first after 400 ms, then every 100 ms;
+//     is held on it, at the host's delay and interval; the values are the
+//     ones scripts replay with (press_repeat.h);
 //   - cursors: 1 an up arrow (IDC_UPARROW), 2 a north-south arrow (IDC_SIZENS),
 //     3 a west-east arrow (IDC_SIZEWE), 4 a cross (IDC_CROSS), 5 a hand
 //     (IDC_HAND); -1, 0 and any other number the ordinary arrow.
