@@ -22,6 +22,7 @@
 #include "printed_text.h"
 #include "module_session.h"
 #include "tool_output.h"
+#include "command_options.h"
 #include "usage_error.h"
 #include "user_files.h"
 
@@ -213,18 +214,12 @@ private:
 int check_command(const Arguments &args) {
     bool json = false, strict = false;
     std::vector<std::string> modules;
-    for (const std::string &arg : args) {
-        if (arg == "--json")
-            json = true;
-        else if (arg == "--strict")
-            strict = true;
-        else if (!arg.empty() && arg[0] == '-') {
-            return usage_error("check", "unknown option \"" + arg + "\"");
-        } else
-            modules.push_back(arg);
-    }
-    if (modules.empty())
-        return usage_error("check", "no module file given");
+    std::string why;
+    const CommandSyntax syntax{{{"--json", "", set_flag(json)},
+                                {"--strict", "", set_flag(strict)}},
+                               1, std::numeric_limits<size_t>::max(), "no module file given"};
+    if (!read_command_line(syntax, args, modules, why))
+        return usage_error("check", why);
     Output output(json);
     if (is_child())
         return report_modules_in_child(
