@@ -98,13 +98,13 @@ def check_report(tool, module, how, direct):
           f'{how} check: the tree with its unread elements and the lamp below one:\n{out}')
 
     code, out, err = tool.run('check', '--strict', module, direct=direct)
-    check(code == 1 and out.startswith(module + ': 1 warning and 2 elements unread, failed under --strict\n'),
+    check(code == 1 and out.startswith(module + ': 2 elements unread, failed under --strict\n'),
           f'{how} check --strict: exit code {code}:\n{out}{err}')
 
     code, out, err = tool.run('check', '--json', module, direct=direct)
     try:
         report = json.loads(out)['modules'][0]
-        unread = [(f['rule'], f['level'], f['message']) for f in report['findings'] if f['level'] != 'warning']
+        unread = [(f['rule'], f['level'], f['message']) for f in report['findings']]
         kinds = [(e['index'], e['kind'], e.get('kind_number')) for e in report['gauges'][0]['elements']]
         lamp = report['gauges'][0]['elements'][3]
     except (ValueError, KeyError, IndexError) as e:
