@@ -374,6 +374,9 @@ private:
     std::string path_;
     std::string error_;
     CallResult last_call_;
+    // The value a callback is called with while it runs, as its report
+    // names it; empty for every other call.
+    std::string callback_given_;
 
     struct Linkage *linkage_ = nullptr;
     ImportEntry *import_table_ = nullptr;

@@ -393,7 +393,7 @@ void check_bad_backgrounds(const std::string &tool, const std::string &dist, con
     struct BadCase {
         const char *file;
         const char *message;
-    } cases[] = {{"missing.bmp", ": cannot read the file: there is no such file"},
+    } cases[] = {{"missing.bmp", ": cannot read the file: there is no such file [file-unreadable]"},
                  {"not_a_bitmap.bmp", ": not a bitmap that Windows can read"}};
     for (const BadCase &c : cases) {
         const std::string cfg = work + "/bad_background.cfg";

@@ -270,7 +270,7 @@ def panel(tool, heading, mode):
          'one --simulation for one module'),
         (['run', '--panel', 'panel/panel.cfg', 'panel/panel.gbs', '--simulation', 'a.sim'],
          'with --panel, --simulation takes NAME=FILE, not "a.sim"'),
-        (['run', heading, 'panel/panel.gbs', '--junit'], '--junit needs a file'),
+        (['run', heading, 'panel/panel.gbs', '--junit'], '--junit takes a file'),
     ]
     for args, reason in usage:
         code, out, err = tool.run(*args)

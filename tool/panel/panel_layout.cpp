@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "module_file_check.h"
+#include "rules.h"
 #include "text_lines.h"
 #include "user_files.h"
 #include "variable_values.h"
@@ -192,8 +193,10 @@ void find_module(PanelGauge &gauge, const std::vector<std::string> &folders, boo
 bool read_panel_layout(const std::string &path, const std::vector<std::string> &gauges_dirs,
                        PanelLayout &out, std::string &why) {
     std::string bytes;
-    if (!read_file(path, bytes, why))
+    if (!read_file(path, bytes, why)) {
+        why += bench::rule_tag("file-unreadable");
         return false;
+    }
     const std::string folder = folder_of(path);
     std::vector<std::string> module_folders = {folder};
     module_folders.insert(module_folders.end(), gauges_dirs.begin(), gauges_dirs.end());
@@ -249,7 +252,7 @@ bool read_panel_layout(const std::string &path, const std::vector<std::string> &
             if (read_file(bitmap, bytes, problem))
                 window.background = bitmap;
             else
-                out.problems.push_back({number, where + key + ": " + problem});
+                out.problems.push_back({number, where + key + ": " + problem + bench::rule_tag("file-unreadable")});
         } else if (is_gauge_key(key)) {
             PanelGauge gauge;
             gauge.line = number;
