@@ -3,6 +3,8 @@
 // failed check and the next module is still checked (the driver,
 // child_driver.h, starts a new child for the modules after it). Here: what
 // the child does with each module, and the verdicts as they come.
+#include <stdlib.h>
+
 #include <algorithm>
 
 #include "check_child.h"
@@ -29,7 +31,7 @@
 namespace gaugebench {
 
 const char check_usage[] =
-    "usage: gaugebench check [--json] [--strict] MODULE.gau|FOLDER...\n"
+    "usage: gaugebench check [--json] [--strict] [--jobs N] MODULE.gau|FOLDER...\n"
     "\n"
     "Loads each module as the host would, runs the bench's format checks and a\n"
     "dry install, runs the life cycle (init, query, install, initialize, update,\n"
@@ -60,6 +62,9 @@ namespace {
 
 // How long a child may take over one module.
 constexpr DWORD module_limit_ms = 60000;
+
+// The most children --jobs may run at once.
+constexpr unsigned long max_jobs = 64;
 
 // The frames the check runs after the callbacks, in quarters, to see a
 // module whose resources grow frame after frame.
@@ -216,8 +221,19 @@ private:
 int check_command(const Arguments &args) {
     bool json = false, strict = false;
     std::vector<std::string> named;
-    for (const std::string &arg : args) {
-        if (arg == "--json")
+    unsigned jobs = 0; // 0: the processors there are
+    for (size_t a = 0; a < args.size(); ++a) {
+        const std::string &arg = args[a];
+        if (arg == "--jobs") {
+            const std::string value = a + 1 < args.size() ? args[++a] : "";
+            char *end = nullptr;
+            const unsigned long n = value.empty() || value[0] < '0' || value[0] > '9'
+                                        ? 0 : strtoul(value.c_str(), &end, 10);
+            if (n < 1 || n > max_jobs || *end)
+                return usage_error("check", "--jobs takes a whole number of children from 1 to " +
+                                                std::to_string(max_jobs) + ", not \"" + value + "\"");
+            jobs = unsigned(n);
+        } else if (arg == "--json")
             json = true;
         else if (arg == "--strict")
             strict = true;
@@ -251,13 +267,13 @@ int check_command(const Arguments &args) {
             output.add(module, check_here(module, json, strict));
         return output.end();
     }
-    auto args_from = [&](size_t first) {
+    auto args_from = [&](size_t first, size_t end) {
         Arguments args = {"check"};
         if (json)
             args.push_back("--json");
         if (strict)
             args.push_back("--strict");
-        args.insert(args.end(), modules.begin() + long(first), modules.end());
+        args.insert(args.end(), modules.begin() + long(first), modules.begin() + long(end));
         return args;
     };
     auto take = [&](size_t i, const ModuleVerdict &v) {
@@ -271,7 +287,8 @@ int check_command(const Arguments &args) {
                                                 v.printed, json));
     };
     if (!run_modules_in_children(modules.size(), args_from, module_limit_ms,
-                                 [&](size_t i) { return modules[i]; }, take))
+                                 [&](size_t i) { return modules[i]; }, take,
+                                 jobs ? jobs : processors_here()))
         return exit_usage;
     return output.end();
 }
