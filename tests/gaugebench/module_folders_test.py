@@ -7,14 +7,18 @@ link back to a folder walked already is passed over with a note; a folder
 with no module is said in its place; the exit code is the worst. --jobs N
 runs N children at once and reports as one child does, in the order of the
 files, also where a module ends its child; a bad N is a usage error.
+--progress writes how far the check is on standard error, and so does a
+terminal there, whose line is cleared before each report and at the end.
 
-  module_folders_test.py LAUNCHER GAUGEBENCH_EXE TEST_PREFIX SOUND FAULTY ENDING SCRATCH
+  module_folders_test.py LAUNCHER GAUGEBENCH_EXE TEST_PREFIX SOUND FAULTY ENDING SLOW SCRATCH
 SOUND is a sound module, FAULTY one whose check fails (exit code 1), ENDING
-one that ends the process that checks it. The
+one that ends the process that checks it, SLOW a sound one whose check takes
+seconds. The
 launcher's calls use a copy of TEST_PREFIX in SCRATCH; the program's own
 calls use TEST_PREFIX."""
 import json
 import os
+import pty
 import shutil
 import subprocess
 import sys
@@ -167,8 +171,48 @@ def check_folder(tool, root, sound_path, direct):
           f'{how} check of a folder without modules: exit code {code}:\n{out}{err}')
 
 
+def check_progress(tool, root, sound, slow, direct):
+    how = 'dist/gaugebench.exe' if direct else './gaugebench'
+    folder = host_path(root, direct)
+    code, out, err = tool.run('check', '--progress', '--jobs', '2', folder, direct=direct)
+    counts = [line for line in err.splitlines() if line.startswith('check: ')]
+    check(code == 1 and counts and counts[0] == f'check: 1 of {len(ORDER)} modules' and
+          counts[-1] == f'check: {len(ORDER)} of {len(ORDER)} modules' and
+          len(counts) == len(set(counts)), f'{how} check --progress: exit code {code}: {counts}\n{err}')
+    code, out, err = tool.run('check', folder, direct=direct)
+    check('check: ' not in err, f'{how} check without --progress nor a terminal:\n{err}')
+
+
+def check_terminal_progress(launcher, env, slow, sound):
+    """Standard error a terminal: the slow module's count shown, then cleared."""
+    terminal, other_end = pty.openpty()
+    child = subprocess.Popen([launcher, 'check', '--jobs', '1', slow, sound], env=env,
+                             stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=other_end)
+    os.close(other_end)
+    shown = b''
+    while True:
+        try:
+            chunk = os.read(terminal, 65536)
+        except OSError:
+            break
+        if not chunk:
+            break
+        shown += chunk
+    out = child.communicate(timeout=120)[0].decode()
+    os.close(terminal)
+    text = shown.decode(errors='replace')
+    at = text.find('check: 1 of 2 modules')
+    # The line is cleared (a console writes its clearing as an escape or as
+    # spaces) after it is shown, and nothing but the clearing follows it.
+    rest = text[at + len('check: 1 of 2 modules'):] if at >= 0 else ''
+    check(child.returncode == 0 and at >= 0 and '\r' in rest and
+          rest.replace('\r', '').replace('\x1b[K', '').replace('\x1b[?25l', '')
+          .replace('\x1b[?25h', '').strip() == '' and out.count(': ok\n') == 2,
+          f'./gaugebench check on a terminal: exit code {child.returncode}: {text!r}\n{out}')
+
+
 def main():
-    launcher, exe, test_prefix, sound, faulty, ending, scratch = sys.argv[1:8]
+    launcher, exe, test_prefix, sound, faulty, ending, slow, scratch = sys.argv[1:9]
     shutil.rmtree(scratch, ignore_errors=True)
     os.makedirs(scratch)
     prefix = os.path.join(scratch, 'wine')
@@ -183,6 +227,8 @@ def main():
     try:
         for direct in (False, True):
             check_folder(tool, root, sound, direct)
+            check_progress(tool, root, sound, slow, direct)
+        check_terminal_progress(launcher, tool.env, slow, sound)
     finally:
         tool.run('--stop-wine')
         deadline = time.time() + 10

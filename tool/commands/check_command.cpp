@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "check_child.h"
+#include "check_progress.h"
 #include "check_report.h"
 #include "check_second_life.h"
 #include "child_driver.h"
@@ -31,7 +32,7 @@
 namespace gaugebench {
 
 const char check_usage[] =
-    "usage: gaugebench check [--json] [--strict] [--jobs N] MODULE.gau|FOLDER...\n"
+    "usage: gaugebench check [--json] [--strict] [--jobs N] [--progress] MODULE.gau|FOLDER...\n"
     "\n"
     "Loads each module as the host would, runs the bench's format checks and a\n"
     "dry install, runs the life cycle (init, query, install, initialize, update,\n"
@@ -191,9 +192,10 @@ ModuleReport with_printed(const std::string &path, ModuleReport verdict, const P
 // Prints each module's verdict as it comes, the JSON document at the end.
 class Output {
 public:
-    explicit Output(bool json) : json_(json) {}
+    Output(bool json, size_t modules, bool progress) : json_(json), progress_(modules, progress) {}
     void add(const std::string &path, const ModuleReport &verdict) {
         worst_ = std::max(worst_, verdict.code);
+        progress_.before_output();
         write_err(verdict.err);
         if (json_) {
             document_ += (count_++ ? ",\n  " : "\n  ") +
@@ -202,8 +204,10 @@ public:
         } else {
             write_out(verdict.out);
         }
+        progress_.judged();
     }
     int end() {
+        progress_.end();
         if (json_)
             write_out(document_ + "\n]}\n");
         return worst_;
@@ -211,6 +215,7 @@ public:
 
 private:
     bool json_;
+    CheckProgress progress_;
     int worst_ = exit_ok;
     size_t count_ = 0;
     std::string document_ = "{\"modules\": [";
@@ -219,7 +224,7 @@ private:
 } // namespace
 
 int check_command(const Arguments &args) {
-    bool json = false, strict = false;
+    bool json = false, strict = false, progress = false;
     std::vector<std::string> named;
     unsigned jobs = 0; // 0: the processors there are
     for (size_t a = 0; a < args.size(); ++a) {
@@ -233,7 +238,9 @@ int check_command(const Arguments &args) {
                 return usage_error("check", "--jobs takes a whole number of children from 1 to " +
                                                 std::to_string(max_jobs) + ", not \"" + value + "\"");
             jobs = unsigned(n);
-        } else if (arg == "--json")
+        } else if (arg == "--progress")
+            progress = true;
+        else if (arg == "--json")
             json = true;
         else if (arg == "--strict")
             strict = true;
@@ -253,7 +260,7 @@ int check_command(const Arguments &args) {
     }
     for (const std::string &note : notes)
         write_err(note + "\n");
-    Output output(json);
+    Output output(json, modules.size(), progress);
     if (is_child())
         return report_modules_in_child(
             modules,

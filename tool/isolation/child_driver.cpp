@@ -90,10 +90,11 @@ public:
                const std::function<void(size_t, const ModuleVerdict &)> &take)
         : count_(count), args_from_(args_from), module_ms_(module_ms), module_name_(module_name),
           take_(take) {
-        // A few runs for each child at once, so that one slow module holds
-        // up little, and not too long a run, so that children start often
-        // enough to spread the list over them.
-        run_length_ = jobs <= 1 ? count : std::clamp<size_t>((count + jobs * 3 - 1) / (jobs * 3), 1, 32);
+        // Two runs for each child at once, so that a slow module holds up
+        // half of its worker's share, and at most 50 modules a run, so that
+        // a long list is still spread out as it ends; each child started
+        // costs about as much as checking a few modules.
+        run_length_ = jobs <= 1 ? count : std::clamp<size_t>((count + jobs * 2 - 1) / (jobs * 2), 1, 50);
         InitializeCriticalSection(&lock_);
     }
     ~ModuleRuns() { DeleteCriticalSection(&lock_); }
