@@ -161,8 +161,12 @@ def check_folder(tool, root, sound_path, direct):
     for bad in ('0', '65', 'two', '-1', '2x', ''):
         code, out, err = tool.run('check', '--jobs', bad, folder, direct=direct)
         check(code == 2 and out == '' and err.startswith(
-            'gaugebench check: --jobs takes a whole number of children from 1 to 64, not "' + bad + '"'),
+            'gaugebench check: --jobs takes a whole number from 1 to 64, not "' + bad + '"\n'),
               f'{how} check --jobs {bad!r}: exit code {code}:\n{out}{err}')
+    code, out, err = tool.run('check', folder, '--jobs', direct=direct)
+    check(code == 2 and out == '' and err.startswith(
+        'gaugebench check: --jobs takes a whole number from 1 to 64\n'),
+          f'{how} check FOLDER --jobs: exit code {code}:\n{out}{err}')
     # A folder without modules, in its place; the rest still checked.
     empty = prefix + 'none'
     code, out, err = tool.run('check', empty, prefix + 'alpha.GAU', direct=direct)

@@ -1,10 +1,8 @@
-// "gaugebench check MODULE.gau...": the modules are checked in a child
+// "gaugebench check MODULE.gau|FOLDER...": the modules are checked in a child
 // process, one after another, so that a module whose code crashes is one
 // failed check and the next module is still checked (the driver,
 // child_driver.h, starts a new child for the modules after it). Here: what
 // the child does with each module, and the verdicts as they come.
-#include <stdlib.h>
-
 #include <algorithm>
 
 #include "check_child.h"
@@ -26,8 +24,10 @@
 #include "printed_text.h"
 #include "module_session.h"
 #include "tool_output.h"
+#include "command_options.h"
 #include "usage_error.h"
 #include "user_files.h"
+#include "variable_values.h"
 
 namespace gaugebench {
 
@@ -74,7 +74,7 @@ namespace {
 constexpr DWORD module_limit_ms = 60000;
 
 // The most children --jobs may run at once.
-constexpr unsigned long max_jobs = 64;
+constexpr int max_jobs = 64;
 
 // The frames the check runs after the callbacks, in quarters, to see a
 // module whose resources grow frame after frame.
@@ -235,34 +235,18 @@ private:
 int check_command(const Arguments &args) {
     bool json = false, strict = false, progress = false;
     std::vector<std::string> named;
-    unsigned jobs = 0; // 0: the processors there are
-    for (size_t a = 0; a < args.size(); ++a) {
-        const std::string &arg = args[a];
-        if (arg == "--jobs") {
-            const std::string value = a + 1 < args.size() ? args[++a] : "";
-            char *end = nullptr;
-            const unsigned long n = value.empty() || value[0] < '0' || value[0] > '9'
-                                        ? 0 : strtoul(value.c_str(), &end, 10);
-            if (n < 1 || n > max_jobs || *end)
-                return usage_error("check", "--jobs takes a whole number of children from 1 to " +
-                                                std::to_string(max_jobs) + ", not \"" + value + "\"");
-            jobs = unsigned(n);
-        } else if (arg == "--progress")
-            progress = true;
-        else if (arg == "--json")
-            json = true;
-        else if (arg == "--strict")
-            strict = true;
-        else if (!arg.empty() && arg[0] == '-') {
-            return usage_error("check", "unknown option \"" + arg + "\"");
-        } else
-            named.push_back(arg);
-    }
-    if (named.empty())
-        return usage_error("check", "no module file given");
+    int jobs = 0; // 0: the processors there are
+    std::string why;
+    const CommandSyntax syntax{{{"--json", "", set_flag(json)},
+                                {"--strict", "", set_flag(strict)},
+                                {"--progress", "", set_flag(progress)},
+                                {"--jobs", "a whole number from 1 to " + std::to_string(max_jobs),
+                                 [&](const std::string &value) { return parse_whole_number(value, 1, max_jobs, jobs); }}},
+                               1, std::numeric_limits<size_t>::max(), "no module file given"};
+    if (!read_command_line(syntax, args, named, why))
+        return usage_error("check", why);
     // A folder stands for the modules in it and below.
     std::vector<std::string> modules, notes;
-    std::string why;
     if (!modules_in(named, modules, why, &notes)) {
         write_err(why + bench::rule_tag("file-unreadable") + "\n");
         return exit_usage;
@@ -304,7 +288,7 @@ int check_command(const Arguments &args) {
     };
     if (!run_modules_in_children(modules.size(), args_from, module_limit_ms,
                                  [&](size_t i) { return modules[i]; }, take,
-                                 jobs ? jobs : processors_here()))
+                                 jobs ? unsigned(jobs) : processors_here()))
         return exit_usage;
     return output.end();
 }
