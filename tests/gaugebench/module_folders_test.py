@@ -80,12 +80,13 @@ TREE = [
     ('d/ending.gau', 'ending'),
     ('empty/notes.txt', 'text'),
     ('\u00e9cran.gau', 'sound'),
-]
+] + [(f'many/gauge{n}.gau', 'sound') for n in range(1, 17)]
 # The modules of the tree in the order check takes them: "gauge02b" and
 # "Gauge2" hold the same number, then "b" sorts before its end; the folder
-# "c.gau" is walked; "écran" after "Zeta", as its upper case É sorts.
+# "c.gau" is walked; "écran" after "Zeta", as its upper case É sorts. The
+# many modules of "many" make several runs of children with --jobs.
 ORDER = ['alpha.GAU', 'b/Gauge2.gau', 'b/gauge02b.gau', 'b/gauge10.gau', 'c.gau/x.gau',
-         'd/ending.gau', 'Zeta.gau', '\u00e9cran.gau']
+         'd/ending.gau'] + [f'many/gauge{n}.gau' for n in range(1, 17)] + ['Zeta.gau', '\u00e9cran.gau']
 SOUND_ONES = [name for name, what in TREE if what == 'sound']
 
 

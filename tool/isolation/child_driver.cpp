@@ -92,9 +92,10 @@ public:
           take_(take) {
         // Two runs for each child at once, so that a slow module holds up
         // half of its worker's share, and at most 50 modules a run, so that
-        // a long list is still spread out as it ends; each child started
-        // costs about as much as checking a few modules.
-        run_length_ = jobs <= 1 ? count : std::clamp<size_t>((count + jobs * 2 - 1) / (jobs * 2), 1, 50);
+        // a long list is still spread out as it ends. A child started costs
+        // about as much as checking eight sound modules in one, so a run
+        // holds at least eight: a short list is one child's, as without jobs.
+        run_length_ = jobs <= 1 ? count : std::clamp<size_t>((count + jobs * 2 - 1) / (jobs * 2), 8, 50);
         InitializeCriticalSection(&lock_);
     }
     ~ModuleRuns() { DeleteCriticalSection(&lock_); }
