@@ -39,8 +39,9 @@ const char run_usage[] =
     "                             mismatch FILE-actual.png and FILE-diff.png (the\n"
     "                             differing pixels in red) are written beside it\n"
     "  draw FILE.png [--scale N]  draw the frame as it stands\n"
-    "  gauge NAME                 with --panel: the gauge the following lines address,\n"
-    "                             named as its panel line names it\n"
+    "  gauge NAME                 the gauge the following lines address: with --panel,\n"
+    "                             named as its panel line names it; in a module of\n"
+    "                             several gauges, its name (any case) or place from 1\n"
     "VAR and ID in hex (0x6B) or decimal; VALUE any number, nan or inf. A relative\n"
     "FILE is relative to the script's folder.\n"
     "\n"
@@ -129,17 +130,19 @@ int run_command(const Arguments &args) {
                               : !open_run_panel(request.panel, request.gauges_dirs, request.tables, run,
                                                 exit_code))
         return exit_code;
-    const std::vector<std::string> gauge_errors = gauge_line_errors(script, steps, run.gauges);
+    std::vector<std::string> gauge_errors;
+    if (request.panel.empty())
+        gauge_errors = add_named_gauges(script, steps, run);
+    if (gauge_errors.empty())
+        gauge_errors = gauge_line_errors(script, steps, run.gauges);
     if (!gauge_errors.empty()) {
         for (const std::string &line : gauge_errors)
             write_err(line + "\n");
         return exit_usage;
     }
-    for (const auto &host : run.hosts)
-        start_gauge_or_end_run(*host);
+    start_run_gauges(run);
     ScriptOutcome outcome = play_script(run.gauges, script, steps, request.json);
-    for (const auto &host : run.hosts)
-        stop_gauge_or_end_run(*host);
+    stop_run_gauges(run);
     for (const auto &host : run.hosts)
         module_resources(*host).count_rest_now();
     for (const auto &host : run.hosts)
