@@ -8,6 +8,7 @@
 
 #include <deque>
 
+#include "element_records.h"
 #include "gauge_bench.h"
 
 namespace bench {
@@ -113,6 +114,8 @@ const std::vector<Field> area_fields = {
 const std::vector<Field> &fields_of_kind(uint32_t kind) {
     static const std::vector<Field> image = image_fields(), lamp = lamp_fields(),
                                     readout = readout_fields();
+    if (!element_kind_read(kind))
+        return header_fields;
     return kind == element_icon ? lamp : kind == element_string ? readout : image;
 }
 
@@ -165,10 +168,8 @@ std::vector<Watched> watched_records(const GaugeHost &host) {
     }
     for (size_t e = 0; e < host.elements().size(); ++e) {
         const ElementHeader *h = host.elements()[e].header;
-        const size_t size = h->kind == element_icon     ? sizeof(IconElement)
-                            : h->kind == element_string ? sizeof(StringElement)
-                                                        : sizeof(StaticImageElement);
-        out.push_back({reinterpret_cast<const uint8_t *>(h), size, host.element_name(e), &fields_of_kind(h->kind)});
+        out.push_back({reinterpret_cast<const uint8_t *>(h), element_record_size(h->kind), host.element_name(e),
+                       &fields_of_kind(h->kind)});
     }
     for (size_t a = 0; a < host.mouse_areas().size(); ++a)
         out.push_back({reinterpret_cast<const uint8_t *>(host.mouse_areas()[a]), sizeof(MouseArea),
@@ -229,7 +230,10 @@ CallResult GaugeHost::watched_call(const std::string &name, const void *code, vo
     if (!result.returned())
         return result;
     const double ms = 1000.0 * double(end.QuadPart - start.QuadPart) / double(rate.QuadPart);
-    if (ms > frame_ms) {
+    // The time is the wall clock's, which a loaded machine stretches too: a
+    // call is slow when the same code is slow again, or once past a second.
+    const bool slow = ms > frame_ms && (++slow_calls_[code] >= 2 || ms > slow_once_ms);
+    if (slow) {
         char took[64];
         snprintf(took, sizeof took, " took %.0f ms, longer than a frame (%.0f ms)", ms, frame_ms);
         note("call-slow", std::to_string(reinterpret_cast<uintptr_t>(code)), result.call + took);

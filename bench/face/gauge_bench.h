@@ -192,7 +192,7 @@ public:
     // children too), the root's bitmap, then the mouse-area list by a dry
     // install. False on the first fault, with error() saying which record
     // broke the format and how; the module is then unloaded. A module file
-    // that another GaugeHost holds loaded is refused: both would share its
+    // that another host of this process holds loaded is refused: both would share its
     // records.
     bool load(const char *path);
     // The same from `file`, a copy of the module file at `path`: path() and
@@ -202,7 +202,7 @@ public:
     // and what it left are judged as at any unload.
     void release() { unload(); }
     // What went wrong in the last load() or module call that returned false,
-    // ending with the id of the rule it broke: "... unknown kind 7 [element-kind-unknown]".
+    // ending with the id of the rule it broke: "... children points outside the module [pointer-outside-module]".
     const std::string &error() const { return error_; }
     // How the last call into module code ended.
     const CallResult &last_call() const { return last_call_; }
@@ -374,6 +374,9 @@ private:
     std::string path_;
     std::string error_;
     CallResult last_call_;
+    // The value a callback is called with while it runs, as its report
+    // names it; empty for every other call.
+    std::string callback_given_;
 
     struct Linkage *linkage_ = nullptr;
     ImportEntry *import_table_ = nullptr;
@@ -417,6 +420,8 @@ private:
 
     TextBuffers text_buffers_;
     std::map<const ElementHeader *, unsigned> calls_made_;  // of each callback, since the load
+    std::map<const void *, unsigned> slow_calls_;           // calls longer than a frame, by their code
+    static constexpr double slow_once_ms = 1000.0;          // one call this long is slow at once
     bool watch_calls_ = false;
     std::vector<Finding> call_findings_;
     std::set<std::string> noted_;                          // the keys of the call findings

@@ -73,17 +73,18 @@ struct Paths {
 void failure_cases(const Paths &p) {
     const std::string &tool = p.tool;
     auto named = [&](const std::string &text) { return p.named(text); };
-    const std::string no_file = ": cannot read the file: there is no such file\n";
-    const std::string is_folder = ": cannot read the file: it is a folder\n";
+    // A file that cannot be read says which rule it broke: a module file,
+    // a script, a simulation table, a panel file.
+    const std::string no_file = ": cannot read the file: there is no such file [file-unreadable]\n";
+    const std::string is_folder = ": cannot read the file: it is a folder [file-unreadable]\n";
     const std::string no_module = ": not a Windows module (no MZ and PE header) [not-a-module]\n";
-    // A module file that cannot be read says which rule it broke.
     const std::string no_module_file = ": cannot read the file: there is no such file [file-unreadable]\n";
     const std::string module_folder = ": cannot read the file: it is a folder [file-unreadable]\n";
     // check takes a folder as the modules in it and below.
     const std::string no_module_in_folder = ": no .gau file in the folder or its subfolders [file-unreadable]\n";
     const std::string no_path = ": cannot write the file: " + system_words(ERROR_PATH_NOT_FOUND) + "\n";
     const std::string is_folder_out = ": cannot write the file: it is a folder\n";
-    const std::string bad_kind = "BROKEN: element 2 (child 2 of the root): unknown kind 7 [element-kind-unknown]\n";
+    const std::string bad_kind = "BROKEN: element 1 (child 1 of the root): children points outside the module [pointer-outside-module]\n";
     const std::string json_head = "{\"modules\": [\n  ";
     const std::vector<MessageCase> cases = {
         // A file that is not there, a folder, a file that is no Windows module: in every command.
@@ -128,9 +129,9 @@ void failure_cases(const Paths &p) {
         // A Windows module that breaks the gauge format.
         {{"check", "BROKEN"}, 1, bad_kind, ""},
         {{"check", "--json", "BROKEN"}, 1,
-         json_head + "{\"path\": \"BROKEN\", \"verdict\": \"broken\", \"error\": \"element 2 (child "
-                     "2 of the root): unknown kind 7 [element-kind-unknown]\", \"rule\": "
-                     "\"element-kind-unknown\"}\n]}\n",
+         json_head + "{\"path\": \"BROKEN\", \"verdict\": \"broken\", \"error\": \"element 1 (child "
+                     "1 of the root): children points outside the module [pointer-outside-module]\", "
+                     "\"rule\": \"pointer-outside-module\"}\n]}\n",
          ""},
         {{"draw", "BROKEN", "-o", "WORK/out.png"}, 1, "", bad_kind},
         {{"click", "BROKEN", "1", "1"}, 1, "", bad_kind},
@@ -142,7 +143,7 @@ void failure_cases(const Paths &p) {
         // The table in the program's folder is named by its path; this test
         // runs outside the launcher, in Windows form.
         {{"run", "BROKEN", "WORK/session.gbs"}, 1, "",
-         "note: no simulation table TABLES\\bench.unknown_element_kind.sim; clicks change "
+         "note: no simulation table TABLES\\bench.unread_children_outside.sim; clicks change "
          "nothing\n" + bad_kind},
     };
     for (const MessageCase &c : cases) {
