@@ -1,6 +1,7 @@
 // Every rule of "gaugebench rules", shown by a module that breaks it: each
 // damaged module is checked alone and must give its rule's line, a warning as
-// "PATH: warning: RULE: ..." with exit code 0 (1 under --strict), an error as
+// "PATH: warning: RULE: ..." with exit code 0 (1 under --strict), what the
+// bench passes over unjudged as "PATH: unread: RULE: ..." alike, an error as
 // a line that names the record and ends with " [RULE]", exit code 1 (2 for a
 // file that cannot be read). The table must hold a case for every rule the
 // program lists, at the level it lists. Besides: the JSON forms of rules and
@@ -109,8 +110,6 @@ constexpr RuleCase cases[] = {
     {"record-read-only", "error", "BENCH/bench.read_only_element.gau", " lies in read-only memory", 1},
     {"root-not-image", "error", "BENCH/bench.root_not_static.gau", "element 0 (the root): kind ", 1},
     {"element-repeated", "error", "BENCH/bench.element_cycle.gau", " again; an element appears in the tree only once", 1},
-    {"element-kind-unknown", "error", "BENCH/bench.unknown_element_kind.gau",
-     "element 2 (child 2 of the root): unknown kind 7", 1},
     {"mouse-list-unknown", "error", "BENCH/bench.no_install_mouse_areas.gau",
      "GaugeHeader.install made no install_mouse_areas call", 1},
     {"mouse-kind-unknown", "error", "BENCH/bench.unknown_mouse_kind.gau", " is not a mouse-area kind", 1},
@@ -125,6 +124,10 @@ constexpr RuleCase cases[] = {
      "has no bitmap with that number)", 1},
     {"bitmap-unreadable", "error", "BENCH/bench.bitmap_short.gau",
      "bitmap resource 100 of element 0 (the root): 12 bytes, too short for a bitmap header", 1},
+    // What the bench passes over: an element of a kind it does not read.
+    {"element-kind-unread", "unread", "BENCH/bench.unread_kinds.gau",
+     "element 1 (child 1 of the root): the bench does not read elements of kind 1 (it reads 0, 2 and 4), "
+     "so this element's own fields and callbacks are not judged", 0},
     // The file itself.
     {"file-unreadable", "error", "WORK/missing.gau", "cannot read the file: there is no such file", 2},
     {"not-a-module", "error", "WORK/text.gau", "not a Windows module (no MZ and PE header)", 2},
@@ -162,33 +165,20 @@ bool ends_with(const std::string &text, const std::string &end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-} // namespace
+// Where the cases' files lie: RULES/, FAULTS/, BENCH/ and WORK/ in their names.
+struct Folders {
+    std::string rules, faults, bench, work, tool;
 
-int main(int argc, char **argv) {
-    if (argc != 6) {
-        fprintf(stderr, "usage: rules_test <gaugebench.exe> <rule fixtures> <fault fixtures> "
-                        "<bench fixtures> <work dir>\n");
-        return 2;
-    }
-    const std::string tool = argv[1], work = argv[5];
-    CreateDirectoryA(work.c_str(), nullptr);
-    auto path_of = [&](const std::string &file) {
-        std::string p = replaced(file, "RULES", argv[2]);
-        p = replaced(p, "FAULTS", argv[3]);
-        p = replaced(p, "BENCH", argv[4]);
+    std::string path_of(const std::string &file) const {
+        std::string p = replaced(file, "RULES", rules);
+        p = replaced(p, "FAULTS", faults);
+        p = replaced(p, "BENCH", bench);
         return replaced(p, "WORK", work);
-    };
-    // The files that are no module, or one Windows refuses to load: the
-    // sound module cut after its headers.
-    std::ofstream(work + "/text.gau", std::ios::binary) << "not a module, only text\n";
-    DeleteFileA((work + "/missing.gau").c_str());
-    {
-        std::ifstream in(path_of("RULES/rule.sound.gau"), std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        check(bytes.size() > 2048, "rule.sound.gau: %u bytes", unsigned(bytes.size()));
-        std::ofstream(work + "/cut.gau", std::ios::binary) << bytes.substr(0, 1024);
     }
+};
 
+// The table of rules, each rule once, at a level, with a why, and a case for each.
+std::set<std::string> listed_rules(const std::string &tool) {
     // The table of rules, as JSON: each rule once, with a level and a why.
     const ToolResult listed = run_tool(tool, {"rules", "--json"});
     std::vector<std::string> strings;
@@ -207,7 +197,7 @@ int main(int argc, char **argv) {
     std::set<std::string> ids;
     for (const auto &[id, level] : rules) {
         check(ids.insert(id).second, "rule %s listed twice", id.c_str());
-        check(level == "error" || level == "warning", "rule %s: level \"%s\"", id.c_str(), level.c_str());
+        check(level == "error" || level == "warning" || level == "unread", "rule %s: level \"%s\"", id.c_str(), level.c_str());
         check(text.exit_code == 0 && holds(text.out, id + " ") && holds(text.out, " " + level + " "),
               "rules: no row for %s", id.c_str());
         bool shown = not_met_by_a_module.count(id) > 0;
@@ -220,6 +210,14 @@ int main(int argc, char **argv) {
         check(shown, "rule %s: no module in the table shows it", id.c_str());
     }
 
+    return ids;
+}
+
+// Each damaged module checked alone gives its rule's line; the guarded
+// buffer and the second call's fault named as they happened.
+void each_rule_shown(const Folders &f, const std::set<std::string> &ids) {
+    const std::string &tool = f.tool;
+    auto path_of = [&](const std::string &file) { return f.path_of(file); };
     // Each damaged module checked alone, four at a time.
     std::vector<std::vector<std::string>> runs;
     for (const RuleCase &c : cases)
@@ -232,11 +230,14 @@ int main(int argc, char **argv) {
         check(ids.count(c.rule), "%s: the rule %s is not listed", c.file, c.rule);
         check(r.exit_code == c.exit_code, "%s: exit code %lu, expected %lu\n%s%s", c.file, r.exit_code,
               c.exit_code, r.out.c_str(), r.err.c_str());
-        if (std::string(c.level) == "warning") {
-            const std::string line = line_starting(r.out, path + ": warning: " + c.rule + ": ");
-            check(holds(line, c.words), "%s: no one line \"warning: %s: ...%s...\" in:\n%s", c.file, c.rule,
+        if (std::string(c.level) != "error") {
+            // A module may hold several unread elements: the case names one of them whole.
+            const std::string head = path + ": " + c.level + ": " + c.rule + ": ";
+            const std::string line = line_starting(r.out, std::string(c.level) == "unread" ? head + c.words : head);
+            check(holds(line, c.words), "%s: no one line \"%s: %s: ...%s...\" in:\n%s", c.file, c.level, c.rule,
                   c.words, r.out.c_str());
-            check(holds(r.out, path + ": ok\n"), "%s: a warning is no failed check:\n%s", c.file, r.out.c_str());
+            check(holds(r.out, path + ": ok\n"), "%s: a %s finding is no failed check:\n%s", c.file, c.level,
+                  r.out.c_str());
         } else {
             const std::string said = line_starting(c.exit_code == 2 ? r.err : r.out, path + ": ");
             check(holds(said, c.words) && ends_with(said, std::string(" [") + c.rule + "]"),
@@ -268,6 +269,12 @@ int main(int argc, char **argv) {
               holds(second.out, " faulted: access violation reading 0x00000010"),
           "the second call's fault:\n%s", second.out.c_str());
 
+}
+
+void drawing_names_the_rule(const Folders &f) {
+    const std::string &tool = f.tool;
+    auto path_of = [&](const std::string &file) { return f.path_of(file); };
+    const std::string &work = f.work;
     // Drawing names the rule too: the lit lamp's missing picture.
     const std::string no_picture = path_of("RULES/rule.lamp_bitmap_missing.gau");
     const ToolResult drawn = run_tool(tool, {"draw", no_picture, "0x10=1", "-o", work + "/lit.png"});
@@ -276,6 +283,11 @@ int main(int argc, char **argv) {
                                         "module has no bitmap with that number) [bitmap-missing]\n",
           "draw with the lamp lit: exit code %lu\n%s", drawn.exit_code, drawn.err.c_str());
 
+}
+
+void strict_and_json(const Folders &f) {
+    const std::string &tool = f.tool;
+    auto path_of = [&](const std::string &file) { return f.path_of(file); };
     // --strict: a warning fails the check, and its verdict line says so (without
     // --strict the same module is ok); a module without a mistake passes.
     const std::string warned = path_of("RULES/rule.area_zero_size.gau");
@@ -300,6 +312,7 @@ int main(int argc, char **argv) {
     const ToolResult both = run_tool(tool, {"check", "--strict", sound, warned});
     check(both.exit_code == 1, "--strict over both: exit code %lu", both.exit_code);
 
+
     // A check's findings in JSON: rule, level and message of each.
     const ToolResult json = run_tool(tool, {"check", "--json", warned, sound});
     check(json.exit_code == 0 && is_one_json_document(json.out) &&
@@ -307,5 +320,33 @@ int main(int argc, char **argv) {
                               "\"message\": \"mouse area 2: width 0, height 6: it holds no pixel\"}]") &&
               holds(json.out, "\"findings\": []}"),
           "check --json: exit code %lu\n%s", json.exit_code, json.out.c_str());
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    if (argc != 6) {
+        fprintf(stderr, "usage: rules_test <gaugebench.exe> <rule fixtures> <fault fixtures> "
+                        "<bench fixtures> <work dir>\n");
+        return 2;
+    }
+    const std::string tool = argv[1], work = argv[5];
+    CreateDirectoryA(work.c_str(), nullptr);
+    const Folders f = {argv[2], argv[3], argv[4], work, tool};
+    auto path_of = [&](const std::string &file) { return f.path_of(file); };
+    // The files that are no module, or one Windows refuses to load: the
+    // sound module cut after its headers.
+    std::ofstream(work + "/text.gau", std::ios::binary) << "not a module, only text\n";
+    DeleteFileA((work + "/missing.gau").c_str());
+    {
+        std::ifstream in(path_of("RULES/rule.sound.gau"), std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        check(bytes.size() > 2048, "rule.sound.gau: %u bytes", unsigned(bytes.size()));
+        std::ofstream(work + "/cut.gau", std::ios::binary) << bytes.substr(0, 1024);
+    }
+
+    each_rule_shown(f, listed_rules(tool));
+    drawing_names_the_rule(f);
+    strict_and_json(f);
     return check_summary("rules_test");
 }
