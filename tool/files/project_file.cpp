@@ -58,14 +58,14 @@ bool read_project_file(const std::string &path, ProjectFile &out, std::string &w
                                    trimmed(value.substr(value.find(':') + 1)), number});
         } else {
             static const char *const forms[][2] = {
-                {"simulation", "simulation FILE"},
-                {"strict", "strict yes|no"},
-                {"time-limit", "time-limit S, from 1 to 3600 seconds"},
-                {"allow", "allow RULE: REASON"},
+                {"simulation", "a simulation table's file"},
+                {"strict", "yes or no"},
+                {"time-limit", "a whole number of seconds from 1 to 3600"},
+                {"allow", "a warning's rule id, a colon and the reason it is allowed"},
             };
             for (const auto &form : forms)
                 if (key == form[0]) {
-                    why = where + "takes " + std::string(form[1]);
+                    why = where + key + " takes " + form[1];
                     return false;
                 }
             why = where + "unknown key \"" + key + "\" (simulation, strict, time-limit, allow)";
