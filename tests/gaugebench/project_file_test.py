@@ -75,7 +75,7 @@ def cases(tool, folder, direct):
     code, out, err = tool.run('check', '--json', module, direct=direct, cwd=folder)
     try:
         findings = json.loads(out)['modules'][0]['findings']
-        reasons = {f['allowed'] for f in findings}
+        reasons = {f.get('allowed') for f in findings}
     except (ValueError, KeyError, IndexError) as e:
         reasons = f'not read: {e}'
     check(code == 0 and reasons == {REASON}, f'{how} check --json with its project file: {reasons}:\n{out}{err}')

@@ -165,7 +165,7 @@ std::string json_findings(const CheckedModule &m) {
         out += std::string(i ? ", " : "") + "{\"rule\": " + json_utf8(m.findings[i].rule->id) +
                ", \"level\": \"" + bench::level_word(m.findings[i].rule->level) +
                "\", \"message\": " + json_utf8(m.findings[i].what) +
-               ", \"allowed\": " + (reason ? json_utf8(*reason) : std::string("null")) + "}";
+               (reason ? ", \"allowed\": " + json_utf8(*reason) : std::string()) + "}";
     }
     return out + "]";
 }
