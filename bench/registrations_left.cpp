@@ -294,6 +294,7 @@ struct User32 {
     decltype(&PostMessageW) post;
     decltype(&GetClassNameW) class_of;
     decltype(&GetClassInfoExW) class_info;
+    decltype(&GetClassInfoExA) class_info_a;
     decltype(&UnregisterClassW) unregister_class;
     const void *def_proc_a, *def_proc_w;
 };
@@ -321,6 +322,7 @@ bool load_user32(User32 &u) {
     take(u.post, "PostMessageW");
     take(u.class_of, "GetClassNameW");
     take(u.class_info, "GetClassInfoExW");
+    take(u.class_info_a, "GetClassInfoExA");
     take(u.unregister_class, "UnregisterClassW");
     u.def_proc_a = reinterpret_cast<const void *>(GetProcAddress(dll, "DefWindowProcA"));
     u.def_proc_w = reinterpret_cast<const void *>(GetProcAddress(dll, "DefWindowProcW"));
@@ -404,11 +406,20 @@ std::string remove_left(const Registration &r, const UnloadingImage &image, cons
         mark_exit_handler_removed(r.handle);
         return "a C run-time exit handler at " + at + " that " + r.name + " still holds";
     case Kind::window_class: {
+        // Still registered, and still with the module's procedure (the
+        // module may have registered the name again with another).
         WNDCLASSEXW found = {};
         found.cbSize = sizeof found;
+        WNDCLASSEXA found_a = {};
+        found_a.cbSize = sizeof found_a;
         const auto atom = reinterpret_cast<const wchar_t *>(r.handle);
         const auto instance = reinterpret_cast<HINSTANCE>(r.owner);
-        if (!u || !u->class_info(instance, atom, &found))
+        if (!u || !u->class_info(instance, atom, &found) ||
+            !u->class_info_a(instance, reinterpret_cast<const char *>(atom), &found_a))
+            return {};
+        const auto procedure_w = reinterpret_cast<const void *>(found.lpfnWndProc);
+        const auto procedure_a = reinterpret_cast<const void *>(found_a.lpfnWndProc);
+        if (!image.holds(procedure_w) && !image.holds(procedure_a))
             return {};
         u->unregister_class(atom, instance);
         return "a window class \"" + r.name + "\" whose procedure at " + at + " is still registered";

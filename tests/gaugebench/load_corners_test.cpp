@@ -78,7 +78,7 @@ void check_child_arguments(const std::string &tool, const std::string &sound,
     const std::string folder = scratch + "\\g dir\\";
     CreateDirectoryA(folder.c_str(), nullptr);
     const ToolResult checked = run_tool(tool, {"check", folder, sound});
-    check(checked.exit_code == 2 && holds(checked.err, folder + ": cannot read the file: it is a folder") &&
+    check(checked.exit_code == 2 && holds(checked.err, folder + ": no .gau file in the folder or its subfolders") &&
               holds(checked.out, sound + ": ok\n"),
           "check of \"%s\": exit %lu:\n%s%s", folder.c_str(), checked.exit_code, checked.out.c_str(),
           checked.err.c_str());

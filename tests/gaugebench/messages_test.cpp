@@ -80,6 +80,8 @@ int main(int argc, char **argv) {
     // A module file that cannot be read says which rule it broke.
     const std::string no_module_file = ": cannot read the file: there is no such file [file-unreadable]\n";
     const std::string module_folder = ": cannot read the file: it is a folder [file-unreadable]\n";
+    // check takes a folder as the modules in it and below.
+    const std::string no_module_in_folder = ": no .gau file in the folder or its subfolders [file-unreadable]\n";
     const std::string no_path = ": cannot write the file: " + system_words(ERROR_PATH_NOT_FOUND) + "\n";
     const std::string is_folder_out = ": cannot write the file: it is a folder\n";
     const std::string bad_kind = "BROKEN: element 2 (child 2 of the root): unknown kind 7 [element-kind-unknown]\n";
@@ -87,7 +89,7 @@ int main(int argc, char **argv) {
     const std::vector<MessageCase> cases = {
         // A file that is not there, a folder, a file that is no Windows module: in every command.
         {{"check", "MISSING"}, 2, "", "MISSING" + no_module_file},
-        {{"check", "FOLDER"}, 2, "", "FOLDER" + module_folder},
+        {{"check", "FOLDER"}, 2, "", "FOLDER" + no_module_in_folder},
         {{"check", "TEXT"}, 2, "", "TEXT" + no_module},
         {{"check", "--json", "MISSING"}, 2,
          json_head + "{\"path\": \"MISSING\", \"verdict\": \"unreadable\", \"error\": \"cannot read "

@@ -9,6 +9,8 @@
 // Usage: left_at_unload_test <module that leaves registrations>
 #include <windows.h>
 
+#include <string.h>
+
 #include <string>
 #include <vector>
 
@@ -21,6 +23,7 @@ struct Case {
     const char *leave; // GAUGEBENCH_TEST_LEAVE
     const char *from;  // GAUGEBENCH_TEST_FROM
     std::vector<const char *> named; // the beginnings of what the unload names, in order
+    const char *timers = "";         // GAUGEBENCH_TEST_TIMERS: timers more, all left
 };
 
 const Case cases[] = {
@@ -29,6 +32,13 @@ const Case cases[] = {
     {"hook,winevent,class", "entry",
      {"a WH_CBT hook whose procedure at 0x", "a WinEvent hook whose procedure at 0x",
       "a window class \"FixtureLeftClass\" whose procedure at 0x"}},
+    // A class registered again with the system's procedure is not the module's.
+    {"class,reclass", "", {}},
+    // The first 8 named, then how many more.
+    {"", "",
+     {"a timer whose", "a timer whose", "a timer whose", "a timer whose", "a timer whose", "a timer whose",
+      "a timer whose", "a timer whose", "and 4 more"},
+     "12"},
     {"all", "",
      {"a timer whose", "a WH_CBT hook", "a WinEvent hook", "a C run-time exit handler at 0x",
       "a C run-time exit handler at 0x", "a console control handler at 0x", "a window of class",
@@ -104,8 +114,16 @@ void check_all_gone(const Case &c) {
     check(!SetConsoleCtrlHandler(reinterpret_cast<PHANDLER_ROUTINE>(static_cast<uintptr_t>(console)), FALSE),
           "leave \"%s\": the console control handler is gone", c.leave);
     WNDCLASSW found;
-    check(!GetClassInfoW(reinterpret_cast<HINSTANCE>(image_base), L"FixtureLeftClass", &found),
-          "leave \"%s\": the window class is gone", c.leave);
+    const auto instance = reinterpret_cast<HINSTANCE>(image_base);
+    if (strstr(c.leave, "reclass")) {
+        // Not the module's procedure: the bench leaves the class alone.
+        check(GetClassInfoW(instance, L"FixtureLeftClass", &found) && found.lpfnWndProc != nullptr,
+              "leave \"%s\": the class of the system's procedure stays", c.leave);
+        UnregisterClassW(L"FixtureLeftClass", instance);
+    } else {
+        check(!GetClassInfoW(instance, L"FixtureLeftClass", &found), "leave \"%s\": the window class is gone",
+              c.leave);
+    }
     const std::string after = variable("GAUGEBENCH_TEST_AFTER_DETACH");
     check(after.empty(), "leave \"%s\": %s ran after the module's DLL entry ended", c.leave, after.c_str());
 }
@@ -151,6 +169,7 @@ int main(int argc, char **argv) {
     for (const Case &c : cases) {
         SetEnvironmentVariableA("GAUGEBENCH_TEST_LEAVE", c.leave);
         SetEnvironmentVariableA("GAUGEBENCH_TEST_FROM", c.from);
+        SetEnvironmentVariableA("GAUGEBENCH_TEST_TIMERS", c.timers);
         SetEnvironmentVariableA("GAUGEBENCH_TEST_MADE", nullptr);
         SetEnvironmentVariableA("GAUGEBENCH_TEST_AFTER_DETACH", nullptr);
         reports.ended_badly.clear();

@@ -17,6 +17,7 @@
 #include "host_frame.h"
 #include "json_text.h"
 #include "module_file_check.h"
+#include "module_folders.h"
 #include "module_guard.h"
 #include "module_resources.h"
 #include "module_output.h"
@@ -29,7 +30,7 @@
 namespace gaugebench {
 
 const char check_usage[] =
-    "usage: gaugebench check [--json] [--strict] MODULE.gau...\n"
+    "usage: gaugebench check [--json] [--strict] MODULE.gau|FOLDER...\n"
     "\n"
     "Loads each module as the host would, runs the bench's format checks and a\n"
     "dry install, runs the life cycle (init, query, install, initialize, update,\n"
@@ -127,7 +128,9 @@ ModuleReport not_judged(const std::string &path, const std::string &line, bool j
 ModuleReport check_module_here(const std::string &path, bool json, bool strict,
                                std::vector<bench::Finding> *findings) {
     std::string why;
-    if (!check_module_path(path, why))
+    if (is_folder(path)) // a folder named that holds no module
+        why = path + ": no .gau file in the folder or its subfolders" + bench::rule_tag("file-unreadable");
+    if (!why.empty() || !check_module_path(path, why))
         return {exit_usage, json ? json_unreadable(path, why) : "", why + "\n"};
     bench::GaugeHost host;
     auto broken = [&](const std::string &error) { return failure(path, error, json); };
@@ -220,7 +223,7 @@ private:
 
 int check_command(const Arguments &args) {
     bool json = false, strict = false;
-    std::vector<std::string> modules;
+    std::vector<std::string> named;
     for (const std::string &arg : args) {
         if (arg == "--json")
             json = true;
@@ -229,10 +232,19 @@ int check_command(const Arguments &args) {
         else if (!arg.empty() && arg[0] == '-') {
             return usage_error("check", "unknown option \"" + arg + "\"");
         } else
-            modules.push_back(arg);
+            named.push_back(arg);
     }
-    if (modules.empty())
+    if (named.empty())
         return usage_error("check", "no module file given");
+    // A folder stands for the modules in it and below.
+    std::vector<std::string> modules, notes;
+    std::string why;
+    if (!modules_in(named, modules, why, &notes)) {
+        write_err(why + bench::rule_tag("file-unreadable") + "\n");
+        return exit_usage;
+    }
+    for (const std::string &note : notes)
+        write_err(note + "\n");
     Output output(json);
     if (is_child())
         return report_modules_in_child(
