@@ -247,7 +247,7 @@ std::string module_page(const CatalogueEntry &e) {
     }
     for (const CatalogueGauge &g : e.gauges)
         out += gauge_section(e, g);
-    return out + page_end;
+    return out + "<script src=\"../catalogue.js\"></script>\n" + page_end;
 }
 
 std::string rules_page(const std::vector<CatalogueRule> &rules) {
@@ -273,7 +273,7 @@ code, .panel-line { font-family: monospace; }
 .card { display: flex; flex-direction: column; gap: 4px; width: 180px; padding: 8px; background: #fff;
   border: 1px solid #ddd; border-radius: 6px; color: inherit; text-decoration: none; }
 .card:hover { border-color: #3967d6; }
-.card[hidden] { display: none; }
+.card[hidden], .folder[hidden] { display: none; }
 .thumb { display: flex; align-items: center; justify-content: center; height: 110px; background: #222; }
 .thumb.none { color: #bbb; font-size: .9em; }
 .thumb img { width: 170px; height: 110px; object-fit: contain; }
@@ -304,10 +304,19 @@ figcaption { font-size: .85em; color: #555; }
 .gauge { border-top: 1px solid #ccc; margin-top: 1.5em; }
 )";
 
-const char script[] = R"(// The index's filters: a verdict and a search by name; the choice is kept
-// in the page's address (#verdict=error&q=nav), so that a link can give it.
+const char script[] = R"(// The index's filters, a verdict and a search by name, kept in the page's
+// address (#verdict=error&q=nav) so that a link can give them; on a module's
+// page, #areas shows every gauge's click areas.
 (function () {
+  var asked = {};
+  location.hash.replace(/^#/, '').split('&').forEach(function (part) {
+    var pair = part.split('=');
+    if (pair[0]) asked[pair[0]] = decodeURIComponent(pair[1] || '');
+  });
+  if ('areas' in asked)
+    document.querySelectorAll('.show-areas').forEach(function (box) { box.checked = true; });
   var search = document.getElementById('search');
+  if (!search) return;
   var cards = document.querySelectorAll('.card');
   var shown = document.getElementById('shown');
   function chosen() {
@@ -316,16 +325,15 @@ const char script[] = R"(// The index's filters: a verdict and a search by name;
   }
   function apply() {
     var verdict = chosen(), words = search.value.trim().toLowerCase(), count = 0;
-    for (var i = 0; i < cards.length; ++i) {
-      var card = cards[i];
+    cards.forEach(function (card) {
       var fits = (verdict === 'all' || card.getAttribute('data-verdict') === verdict) &&
                  card.getAttribute('data-name').indexOf(words) >= 0;
       card.hidden = !fits;
       count += fits ? 1 : 0;
-    }
-    var folders = document.querySelectorAll('.folder');
-    for (var j = 0; j < folders.length; ++j)
-      folders[j].hidden = !folders[j].querySelector('.card:not([hidden])');
+    });
+    document.querySelectorAll('.folder').forEach(function (folder) {
+      folder.hidden = !folder.querySelector('.card:not([hidden])');
+    });
     shown.textContent = count + ' of ' + cards.length + ' shown';
     document.getElementById('nomatch').hidden = count > 0;
   }
@@ -335,15 +343,10 @@ const char script[] = R"(// The index's filters: a verdict and a search by name;
     if (search.value) parts.push('q=' + encodeURIComponent(search.value));
     history.replaceState(null, '', parts.length ? '#' + parts.join('&') : location.pathname);
   }
-  var asked = location.hash.replace(/^#/, '').split('&');
-  for (var k = 0; k < asked.length; ++k) {
-    var pair = asked[k].split('=');
-    if (pair[0] === 'q') search.value = decodeURIComponent(pair[1] || '');
-    if (pair[0] === 'verdict') {
-      var radio = document.querySelector('input[name=verdict][value="' + pair[1] + '"]');
-      if (radio) radio.checked = true;
-    }
-  }
+  if (asked.q) search.value = asked.q;
+  document.querySelectorAll('input[name=verdict]').forEach(function (radio) {
+    if (radio.value === asked.verdict) radio.checked = true;
+  });
   document.getElementById('filters').addEventListener('input', function () { apply(); remember(); });
   apply();
 })();

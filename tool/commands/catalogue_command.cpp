@@ -32,6 +32,7 @@
 #include "usage_error.h"
 #include "user_files.h"
 #include "variable_values.h"
+#include "wide_text.h"
 
 namespace gaugebench {
 
@@ -129,7 +130,7 @@ std::vector<CatalogueElement> elements_of(const bench::GaugeHost &host) {
 CatalogueGauge draw_gauge(bench::GaugeHost &host, const std::string &path, const std::string &site) {
     CatalogueGauge g;
     g.place = int(host.selected_gauge()) + 1;
-    g.name = host.gauge()->name ? host.gauge()->name : "";
+    g.name = host.gauge()->name ? utf8_from_ansi(host.gauge()->name) : "";
     g.width = host.gauge_size().cx;
     g.height = host.gauge_size().cy;
     g.areas = areas_of(host);
@@ -301,26 +302,25 @@ bool parse_request(const Arguments &args, CatalogueRequest &request, std::string
     return false;
 }
 
-// The modules of each folder in the walk's order; a folder without any is
-// an empty part of the catalogue, not a failure.
+// The modules of the folders in the walk's order; a folder without any is
+// an empty part of the catalogue, not a failure. The walk's notes (a link
+// passed over) go to standard error.
 bool walk(const std::vector<std::string> &folders, std::vector<std::string> &modules, std::string &why) {
-    const std::string none = ": no .gau file in the folder or its subfolders";
-    for (const std::string &folder : folders) {
+    for (const std::string &folder : folders)
         if (!is_folder(folder)) {
-            why = file_exists(folder) ? folder + ": not a folder (catalogue takes folders of modules)"
-                                      : folder + ": cannot read the folder: there is no such folder";
+            why = folder + (file_exists(folder) ? ": not a folder (catalogue takes folders of modules)"
+                                                : ": cannot read the folder: there is no such folder") +
+                  bench::rule_tag("file-unreadable");
             return false;
         }
-        std::vector<std::string> found;
-        if (!modules_in({folder}, found, why)) {
-            if (why.size() >= none.size() && why.compare(why.size() - none.size(), none.size(), none) == 0) {
-                why.clear();
-                continue;
-            }
-            return false;
-        }
-        modules.insert(modules.end(), found.begin(), found.end());
-    }
+    std::vector<std::string> found, notes;
+    if (!modules_in(folders, found, why, &notes))
+        return false;
+    for (const std::string &note : notes)
+        write_err(note + "\n");
+    for (const std::string &path : found)
+        if (!is_folder(path))
+            modules.push_back(path);
     return true;
 }
 
