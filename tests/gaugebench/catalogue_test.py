@@ -222,13 +222,39 @@ def check_site(tool, browser, gauges, site):
           f'the click areas: {without} pixels of their colour without the switch, {with_areas} with it')
     check(os.path.exists(index_picture), 'a screenshot of the index')
 
+    # The second picture lights the lamp: the gauge's lamp shows its picture.
+    def picture_rows(image):
+        try:
+            return pixels.read_png(os.path.join(site, image['src'].replace('../', '')))[2]
+        except (OSError, ValueError) as e:
+            return f'not read: {e}'
+    check(isinstance(picture_rows(big[0]), list) and picture_rows(big[0]) != picture_rows(lit[0]),
+          f'the picture with every lamp lit differs from the plain one: {big[0]} {lit[0]}')
+
+    # A picture that is not there is marked on the page, so that the check
+    # above of none missing can fail.
+    first = os.path.join(site, pictures[0]['src'])
+    kept = first + '.kept'
+    os.rename(first, kept)
+    try:
+        marked = [i for i in Page(browser.dom(index_url)).images if 'missing' in i.get('class', '')]
+    finally:
+        os.rename(kept, first)
+    check([i['src'] for i in marked] == [pictures[0]['src']], f'a missing picture is marked: {marked}')
+
 
 def check_second_run(tool, gauges, site):
     code, out, err = tool.run('catalogue', gauges, '-o', site, '--time-limit', '1')
     check(code == 1 and '(0 judged, 4 unchanged)' in out, f'a second run over the same folder: {code}:\n{out}{err}')
+    # The same size and time, other bytes: only the hash tells.
     radios = os.path.join(gauges, 'radios', 'radios.gau')
-    with open(radios, 'ab') as f:
-        f.write(b'\0')
+    facts = os.stat(radios)
+    with open(radios, 'r+b') as f:
+        f.seek(-1, os.SEEK_END)
+        last = f.read(1)
+        f.seek(-1, os.SEEK_END)
+        f.write(bytes([last[0] ^ 1]))
+    os.utime(radios, ns=(facts.st_atime_ns, facts.st_mtime_ns))
     code, out, err = tool.run('catalogue', gauges, '-o', site, '--time-limit', '1')
     check(code == 1 and '(1 judged, 3 unchanged)' in out, f'a run after one module changed: {code}:\n{out}{err}')
 
