@@ -229,7 +229,10 @@ CallResult GaugeHost::watched_call(const std::string &name, const void *code, vo
     if (!result.returned())
         return result;
     const double ms = 1000.0 * double(end.QuadPart - start.QuadPart) / double(rate.QuadPart);
-    if (ms > frame_ms) {
+    // The time is the wall clock's, which a loaded machine stretches too: a
+    // call is slow when the same code is slow again, or once past a second.
+    const bool slow = ms > frame_ms && (++slow_calls_[code] >= 2 || ms > slow_once_ms);
+    if (slow) {
         char took[64];
         snprintf(took, sizeof took, " took %.0f ms, longer than a frame (%.0f ms)", ms, frame_ms);
         note("call-slow", std::to_string(reinterpret_cast<uintptr_t>(code)), result.call + took);

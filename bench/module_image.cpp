@@ -334,6 +334,7 @@ void GaugeHost::unload() {
     selected_ = 0;
     text_buffers_.clear();
     calls_made_.clear();
+    slow_calls_.clear();
     call_findings_.clear();
     noted_.clear();
     snapshot_.clear();

@@ -417,6 +417,8 @@ private:
 
     TextBuffers text_buffers_;
     std::map<const ElementHeader *, unsigned> calls_made_;  // of each callback, since the load
+    std::map<const void *, unsigned> slow_calls_;           // calls longer than a frame, by their code
+    static constexpr double slow_once_ms = 1000.0;          // one call this long is slow at once
     bool watch_calls_ = false;
     std::vector<Finding> call_findings_;
     std::set<std::string> noted_;                          // the keys of the call findings

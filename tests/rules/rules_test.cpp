@@ -287,6 +287,12 @@ int main(int argc, char **argv) {
     const ToolResult lenient = run_tool(tool, {"check", warned});
     check(lenient.exit_code == 0 && lenient.out.rfind(warned + ": ok\n", 0) == 0,
           "a warning without --strict: exit code %lu\n%s", lenient.exit_code, lenient.out.c_str());
+    // One call longer than a frame is no stutter: a loaded machine stretches
+    // calls too. The same code slow again is (rule.call_slow, above).
+    const std::string slow_once = path_of("RULES/rule.call_slow_once.gau");
+    const ToolResult once = run_tool(tool, {"check", "--strict", slow_once});
+    check(once.exit_code == 0 && !holds(once.out, "call-slow"), "one slow call under --strict: exit code %lu\n%s",
+          once.exit_code, once.out.c_str());
     const ToolResult clean = run_tool(tool, {"check", "--strict", sound});
     check(clean.exit_code == 0 && !holds(clean.out, ": warning: ") && holds(clean.out, sound + ": ok\n"),
           "--strict without a mistake: exit code %lu\n%s%s", clean.exit_code, clean.out.c_str(),

@@ -105,13 +105,47 @@ ChildRun::~ChildRun() {
         CloseHandle(output_read_);
 }
 
-bool ChildRun::start(const Arguments &args, HANDLE out, HANDLE err, bool reports,
-                     std::string &why) {
-    wchar_t program[MAX_PATH];
-    if (!GetModuleFileNameW(nullptr, program, MAX_PATH)) {
-        why = "cannot find the tool's own program file";
-        return false;
-    }
+// What the child inherits besides the shared page: its standard streams (the
+// pipe module code prints into) and the tool's own streams for its output.
+struct ChildRun::Inherited {
+    HANDLE input = nullptr, pipe_write = nullptr, pipe_write_err = nullptr;
+    std::vector<HANDLE> handles;  // closed here once the child has its copies
+};
+
+namespace {
+
+// The record's handle, then the tool's process and a count: no two
+// children's command lines are the same.
+std::wstring child_command_line(const wchar_t *program, HANDLE mapping, const Arguments &args) {
+    static LONG children = 0;
+    char handle_text[48];
+    snprintf(handle_text, sizeof handle_text, "%lx/%lu.%ld",
+             static_cast<unsigned long>(reinterpret_cast<uintptr_t>(mapping)),
+             static_cast<unsigned long>(GetCurrentProcessId()), InterlockedIncrement(&children));
+    std::string line = quoted_argument(narrow(program)) + " " + child_sub_command + " " + handle_text;
+    for (const std::string &arg : args)
+        line += " " + quoted_argument(arg);
+    return widen(line);
+}
+
+DWORD handle_value(HANDLE h) { return static_cast<DWORD>(reinterpret_cast<uintptr_t>(h)); }
+
+// In the job before it runs a single instruction of its own; a child the job
+// cannot hold would outlive the tool, so it is ended instead.
+bool hold_in_job(const PROCESS_INFORMATION &child, std::string &why) {
+    HANDLE job = tool_job();
+    if (job && AssignProcessToJobObject(job, child.hProcess))
+        return true;
+    const DWORD job_error = job ? GetLastError() : job_failure;
+    TerminateProcess(child.hProcess, 1);
+    why = "cannot hold the child process in the tool's job, which ends it with the tool: "
+          "Windows error " + std::to_string(job_error);
+    return false;
+}
+
+} // namespace
+
+bool ChildRun::make_record(bool reports, std::string &why) {
     SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
     mapping_ = CreateFileMappingW(INVALID_HANDLE_VALUE, &inherit, PAGE_READWRITE, 0,
                                   sizeof(ChildRecord), nullptr);
@@ -131,94 +165,99 @@ bool ChildRun::start(const Arguments &args, HANDLE out, HANDLE err, bool reports
             why = "cannot make a temporary file for the child's reports";
             return false;
         }
-        record_->report_file = static_cast<DWORD>(reinterpret_cast<uintptr_t>(report_file_));
+        record_->report_file = handle_value(report_file_);
     }
+    return true;
+}
 
-    // The record's handle, then the tool's process and a count: no two
-    // children's command lines are the same.
-    static LONG children = 0;
-    char handle_text[48];
-    snprintf(handle_text, sizeof handle_text, "%lx/%lu.%ld",
-             static_cast<unsigned long>(reinterpret_cast<uintptr_t>(mapping_)),
-             static_cast<unsigned long>(GetCurrentProcessId()), InterlockedIncrement(&children));
-    std::string line = quoted_argument(narrow(program)) + " " + child_sub_command + " " + handle_text;
-    for (const std::string &arg : args)
-        line += " " + quoted_argument(arg);
-    std::wstring wide_line = widen(line);
-
-    // The pipe behind the child's standard output and error: module code
-    // prints into it, the child drains it, the tool reads what is left.
-    HANDLE pipe_read = nullptr, pipe_write = nullptr;
-    if (!CreatePipe(&pipe_read, &pipe_write, &inherit, 65536)) {
+// The pipe behind the child's standard output and error: module code prints
+// into it, the child drains it, the tool reads what is left. The tool's own
+// streams go to the child through the record.
+bool ChildRun::make_streams(HANDLE out, HANDLE err, Inherited &inherited, std::string &why) {
+    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+    HANDLE pipe_read = nullptr;
+    if (!CreatePipe(&pipe_read, &inherited.pipe_write, &inherit, 65536)) {
         why = "cannot make the pipe for the child's standard streams: Windows error " +
               std::to_string(GetLastError());
         return false;
     }
-    HANDLE pipe_write_err = inheritable_copy(pipe_write);
+    inherited.pipe_write_err = inheritable_copy(inherited.pipe_write);
     if (!DuplicateHandle(GetCurrentProcess(), pipe_read, GetCurrentProcess(), &output_read_, 0,
                          FALSE, DUPLICATE_SAME_ACCESS))
         output_read_ = nullptr;
-    // The tool's own streams, which the child writes its output through.
     HANDLE out_copy = inheritable_copy(out);
     HANDLE err_copy = out == err ? out_copy : inheritable_copy(err);
-    auto value = [](HANDLE h) { return static_cast<DWORD>(reinterpret_cast<uintptr_t>(h)); };
-    record_->tool_out = value(out_copy);
-    record_->tool_err = value(err_copy);
-    record_->module_output = value(pipe_read);
+    record_->tool_out = handle_value(out_copy);
+    record_->tool_err = handle_value(err_copy);
+    record_->module_output = handle_value(pipe_read);
+    inherited.input = inheritable_copy(GetStdHandle(STD_INPUT_HANDLE));
+    for (HANDLE h : {inherited.input, out_copy, err_copy, pipe_read, inherited.pipe_write, inherited.pipe_write_err})
+        if (h && std::find(inherited.handles.begin(), inherited.handles.end(), h) == inherited.handles.end())
+            inherited.handles.push_back(h);
+    return true;
+}
 
-    // The child inherits these and nothing else of the tool's.
-    HANDLE in_copy = inheritable_copy(GetStdHandle(STD_INPUT_HANDLE));
-    std::vector<HANDLE> handles;
-    for (HANDLE h : {in_copy, out_copy, err_copy, pipe_read, pipe_write, pipe_write_err})
-        if (h && std::find(handles.begin(), handles.end(), h) == handles.end())
-            handles.push_back(h);
-    std::vector<HANDLE> inherited = handles;
-    inherited.push_back(mapping_);
-    if (reports)
-        inherited.push_back(report_file_);
+// The child inherits the handles listed and nothing else of the tool's.
+bool ChildRun::create_suspended(const wchar_t *program, std::wstring &line, const Inherited &inherited,
+                                PROCESS_INFORMATION &child, std::string &why) {
+    std::vector<HANDLE> listed_handles = inherited.handles;
+    listed_handles.push_back(mapping_);
+    if (report_file_ != INVALID_HANDLE_VALUE)
+        listed_handles.push_back(report_file_);
     SIZE_T size = 0;
     InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
     std::vector<char> list_bytes(size);
     auto *list = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(list_bytes.data());
-    bool listed = InitializeProcThreadAttributeList(list, 1, 0, &size) &&
-                  UpdateProcThreadAttribute(list, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST,
-                                            inherited.data(), inherited.size() * sizeof(HANDLE),
-                                            nullptr, nullptr);
+    const bool listed = InitializeProcThreadAttributeList(list, 1, 0, &size) &&
+                        UpdateProcThreadAttribute(list, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST,
+                                                  listed_handles.data(), listed_handles.size() * sizeof(HANDLE),
+                                                  nullptr, nullptr);
     STARTUPINFOEXW start = {};
     start.StartupInfo.cb = sizeof start;
     start.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
-    start.StartupInfo.hStdInput = in_copy;
-    start.StartupInfo.hStdOutput = pipe_write;
-    start.StartupInfo.hStdError = pipe_write_err ? pipe_write_err : pipe_write;
+    start.StartupInfo.hStdInput = inherited.input;
+    start.StartupInfo.hStdOutput = inherited.pipe_write;
+    start.StartupInfo.hStdError = inherited.pipe_write_err ? inherited.pipe_write_err : inherited.pipe_write;
     start.lpAttributeList = listed ? list : nullptr;
-    PROCESS_INFORMATION child = {};
     const BOOL started =
-        listed && CreateProcessW(program, wide_line.data(), nullptr, nullptr, TRUE,
+        listed && CreateProcessW(program, line.data(), nullptr, nullptr, TRUE,
                                  CREATE_SUSPENDED | EXTENDED_STARTUPINFO_PRESENT, nullptr,
                                  nullptr, &start.StartupInfo, &child);
     const DWORD error = GetLastError();
     if (listed)
         DeleteProcThreadAttributeList(list);
-    for (HANDLE h : handles)
-        CloseHandle(h);
-    if (!started) {
+    if (!started)
         why = "cannot start the child process: Windows error " + std::to_string(error);
+    return started;
+}
+
+bool ChildRun::start(const Arguments &args, HANDLE out, HANDLE err, bool reports,
+                     std::string &why) {
+    wchar_t program[MAX_PATH];
+    if (!GetModuleFileNameW(nullptr, program, MAX_PATH)) {
+        why = "cannot find the tool's own program file";
         return false;
     }
-    // In the job before it runs a single instruction of its own; a child
-    // the job cannot hold would outlive the tool, so it does not run.
-    HANDLE job = tool_job();
-    if (!job || !AssignProcessToJobObject(job, child.hProcess)) {
-        const DWORD job_error = job ? GetLastError() : job_failure;
-        TerminateProcess(child.hProcess, 1);
-        CloseHandle(child.hThread);
-        CloseHandle(child.hProcess);
-        why = "cannot hold the child process in the tool's job, which ends it with the tool: "
-              "Windows error " + std::to_string(job_error);
+    if (!make_record(reports, why))
         return false;
-    }
-    ResumeThread(child.hThread);
+    std::wstring line = child_command_line(program, mapping_, args);
+    Inherited inherited;
+    if (!make_streams(out, err, inherited, why))
+        return false;
+    PROCESS_INFORMATION child = {};
+    const bool started = create_suspended(program, line, inherited, child, why);
+    for (HANDLE h : inherited.handles)
+        CloseHandle(h);
+    if (!started)
+        return false;
+    const bool held = hold_in_job(child, why);
+    if (held)
+        ResumeThread(child.hThread);
     CloseHandle(child.hThread);
+    if (!held) {
+        CloseHandle(child.hProcess);
+        return false;
+    }
     process_ = child.hProcess;
     return true;
 }

@@ -64,6 +64,14 @@ public:
     PrintedText take_printed();
 
 private:
+    // The steps of start(): the page shared with the child, the handles it
+    // inherits, its process made suspended, then held in the tool's job.
+    struct Inherited;
+    bool make_record(bool reports, std::string &why);
+    bool make_streams(HANDLE out, HANDLE err, Inherited &inherited, std::string &why);
+    bool create_suspended(const wchar_t *program, std::wstring &line, const Inherited &inherited,
+                          PROCESS_INFORMATION &child, std::string &why);
+
     HANDLE process_ = nullptr;
     HANDLE mapping_ = nullptr;
     HANDLE report_file_ = INVALID_HANDLE_VALUE;
