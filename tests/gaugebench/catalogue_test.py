@@ -296,7 +296,10 @@ def main():
     shutil.rmtree(scratch, ignore_errors=True)
     os.makedirs(scratch)
     launcher_prefix = os.path.join(scratch, 'wine')
-    shutil.copytree(test_prefix, launcher_prefix, symlinks=True)
+    copy = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'support', 'wine_prefix.sh')
+    if subprocess.run([copy, 'copy', test_prefix, launcher_prefix]).returncode != 0:
+        print(f'cannot copy {test_prefix}', file=sys.stderr)
+        return 1
     tool = Tool(launcher, launcher_prefix)
     browser = Browser(scratch)
     try:
