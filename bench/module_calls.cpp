@@ -33,7 +33,11 @@ CallResult GaugeHost::refuse(const std::string &called) {
     return finish(result);
 }
 
+// A callback's report ends with the value it was given (a text buffer's
+// fault says it already).
 CallResult GaugeHost::finish(CallResult result) {
+    if (!result.returned() && !callback_given_.empty() && result.report.find(", given ") == std::string::npos)
+        result.report += ", given " + callback_given_;
     if (!result.returned())
         error_ = result.report += rule_tag(call_rule(result));
     last_call_ = result;

@@ -204,7 +204,7 @@ bool GaugeHost::map_image(const char *path, const char *file) {
     for (const GaugeHost *other : live_hosts())
         if (other != this && other->module_ == loaded) {
             FreeLibrary(loaded); // only a reference: the other host's module stays
-            return fail("module-load", std::string(path) + " is loaded by another GaugeHost already");
+            return fail("module-load", std::string(path) + " is loaded already by another host in this process");
         }
     module_ = loaded;
     image_ = reinterpret_cast<const uint8_t *>(module_);

@@ -16,6 +16,7 @@
 
 #include "child_driver.h"
 #include "child_protocol.h"
+#include "command_options.h"
 #include "commands.h"
 #include "gauge_choice.h"
 #include "module_guard.h"
@@ -132,35 +133,33 @@ int run_in_child(const Command &command, const Arguments &args) {
     return code;
 }
 
-// Takes a switch and its value from anywhere on the line; false with why if
-// the value is missing or bad.
-bool take_time_limit(Arguments &args, std::string &why) {
-    auto at = std::find(args.begin(), args.end(), "--time-limit");
-    if (at == args.end())
-        return true;
-    int seconds = 0;
-    if (at + 1 == args.end() || !parse_whole_number(*(at + 1), 1, 3600, seconds)) {
-        why = "--time-limit takes a whole number of seconds from 1 to 3600";
-        return false;
-    }
-    set_call_time_limit(seconds);
-    args.erase(at, at + 2);
-    return true;
-}
-
-// --gauge NAME|N, for the commands that play one gauge of a module.
-bool take_gauge_choice(Arguments &args, std::string &why) {
-    auto at = std::find(args.begin(), args.end(), "--gauge");
-    if (at == args.end())
-        return true;
-    if (at + 1 == args.end() || !gauge_choice_fits(*(at + 1), why)) {
-        if (at + 1 == args.end())
-            why = "--gauge takes a gauge's name or its place in the module from 1";
-        return false;
-    }
-    choose_gauge(*(at + 1));
-    args.erase(at, at + 2);
-    return true;
+// The tool's own options, which may stand anywhere on the line.
+bool take_tool_options(Arguments &args, std::string &why) {
+    const std::vector<CommandOption> options = {
+        {"--in-process", "",
+         [](const std::string &) {
+             set_module_code_runs_here(true);
+             return true;
+         }},
+        {"--time-limit", "a whole number of seconds from 1 to 3600",
+         [](const std::string &value) {
+             int seconds = 0;
+             if (!parse_whole_number(value, 1, 3600, seconds))
+                 return false;
+             set_call_time_limit(seconds);
+             return true;
+         }},
+        // --gauge NAME|N, for the commands that play one gauge of a module.
+        {"--gauge", "a gauge's name or its place in the module from 1",
+         [](const std::string &value) {
+             std::string unused;
+             if (!gauge_choice_fits(value, unused))
+                 return false;
+             choose_gauge(value);
+             return true;
+         }},
+    };
+    return take_options(options, args, why);
 }
 
 bool plays_one_gauge(const std::string &command) {
@@ -179,14 +178,8 @@ int tool_main(Arguments args) {
         }
         args.erase(args.begin(), args.begin() + 2);
     }
-    // --in-process and --time-limit may stand anywhere.
-    auto in_process_switch = std::find(args.begin(), args.end(), "--in-process");
-    if (in_process_switch != args.end()) {
-        set_module_code_runs_here(true);
-        args.erase(in_process_switch);
-    }
     std::string why;
-    if (!take_time_limit(args, why) || !take_gauge_choice(args, why))
+    if (!take_tool_options(args, why))
         return usage_error("", why);
     if (args.empty()) {
         write_err(tool_usage);

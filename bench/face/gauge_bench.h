@@ -192,7 +192,7 @@ public:
     // children too), the root's bitmap, then the mouse-area list by a dry
     // install. False on the first fault, with error() saying which record
     // broke the format and how; the module is then unloaded. A module file
-    // that another GaugeHost holds loaded is refused: both would share its
+    // that another host of this process holds loaded is refused: both would share its
     // records.
     bool load(const char *path);
     // The same from `file`, a copy of the module file at `path`: path() and
@@ -374,6 +374,9 @@ private:
     std::string path_;
     std::string error_;
     CallResult last_call_;
+    // The value a callback is called with while it runs, as its report
+    // names it; empty for every other call.
+    std::string callback_given_;
 
     struct Linkage *linkage_ = nullptr;
     ImportEntry *import_table_ = nullptr;

@@ -329,7 +329,7 @@ void check_forbidden_entries_stop(const char *dir) {
 // it go, it loads again.
 void check_one_host_per_module(const char *dir) {
     const std::string path = module_path(dir, "raw_well_formed");
-    const std::string expected = path + " is loaded by another GaugeHost already [module-load]";
+    const std::string expected = path + " is loaded already by another host in this process [module-load]";
     {
         GaugeHost first;
         if (!check(first.load(path.c_str()), "raw_well_formed: refused with \"%s\"",

@@ -25,12 +25,12 @@ struct FaultCase {
 
 constexpr FaultCase faults[] = {
     {"fault.lamp_faults.gau", "element 1 (child 1 of the root): its callback at 0x",
-     " faulted: access violation reading 0x00000000"},
+     " faulted: access violation reading 0x00000000, given 0 ["},
     {"fault.readout_loops.gau", "element 2 (child 2 of the root): its callback at 0x",
      " did not return within 5 s"},
     {"fault.callback_in_data.gau", "element 1 (child 1 of the root): its callback at 0x",
-     " lies outside the module's code"},
-    {"fault.install_in_data.gau", "GaugeHeader.install at 0x", " lies outside the module's code"},
+     " lies outside the module's code, given 0 ["},
+    {"fault.install_in_data.gau", "GaugeHeader.install at 0x", " lies outside the module's code ["},
     {"fault.stack_wrecked.gau", "element 1 (child 1 of the root): its callback at 0x", " ended the process"},
     {"bench.unknown_element_kind.gau", "element 2 (child 2 of the root): unknown kind 7", ""},
     {"bench.missing_background.gau",

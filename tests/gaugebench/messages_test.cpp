@@ -74,10 +74,11 @@ int main(int argc, char **argv) {
     write_text(work + "/draw_folder.gbs", "draw " + work + "/folder.gau\n");
     DeleteFileA((work + "/missing.gau").c_str());
 
-    const std::string no_file = ": cannot read the file: there is no such file\n";
-    const std::string is_folder = ": cannot read the file: it is a folder\n";
+    // A file that cannot be read says which rule it broke: a module file,
+    // a script, a simulation table, a panel file.
+    const std::string no_file = ": cannot read the file: there is no such file [file-unreadable]\n";
+    const std::string is_folder = ": cannot read the file: it is a folder [file-unreadable]\n";
     const std::string no_module = ": not a Windows module (no MZ and PE header) [not-a-module]\n";
-    // A module file that cannot be read says which rule it broke.
     const std::string no_module_file = ": cannot read the file: there is no such file [file-unreadable]\n";
     const std::string module_folder = ": cannot read the file: it is a folder [file-unreadable]\n";
     // check takes a folder as the modules in it and below.

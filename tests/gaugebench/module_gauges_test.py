@@ -89,7 +89,7 @@ def check_faults_named(tool, fixtures, direct):
     cases = [
         ('fault.three_gauges_second_faults.gau',
          ': gauge 2 "Com1": element 1 (child 1 of the root): the 2nd call of its callback at 0x',
-         'faulted: access violation writing 0x00000000 [call-faulted]'),
+         'faulted: access violation writing 0x00000000, given 1 [call-faulted]'),
         ('fault.three_gauges_second_outside.gau',
          ': gauge 2: GaugeHeader at 0x00000010 (Linkage.gauges[1]) lies outside the module '
          '[pointer-outside-module]', ''),

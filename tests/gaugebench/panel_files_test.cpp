@@ -5,7 +5,7 @@
 // gauge at its own size, at a width keeping its shape, at width x height),
 // comments after values and on lines of their own, keys in any case, keys the
 // bench does not use, an empty file=, other makers' gauges that are not
-// installed, a module!gauge name and lines that cannot be read: each line
+// installed, a module!gauge whose module is not and lines that cannot be read: each line
 // that cannot be used is named with its line, the rest is drawn (each gauge
 // its own draw, resized; a module placed twice at both places), a gauge that
 // cannot be shown but has a size is a labelled outline, the window is black
@@ -305,8 +305,7 @@ void check_line_forms(const std::string &tool, const std::string &dist, const st
     const std::string expected_err = replaced(replaced(
         "P:13: gauge03: Cessna.Attitude is not installed: no Cessna.Attitude.gau in C or G\n"
         "P:14: gauge04: Cessna.Altimeter is not installed: no Cessna.Altimeter.gau in C or G\n"
-        "P:15: gauge05: radios!Com1 is a gauge inside the multi-gauge module radios.gau, which "
-        "this bench does not read\n"
+        "P:15: gauge05: radios!Com1 is not installed: no radios.gau in C or G\n"
         "P:16: gauge06: taviron.AP_B: X \"ten\" is not a whole number\n"
         "P:17: gauge07: expected NAME, X, Y[, WIDTH[, HEIGHT]], found 1 field\n",
         "P:", panel + ":"), " C or G\n", " " + work + "/cockpit or " + gauges + "\n");
@@ -394,7 +393,7 @@ void check_bad_backgrounds(const std::string &tool, const std::string &dist, con
     struct BadCase {
         const char *file;
         const char *message;
-    } cases[] = {{"missing.bmp", ": cannot read the file: there is no such file"},
+    } cases[] = {{"missing.bmp", ": cannot read the file: there is no such file [file-unreadable]"},
                  {"not_a_bitmap.bmp", ": not a bitmap that Windows can read"}};
     for (const BadCase &c : cases) {
         const std::string cfg = work + "/bad_background.cfg";

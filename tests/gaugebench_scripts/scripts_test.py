@@ -270,20 +270,21 @@ def panel(tool, heading, mode):
          'one --simulation for one module'),
         (['run', '--panel', 'panel/panel.cfg', 'panel/panel.gbs', '--simulation', 'a.sim'],
          'with --panel, --simulation takes NAME=FILE, not "a.sim"'),
-        (['run', heading, 'panel/panel.gbs', '--junit'], '--junit needs a file'),
+        (['run', heading, 'panel/panel.gbs', '--junit'], '--junit takes a file'),
     ]
     for args, reason in usage:
         code, out, err = tool.run(*args)
         check(code == 2 and not out and err == f'gaugebench run: {reason}\nsee "gaugebench run --help"\n',
               f'{args}: exit code {code}, {out!r} {err!r}')
-    # A gauge line naming no gauge of the panel, or in a run of one module.
+    # A gauge line naming no gauge of the panel, or none of a module's.
     write(os.path.join(folder, 'wrong.gbs'), 'gauge taviron.AP_C\nclick 18 10\n')
     code, out, err = tool.run('run', '--panel', 'panel/panel.cfg', 'panel/wrong.gbs')
     check(code == 2 and not out and err == 'panel/wrong.gbs:1: gauge taviron.AP_C: the panel runs no gauge '
           'of that name (it runs taviron.AP_B, taviron.AP_A)\n', f'a wrong gauge line: {code}, {out}{err}')
     code, out, err = tool.run('run', heading, 'panel/panel.gbs')
-    check(code == 2 and not out and err.startswith('panel/panel.gbs:4: gauge taviron.AP_A: a gauge line goes '
-                                                   'with run --panel\npanel/panel.gbs:9: gauge TAVIRON.AP_B'),
+    check(code == 2 and not out and err.startswith(
+        f'panel/panel.gbs:4: gauge taviron.AP_A: {heading} holds one gauge, taviron AP_B by Ostel, none of '
+        'that name\npanel/panel.gbs:9: gauge TAVIRON.AP_B'),
           f'gauge lines in a run of one module: {code}, {out}{err}')
 
 

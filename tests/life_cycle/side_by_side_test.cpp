@@ -63,7 +63,7 @@ int main(int argc, char **argv) {
 
     // One module file, one host: a second would share its records.
     GaugeHost second;
-    const std::string expected = std::string(argv[1]) + " is loaded by another GaugeHost already [module-load]";
+    const std::string expected = std::string(argv[1]) + " is loaded already by another host in this process [module-load]";
     check(!second.load(argv[1]) && second.error() == expected, "a second host of %s: \"%s\"", argv[1],
           second.error().c_str());
     return check_summary("side_by_side");

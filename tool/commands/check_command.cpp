@@ -24,6 +24,7 @@
 #include "printed_text.h"
 #include "module_session.h"
 #include "tool_output.h"
+#include "command_options.h"
 #include "usage_error.h"
 #include "user_files.h"
 
@@ -224,21 +225,14 @@ private:
 int check_command(const Arguments &args) {
     bool json = false, strict = false;
     std::vector<std::string> named;
-    for (const std::string &arg : args) {
-        if (arg == "--json")
-            json = true;
-        else if (arg == "--strict")
-            strict = true;
-        else if (!arg.empty() && arg[0] == '-') {
-            return usage_error("check", "unknown option \"" + arg + "\"");
-        } else
-            named.push_back(arg);
-    }
-    if (named.empty())
-        return usage_error("check", "no module file given");
+    std::string why;
+    const CommandSyntax syntax{{{"--json", "", set_flag(json)},
+                                {"--strict", "", set_flag(strict)}},
+                               1, std::numeric_limits<size_t>::max(), "no module file given"};
+    if (!read_command_line(syntax, args, named, why))
+        return usage_error("check", why);
     // A folder stands for the modules in it and below.
     std::vector<std::string> modules, notes;
-    std::string why;
     if (!modules_in(named, modules, why, &notes)) {
         write_err(why + bench::rule_tag("file-unreadable") + "\n");
         return exit_usage;

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include "area_tree.h"
+#include "command_options.h"
 #include "commands.h"
 #include "json_text.h"
 #include "report_record.h"
@@ -74,24 +75,17 @@ RecordDescription describe_click(const std::string &module, int x, int y, const 
 int click_command(const Arguments &args) {
     std::vector<std::string> plain;
     bool json = false;
-    for (const std::string &arg : args) {
-        if (arg == "--json")
-            json = true;
-        else if (arg.size() > 2 && arg.compare(0, 2, "--") == 0)
-            return usage_error("click", "unknown option " + arg);
-        else
-            plain.push_back(arg);
-    }
+    std::string why;
+    const CommandSyntax syntax{{{"--json", "", set_flag(json)}},
+                               3, 3, "give a module file and the pixel's X and Y"};
+    if (!read_command_line(syntax, args, plain, why))
+        return usage_error("click", why);
     int x = 0, y = 0;
-    if (plain.size() != 3)
-        return usage_error("click", plain.size() < 3 ? "give a module file and the pixel's X and Y"
-                                                     : "too many arguments: \"" + plain[3] + "\"");
     for (size_t i : {size_t{1}, size_t{2}})
         if (!parse_pixel(plain[i], i == 1 ? x : y)) {
             return usage_error("click", std::string(i == 1 ? "X" : "Y") + " \"" + plain[i] +
                                             "\" is not a whole number of pixels");
         }
-    std::string why;
     if (!check_module_path(plain[0], why)) {
         write_err(why + "\n");
         return exit_usage;

@@ -1,7 +1,9 @@
 // "gaugebench diff OLD.gau NEW.gau": what differs between two builds of a
 // module. Each build is loaded, installed and taken down in turn in the same
 // child, so a build can be compared with itself.
+#include "command_options.h"
 #include "commands.h"
+#include "module_file_check.h"
 #include "module_session.h"
 #include "picture.h"
 #include "picture_difference.h"
@@ -39,36 +41,25 @@ struct DiffOptions {
 };
 
 bool parse_options(const Arguments &args, DiffOptions &o, std::string &why) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string &arg = args[i];
-        if (arg == "-o" || arg == "--scale") {
-            if (i + 1 == args.size()) {
-                why = arg + " needs a value";
-                return false;
-            }
-            const std::string &value = args[++i];
-            if (arg == "-o")
-                o.out = value;
-            else if (!parse_whole_number(value, 1, largest_scale, o.scale)) {
-                why = scale_range_text() + ", not \"" + value + "\"";
-                return false;
-            }
-        } else if (!arg.empty() && arg[0] == '-') {
-            why = "unknown option \"" + arg + "\"";
-            return false;
-        } else if (arg.find('=') != std::string::npos) {
-            uint32_t id = 0;
-            double value = 0;
-            if (!parse_assignment(arg, id, value, why))
-                return false;
-            o.values[id] = value;
-        } else {
+    const CommandSyntax syntax{
+        {{"-o", "a picture file", keep_value(o.out)},
+         {"--scale", "a whole number from 1 to " + std::to_string(largest_scale),
+          [&](const std::string &value) { return parse_whole_number(value, 1, largest_scale, o.scale); }}}};
+    std::vector<std::string> plain;
+    if (!read_command_line(syntax, args, plain, why))
+        return false;
+    for (const std::string &arg : plain) {
+        if (arg.find('=') == std::string::npos) {
             o.modules.push_back(arg);
+            continue;
         }
+        uint32_t id = 0;
+        double value = 0;
+        if (!parse_assignment(arg, id, value, why))
+            return false;
+        o.values[id] = value;
     }
-    if (o.modules.size() != 2)
-        why = "two modules to compare, OLD.gau and NEW.gau";
-    return o.modules.size() == 2;
+    return plain_count_fits(o.modules, 2, 2, "two modules to compare, OLD.gau and NEW.gau", why);
 }
 
 // Loads, installs, snapshots and takes down one build; false with the line to print.
@@ -95,7 +86,7 @@ int diff_command(const Arguments &args) {
         return usage_error("diff", why);
     }
     for (const std::string &module : o.modules)
-        if (!check_module_file(module, why)) {
+        if (!check_module_path(module, why)) {
             write_err(why + "\n");
             return exit_usage;
         }

@@ -53,10 +53,7 @@ struct DrawRequest : GaugeRequest {
 
 // False with why for a bad command line.
 bool parse_request(const Arguments &args, DrawRequest &request, std::string &why) {
-    const CommandOption own[] = {{"-o", [&](const std::string &value, std::string &) {
-                                      request.output = value;
-                                      return true;
-                                  }}};
+    const std::vector<CommandOption> own = {{"-o", "a picture file", keep_value(request.output)}};
     if (!read_gauge_request(args, own, "a module", request, why))
         return false;
     if (request.modules.size() > 1)

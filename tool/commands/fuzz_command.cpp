@@ -13,7 +13,9 @@
 
 #include "gauge_choice.h"
 #include "candidate_runs.h"
+#include "command_options.h"
 #include "commands.h"
+#include "module_file_check.h"
 #include "json_text.h"
 #include "script_writer.h"
 #include "session_children.h"
@@ -75,56 +77,31 @@ bool parse_count(const std::string &text, long long low, long long high, long lo
 }
 
 bool parse_options(const Arguments &args, FuzzOptions &o, std::string &why) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string &a = args[i];
-        const bool has_value = i + 1 < args.size();
-        long long n = 0;
-        if (a == "--strict") {
-            o.strict = true;
-        } else if (a == "--json") {
-            o.json = true;
-        } else if (a == "--seed" || a == "--steps" || a == "--seconds" || a == "--simulation" || a == "-o") {
-            if (!has_value) {
-                why = a + " needs a value";
+    auto count = [](long long low, long long high, auto &into) {
+        return [low, high, &into](const std::string &value) {
+            long long n = 0;
+            if (!parse_count(value, low, high, n))
                 return false;
-            }
-            const std::string &v = args[++i];
-            if (a == "--simulation") {
-                o.simulation = v;
-            } else if (a == "-o") {
-                o.out_dir = v;
-            } else if (a == "--seed") {
-                if (!parse_count(v, 0, 0x7FFFFFFFFFFFFFFFll, n)) {
-                    why = "--seed takes a whole number from 0";
-                    return false;
-                }
-                o.seed = (unsigned long long)n;
-                o.seed_given = true;
-            } else if (a == "--steps") {
-                if (!parse_count(v, 1, 1000000000000ll, n)) {
-                    why = "--steps takes a whole number from 1";
-                    return false;
-                }
-                o.steps = n;
-            } else if (!parse_count(v, 1, 86400, n)) {
-                why = "--seconds takes a whole number of seconds from 1 to 86400";
-                return false;
-            } else {
-                o.seconds = int(n);
-            }
-        } else if (!a.empty() && a[0] == '-') {
-            why = "unknown option \"" + a + "\"";
-            return false;
-        } else if (o.module.empty()) {
-            o.module = a;
-        } else {
-            why = "one module at a time";
-            return false;
-        }
-    }
-    if (o.module.empty())
-        why = "which module?";
-    return !o.module.empty();
+            into = decltype(+into)(n);
+            return true;
+        };
+    };
+    const auto seed = count(0, 0x7FFFFFFFFFFFFFFFll, o.seed);
+    const CommandSyntax syntax{{{"--strict", "", set_flag(o.strict)},
+                                {"--json", "", set_flag(o.json)},
+                                {"--simulation", "a table file", keep_value(o.simulation)},
+                                {"-o", "a folder", keep_value(o.out_dir)},
+                                {"--seed", "a whole number from 0",
+                                 [&](const std::string &value) { return o.seed_given = seed(value); }},
+                                {"--steps", "a whole number from 1", count(1, 1000000000000ll, o.steps)},
+                                {"--seconds", "a whole number of seconds from 1 to 86400",
+                                 count(1, 86400, o.seconds)}},
+                               1, 1, "which module?"};
+    std::vector<std::string> plain;
+    if (!read_command_line(syntax, args, plain, why))
+        return false;
+    o.module = plain[0];
+    return true;
 }
 
 Arguments shared_child_args(const FuzzOptions &o) {
@@ -163,7 +140,7 @@ int fuzz_command(const Arguments &args) {
     if (!parse_options(args, o, why)) {
         return usage_error("fuzz", why);
     }
-    if (!check_module_file(o.module, why)) {
+    if (!check_module_path(o.module, why)) {
         write_err(why + "\n");
         return exit_usage;
     }

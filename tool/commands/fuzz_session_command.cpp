@@ -9,6 +9,7 @@
 
 #include <stdlib.h>
 
+#include "command_options.h"
 #include "commands.h"
 #include "module_session.h"
 #include "script_reader.h"
@@ -23,29 +24,29 @@
 namespace gaugebench {
 
 int fuzz_session_command(const Arguments &args) {
-    if (args.size() < 3) {
+    std::string replay_script, table, why;
+    bool explore = false, strict = false;
+    std::vector<std::string> plain;
+    const CommandSyntax syntax{{{"--replay", "a script", keep_value(replay_script)},
+                                {"--explore", "", set_flag(explore)},
+                                {"--simulation", "a table file", keep_value(table)},
+                                {"--strict", "", set_flag(strict)}}};
+    if (!read_command_line(syntax, args, plain, why))
+        return usage_error("fuzz-session", why);
+    const bool replay = !replay_script.empty();
+    if (replay == explore || plain.empty())
         return usage_error("fuzz-session", "it is the fuzz command's own, for its child");
-    }
-    const std::string &module = args[0];
-    const bool replay = args[1] == "--replay";
-    std::string table, why;
-    bool strict = false;
-    for (size_t i = replay ? 3 : 5; i < args.size(); ++i) {
-        if (args[i] == "--simulation" && i + 1 < args.size())
-            table = args[++i];
-        else if (args[i] == "--strict")
-            strict = true;
-    }
+    if (!plain_count_fits(plain, replay ? 1 : 4, replay ? 1 : 4, "--explore takes SEED STEPS MS", why))
+        return usage_error("fuzz-session", why);
+    const std::string &module = plain[0];
     std::vector<SessionStep> replayed;
     if (replay) {
         std::vector<std::string> errors;
-        if (!read_script(args[2], replayed, errors)) {
+        if (!read_script(replay_script, replayed, errors)) {
             for (const std::string &error : errors)
                 write_err(error + "\n");
             return exit_usage;
         }
-    } else if (args.size() < 5) {
-        return usage_error("fuzz-session", "--explore takes SEED STEPS MS");
     }
     Simulation simulation;
     const std::string table_path = table.empty() ? default_simulation_path(module) : table;
@@ -80,9 +81,9 @@ int fuzz_session_command(const Arguments &args) {
             stop_gauge_or_end_run(host);
     } else {
         ExploreLimits limits;
-        limits.seed = strtoull(args[2].c_str(), nullptr, 10);
-        limits.steps = strtoll(args[3].c_str(), nullptr, 10);
-        limits.milliseconds = DWORD(strtoul(args[4].c_str(), nullptr, 10));
+        limits.seed = strtoull(plain[1].c_str(), nullptr, 10);
+        limits.steps = strtoll(plain[2].c_str(), nullptr, 10);
+        limits.milliseconds = DWORD(strtoul(plain[3].c_str(), nullptr, 10));
         const ExploreOutcome explored = explore_sessions(module, simulation, strict, limits, out);
         if (!explored.why.empty()) {
             print_err("%s: %s\n", module.c_str(), explored.why.c_str());

@@ -3,12 +3,10 @@
 // the options of each command's own that take a value.
 #pragma once
 
-#include <functional>
-#include <span>
 #include <string>
 #include <vector>
 
-#include "command_line.h"
+#include "command_options.h"
 #include "variable_values.h"
 
 namespace gaugebench {
@@ -21,19 +19,12 @@ struct GaugeRequest {
     int scale = 1; // the command's default until --scale gives one
 };
 
-// An option of one command: take() keeps its value (empty for a switch,
-// which takes none), or says why it cannot.
-struct CommandOption {
-    const char *name;
-    std::function<bool(const std::string &value, std::string &why)> take;
-    bool is_switch = false;
-};
-
-// False with why for a bad command line: an unknown option or one without
-// its value, a bad VAR=VALUE or --scale, both or neither of module files and
-// --panel (`modules_word` names the files in that message: "a module",
-// "modules"), --gauges (which may be given more than once) without --panel.
-bool read_gauge_request(const Arguments &args, std::span<const CommandOption> own,
+// False with why for a bad command line: a mistake of its options (the
+// shared ones and the command's `own`), a bad VAR=VALUE, both or neither of
+// module files and --panel (`modules_word` names the files in that message:
+// "a module", "modules"), --gauges (which may be given more than once)
+// without --panel.
+bool read_gauge_request(const Arguments &args, std::vector<CommandOption> own,
                         const char *modules_word, GaugeRequest &request, std::string &why);
 
 } // namespace gaugebench

@@ -1,5 +1,6 @@
 // "gaugebench new DIR [--name NAME]": writes a starter gauge project into a
 // new or empty folder, for an author who starts from nothing.
+#include "command_options.h"
 #include "commands.h"
 #include "starter_project.h"
 #include "tool_output.h"
@@ -31,27 +32,21 @@ std::string last_part(std::string path) {
 } // namespace
 
 int new_command(const Arguments &args) {
-    std::string folder, name;
+    std::string name;
     bool named = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--name") {
-            if (i + 1 == args.size())
-                return usage_error("new", "--name takes the module's name");
-            name = args[++i];
-            named = true;
-        } else if (!args[i].empty() && args[i][0] == '-') {
-            return usage_error("new", "unknown option \"" + args[i] + "\"");
-        } else if (folder.empty()) {
-            folder = args[i];
-        } else {
-            return usage_error("new", "one folder to write the project into");
-        }
-    }
-    if (folder.empty())
-        return usage_error("new", "a folder to write the project into");
+    std::vector<std::string> folders;
+    std::string why;
+    const CommandSyntax syntax{{{"--name", "the module's name",
+                                 [&](const std::string &value) {
+                                     name = value;
+                                     return named = true;
+                                 }}},
+                               1, 1, "a folder to write the project into"};
+    if (!read_command_line(syntax, args, folders, why))
+        return usage_error("new", why);
+    const std::string folder = folders[0];
     if (!named)
         name = last_part(folder);
-    std::string why;
     if (!starter_name_fits(name, why))
         return usage_error("new", why);
     if (!make_empty_folder(folder, why)) {

@@ -5,6 +5,7 @@
 #include "json_text.h"
 #include "text_format.h"
 #include "tool_output.h"
+#include "command_options.h"
 #include "usage_error.h"
 
 namespace gaugebench {
@@ -22,12 +23,11 @@ const char rules_usage[] =
 
 int rules_command(const Arguments &args) {
     bool json = false;
-    for (const std::string &arg : args) {
-        if (arg != "--json") {
-            return usage_error("rules", "unknown argument \"" + arg + "\"");
-        }
-        json = true;
-    }
+    std::vector<std::string> plain;
+    std::string why;
+    const CommandSyntax syntax{{{"--json", "", set_flag(json)}}, 0, 0, ""};
+    if (!read_command_line(syntax, args, plain, why))
+        return usage_error("rules", why);
     const auto &rules = bench::rules();
     std::string out;
     if (json) {

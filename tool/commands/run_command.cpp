@@ -2,6 +2,7 @@
 // and the stand-in simulation, reported for a person, as JSON or as JUnit.
 #include <stdio.h>
 
+#include "command_options.h"
 #include "commands.h"
 #include "module_resources.h"
 #include "module_session.h"
@@ -38,8 +39,9 @@ const char run_usage[] =
     "                             mismatch FILE-actual.png and FILE-diff.png (the\n"
     "                             differing pixels in red) are written beside it\n"
     "  draw FILE.png [--scale N]  draw the frame as it stands\n"
-    "  gauge NAME                 with --panel: the gauge the following lines address,\n"
-    "                             named as its panel line names it\n"
+    "  gauge NAME                 the gauge the following lines address: with --panel,\n"
+    "                             named as its panel line names it; in a module of\n"
+    "                             several gauges, its name (any case) or place from 1\n"
     "VAR and ID in hex (0x6B) or decimal; VALUE any number, nan or inf. A relative\n"
     "FILE is relative to the script's folder.\n"
     "\n"
@@ -75,42 +77,22 @@ struct RunRequest {
 
 // False after printing why (exit code 2).
 bool read_request(const Arguments &args, RunRequest &request) {
+    const CommandSyntax syntax{{{"--simulation", "a table file", add_value(request.tables)},
+                                {"--junit", "a file", keep_value(request.junit)},
+                                {"--panel", "a panel file", keep_value(request.panel)},
+                                {"--gauges", "a folder", add_value(request.gauges_dirs)},
+                                {"--json", "", set_flag(request.json)}}};
     std::vector<std::string> plain;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const bool valued = i + 1 < args.size();
-        const bool takes_value = args[i] == "--simulation" || args[i] == "--junit" ||
-                                 args[i] == "--panel" || args[i] == "--gauges";
-        if (takes_value && !valued) {
-            usage_error("run", args[i] + (args[i] == "--gauges" ? " needs a folder" : " needs a file"));
-            return false;
-        }
-        if (args[i] == "--simulation") {
-            request.tables.push_back(args[++i]);
-        } else if (args[i] == "--junit") {
-            request.junit = args[++i];
-        } else if (args[i] == "--panel") {
-            request.panel = args[++i];
-        } else if (args[i] == "--gauges") {
-            request.gauges_dirs.push_back(args[++i]);
-        } else if (args[i] == "--json") {
-            request.json = true;
-        } else if (!args[i].empty() && args[i][0] == '-') {
-            usage_error("run", "unknown option \"" + args[i] + "\"");
-            return false;
-        } else {
-            plain.push_back(args[i]);
-        }
-    }
-    const size_t files = request.panel.empty() ? 2 : 1;
     std::string wrong;
-    if (plain.size() < files)
-        wrong = request.panel.empty() ? "give a module file and a script" : "give a script";
-    else if (plain.size() > files)
-        wrong = "too many arguments: \"" + plain[files] + "\"";
-    else if (!request.gauges_dirs.empty() && request.panel.empty())
-        wrong = "--gauges goes with --panel";
-    else if (request.panel.empty() && request.tables.size() > 1)
-        wrong = "one --simulation for one module";
+    const bool read = read_command_line(syntax, args, plain, wrong);
+    const size_t files = request.panel.empty() ? 2 : 1;
+    if (read && plain_count_fits(plain, files, files,
+                                 request.panel.empty() ? "give a module file and a script" : "give a script", wrong)) {
+        if (!request.gauges_dirs.empty() && request.panel.empty())
+            wrong = "--gauges goes with --panel";
+        else if (request.panel.empty() && request.tables.size() > 1)
+            wrong = "one --simulation for one module";
+    }
     if (!wrong.empty()) {
         usage_error("run", wrong);
         return false;
@@ -148,17 +130,19 @@ int run_command(const Arguments &args) {
                               : !open_run_panel(request.panel, request.gauges_dirs, request.tables, run,
                                                 exit_code))
         return exit_code;
-    const std::vector<std::string> gauge_errors = gauge_line_errors(script, steps, run.gauges);
+    std::vector<std::string> gauge_errors;
+    if (request.panel.empty())
+        gauge_errors = add_named_gauges(script, steps, run);
+    if (gauge_errors.empty())
+        gauge_errors = gauge_line_errors(script, steps, run.gauges);
     if (!gauge_errors.empty()) {
         for (const std::string &line : gauge_errors)
             write_err(line + "\n");
         return exit_usage;
     }
-    for (const auto &host : run.hosts)
-        start_gauge_or_end_run(*host);
+    start_run_gauges(run);
     ScriptOutcome outcome = play_script(run.gauges, script, steps, request.json);
-    for (const auto &host : run.hosts)
-        stop_gauge_or_end_run(*host);
+    stop_run_gauges(run);
     for (const auto &host : run.hosts)
         module_resources(*host).count_rest_now();
     for (const auto &host : run.hosts)

@@ -2,7 +2,12 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <map>
+#include <utility>
+
 #include "commands.h"
+#include "gauge_choice.h"
 #include "module_file_check.h"
 #include "module_session.h"
 #include "panel_layout.h"
@@ -31,27 +36,36 @@ bool load_run_table(const std::string &module, const std::string &table, Simulat
 
 namespace {
 
-// Opens the module as the gauge `name`; false with why.
-bool open_gauge(const std::string &name, const std::string &module, const std::string &table,
-                RunGauges &out, std::string &why, bool &format_broken) {
+// The module's table for a gauge of the run; null after printing why.
+const Simulation *run_table(const std::string &module, const std::string &table, RunGauges &out) {
+    // One table read once for the gauges that share it.
+    const std::string name = table.empty() ? default_simulation_name(module) : table;
+    for (const auto &known : out.tables)
+        if (known->path() == name)
+            return known.get();
     auto simulation = std::make_unique<Simulation>();
-    if (!load_run_table(module, table, *simulation)) {
-        why.clear();  // said already
-        return false;
-    }
+    if (!load_run_table(module, table, *simulation))
+        return nullptr;
+    out.tables.push_back(std::move(simulation));
+    return out.tables.back().get();
+}
+
+// Loads the module once for the run; null with why (`format_broken` if the
+// module breaks the format). With `chosen`, the gauge --gauge chose is
+// selected, else the first.
+bench::GaugeHost *load_run_module(const std::string &module, bool chosen, RunGauges &out, std::string &why,
+                                  bool &format_broken) {
     format_broken = false;
     if (!check_module_path(module, why))
-        return false;
+        return nullptr;
     auto host = std::make_unique<bench::GaugeHost>();
-    if (!open_module(*host, module, why)) {
+    if (!(chosen ? open_module(*host, module, why) : load_module(*host, module, why))) {
         why = module + ": " + why;
         format_broken = true;
-        return false;
+        return nullptr;
     }
-    out.gauges.push_back({name, host.get(), simulation.get()});
     out.hosts.push_back(std::move(host));
-    out.tables.push_back(std::move(simulation));
-    return true;
+    return out.hosts.back().get();
 }
 
 // NAME=FILE for this gauge name; empty if none names it.
@@ -69,12 +83,36 @@ std::string table_for(const std::string &name, const std::vector<std::string> &t
 bool open_run_module(const std::string &module, const std::string &table, RunGauges &out, int &exit_code) {
     std::string why;
     bool format_broken = false;
-    if (open_gauge("", module, table, out, why, format_broken))
+    const Simulation *simulation = run_table(module, table, out);
+    bench::GaugeHost *host = simulation ? load_run_module(module, true, out, why, format_broken) : nullptr;
+    if (host) {
+        out.gauges.push_back({"", host, simulation, host->selected_gauge()});
         return true;
+    }
     if (!why.empty())
         write_err(why + "\n");
     exit_code = format_broken ? exit_check_failed : exit_usage;
     return false;
+}
+
+std::vector<std::string> add_named_gauges(const std::string &script, const std::vector<SessionStep> &steps,
+                                          RunGauges &run) {
+    std::vector<std::string> errors;
+    const ScriptGauge module = run.gauges.at(0);
+    for (const SessionStep &step : steps) {
+        if (step.kind != SessionStep::switch_gauge || find_gauge(run.gauges, step.gauge))
+            continue;
+        std::string why, note;
+        if (!select_named_gauge(*module.host, step.gauge, why, note)) {
+            errors.push_back(script + ":" + std::to_string(step.line) + ": gauge " + step.gauge + ": " + why);
+            continue;
+        }
+        if (!note.empty())
+            write_err(note + "\n");
+        run.gauges.push_back({step.gauge, module.host, module.simulation, module.host->selected_gauge()});
+    }
+    module.host->select_gauge(module.index);
+    return errors;
 }
 
 bool open_run_panel(const std::string &panel, const std::vector<std::string> &gauges_dirs,
@@ -96,14 +134,38 @@ bool open_run_panel(const std::string &panel, const std::vector<std::string> &ga
     for (const PanelWindow &window : layout.windows)
         if (!chosen && !window.gauges.empty())
             chosen = &window;
+    // Each module of the layout loaded once, at its first line; null for
+    // one that cannot run (said at that line).
+    std::map<int, bench::GaugeHost *> loaded;
+    std::vector<ScriptGauge> lacking;  // names said already as gauges their module lacks
     if (chosen)
         for (const PanelGauge &placed : chosen->gauges) {
             if (placed.path.empty())
                 continue;  // the layout has named it as a problem
+            if (find_gauge(out.gauges, placed.name) || find_gauge(lacking, placed.name))
+                continue;  // the same gauge placed again
+            const bool first = !loaded.count(placed.module);
+            bench::GaugeHost *&host = loaded[placed.module];
             bool format_broken = false;
-            if (!open_gauge(placed.name, placed.path, table_for(placed.name, tables), out, why,
-                            format_broken) && !why.empty())
-                problems.push_back({placed.line, placed.where + ": " + why});
+            if (first) {
+                host = load_run_module(placed.path, false, out, why, format_broken);
+                if (!host)
+                    problems.push_back({placed.line, placed.where + ": " + why});
+            }
+            if (!host)
+                continue;
+            std::string note;
+            if (!select_named_gauge(*host, placed.gauge, why, note)) {
+                problems.push_back({placed.line, placed.where + ": " + placed.name + ": " + why});
+                lacking.push_back({placed.name, host, nullptr});
+                continue;
+            }
+            if (!note.empty())
+                write_err(note + "\n");
+            const size_t index = host->selected_gauge();
+            const Simulation *simulation = run_table(placed.path, table_for(placed.name, tables), out);
+            if (simulation)
+                out.gauges.push_back({placed.name, host, simulation, index});
         }
     for (const std::string &problem : in_file_order(problems))
         write_err(problem + "\n");
@@ -112,6 +174,38 @@ bool open_run_panel(const std::string &panel, const std::vector<std::string> &ga
         return false;
     }
     return true;
+}
+
+namespace {
+
+// Each gauge of the run once: its host and its place, in the run's order.
+std::vector<std::pair<bench::GaugeHost *, size_t>> distinct_gauges(const RunGauges &run) {
+    std::vector<std::pair<bench::GaugeHost *, size_t>> distinct;
+    for (const ScriptGauge &gauge : run.gauges)
+        if (std::find(distinct.begin(), distinct.end(), std::make_pair(gauge.host, gauge.index)) ==
+            distinct.end())
+            distinct.push_back({gauge.host, gauge.index});
+    return distinct;
+}
+
+} // namespace
+
+void start_run_gauges(RunGauges &run) {
+    for (const auto &host : run.hosts)
+        start_module_or_end_run(*host);
+    for (const auto &[host, index] : distinct_gauges(run)) {
+        host->select_gauge(index);
+        start_selected_gauge_or_end_run(*host);
+    }
+}
+
+void stop_run_gauges(RunGauges &run) {
+    for (const auto &[host, index] : distinct_gauges(run)) {
+        host->select_gauge(index);
+        stop_selected_gauge_or_end_run(*host);
+    }
+    for (const auto &host : run.hosts)
+        stop_module_or_end_run(*host);
 }
 
 } // namespace gaugebench

@@ -101,30 +101,20 @@ void take_table(const std::string &value, ViewRequest &request) {
 }
 
 bool parse_request(const Arguments &args, ViewRequest &request, std::string &why) {
-    const CommandOption own[] = {
-        {"--stats",
-         [&](const std::string &value, std::string &why_not) {
-             if (parse_whole_number(value, 1, 3600, request.stats_seconds))
-                 return true;
-             why_not = "--stats takes a number of seconds from 1 to 3600";
-             return false;
-         }},
-        {"--simulation",
-         [&](const std::string &value, std::string &) {
+    const std::vector<CommandOption> own = {
+        {"--stats", "a number of seconds from 1 to 3600",
+         [&](const std::string &value) { return parse_whole_number(value, 1, 3600, request.stats_seconds); }},
+        {"--simulation", "a table, a folder of tables or NAME=TABLE",
+         [&](const std::string &value) {
              take_table(value, request);
              return true;
          }},
-        {"--record",
-         [&](const std::string &value, std::string &) {
-             request.record = value;
-             return true;
-         }},
-        {"--no-watch",
-         [&](const std::string &, std::string &) {
+        {"--record", "a script file", keep_value(request.record)},
+        {"--no-watch", "",
+         [&](const std::string &) {
              request.watch = false;
              return true;
-         },
-         true},
+         }},
     };
     request.scale = 2;
     return read_gauge_request(args, own, "modules", request, why);

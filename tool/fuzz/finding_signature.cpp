@@ -4,6 +4,8 @@
 #include <ctype.h>
 #include <string.h>
 
+#include <algorithm>
+
 namespace gaugebench {
 
 namespace {
@@ -25,6 +27,15 @@ size_t call_number_at(const std::string &line, size_t at) {
     return end + strlen(tail) - at;
 }
 
+// The length of ", given 12.5" (a callback's value) at `at`, or 0.
+size_t given_value_at(const std::string &line, size_t at) {
+    static const char head[] = ", given ";
+    if (line.compare(at, strlen(head), head) != 0)
+        return 0;
+    const size_t end = line.find(' ', at + strlen(head));
+    return (end == std::string::npos ? line.size() : end) - at;
+}
+
 } // namespace
 
 std::string finding_signature(const std::string &line) {
@@ -40,7 +51,7 @@ std::string finding_signature(const std::string &line) {
     }
     std::string out;
     for (size_t at = 0; at < line.size();) {
-        const size_t skip = call_number_at(line, at);
+        const size_t skip = std::max(call_number_at(line, at), given_value_at(line, at));
         if (skip) {
             at += skip;
         } else {

@@ -52,8 +52,11 @@ struct ChannelHeader {
     // Written by the child once, before state turns channel_ready.
     volatile LONG state;
     LONG width, height;
+    LONG gauge_index;                   // the gauge's place in the module's list, from 0
     char name[256];                     // the gauge's name, ANSI
     char message[2048];                 // with channel_refused
+    LONG gauge_lacking;                 // with channel_refused: the module opened, but
+                                        // holds no gauge of the name the tool gave
     LONG variable_count;
     uint32_t variables[channel_variables];
     LONG area_count;                    // hits, the first being "nothing"

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "module_file_check.h"
+#include "rules.h"
 #include "text_lines.h"
 #include "user_files.h"
 #include "variable_values.h"
@@ -74,6 +75,13 @@ bool is_numbered(const std::string &name, const char *word) {
 bool is_window_section(const std::string &name) { return is_numbered(name, "window"); }
 bool is_gauge_key(const std::string &key) { return is_numbered(key, "gauge"); }
 
+// A module's name without its ".gau", in any case.
+std::string without_extension(std::string name) {
+    if (name.size() > 4 && strcasecmp(name.c_str() + name.size() - 4, ".gau") == 0)
+        name.resize(name.size() - 4);
+    return name;
+}
+
 // "NAME, X, Y[, WIDTH[, HEIGHT]]"; false with why.
 bool parse_gauge(const std::string &value, PanelGauge &gauge, std::string &why) {
     std::vector<std::string> parts;
@@ -90,10 +98,7 @@ bool parse_gauge(const std::string &value, PanelGauge &gauge, std::string &why) 
               (parts.size() == 1 ? " field" : " fields");
         return false;
     }
-    gauge.name = parts[0];
-    if (gauge.name.size() > 4 &&
-        strcasecmp(gauge.name.c_str() + gauge.name.size() - 4, ".gau") == 0)
-        gauge.name.resize(gauge.name.size() - 4);
+    gauge.name = without_extension(parts[0]);
     if (gauge.name.empty()) {
         why = "no gauge named";
         return false;
@@ -138,22 +143,31 @@ void find_module(PanelGauge &gauge, const std::vector<std::string> &folders, boo
         gauge.why_not = why_not;
         problems.push_back({gauge.line, gauge.where + ": " + text});
     };
+    // MODULE!GAUGE: the module's file, then one of its gauges.
+    std::string module = gauge.name;
     const size_t bang = gauge.name.find('!');
     if (bang != std::string::npos) {
-        problem("in a multi-gauge module", gauge.name + " is a gauge inside the multi-gauge module " +
-                                               gauge.name.substr(0, bang) +
-                                               ".gau, which this bench does not read");
-        return;
+        module = without_extension(trimmed(gauge.name.substr(0, bang)));
+        gauge.gauge = trimmed(gauge.name.substr(bang + 1));
+        if (module.empty()) {
+            problem("no module named", gauge.name + ": no module named before the \"!\" (MODULE!GAUGE)");
+            return;
+        }
+        if (gauge.gauge.empty()) {
+            problem("no gauge named", gauge.name + ": no gauge named after the \"!\" (MODULE!GAUGE names "
+                                                   "a gauge of the module by its name or its place from 1)");
+            return;
+        }
     }
     std::string path;
     for (const std::string &folder : folders) {
-        path = joined(folder, gauge.name + ".gau");
+        path = joined(folder, module + ".gau");
         if (file_exists(path))
             break;
         path.clear();
     }
     if (path.empty()) {
-        problem("not installed", gauge.name + " is not installed: no " + gauge.name + ".gau in " +
+        problem("not installed", gauge.name + " is not installed: no " + module + ".gau in " +
                                      folder_list(folders) +
                                      (dirs_given ? "" : " (--gauges DIR names a folder to look in too)"));
         return;
@@ -179,8 +193,10 @@ void find_module(PanelGauge &gauge, const std::vector<std::string> &folders, boo
 bool read_panel_layout(const std::string &path, const std::vector<std::string> &gauges_dirs,
                        PanelLayout &out, std::string &why) {
     std::string bytes;
-    if (!read_file(path, bytes, why))
+    if (!read_file(path, bytes, why)) {
+        why += bench::rule_tag("file-unreadable");
         return false;
+    }
     const std::string folder = folder_of(path);
     std::vector<std::string> module_folders = {folder};
     module_folders.insert(module_folders.end(), gauges_dirs.begin(), gauges_dirs.end());
@@ -236,7 +252,7 @@ bool read_panel_layout(const std::string &path, const std::vector<std::string> &
             if (read_file(bitmap, bytes, problem))
                 window.background = bitmap;
             else
-                out.problems.push_back({number, where + key + ": " + problem});
+                out.problems.push_back({number, where + key + ": " + problem + bench::rule_tag("file-unreadable")});
         } else if (is_gauge_key(key)) {
             PanelGauge gauge;
             gauge.line = number;

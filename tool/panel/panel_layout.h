@@ -7,6 +7,8 @@
 //   gauge00=taviron.AP_B, 420, 310        name, x, y: the gauge at its own size
 //   gauge01=taviron.AP_A, 100, 310, 200   ..., width: scaled, keeping its shape
 //   gauge02=taviron.AP_A, 0, 0, 319, 79   ..., width, height
+//   gauge03=radios!Com1, 0, 80            a gauge of a module of several, by its name
+//                                         (without case) or its place in the module from 1
 // Sections whose name is "Window" and a number are windows. Names and keys
 // are read in any case; spaces around a field are allowed; a "//" or ";"
 // starts a comment, after a value or on a line of its own; every other
@@ -28,6 +30,8 @@ struct PanelGauge {
     int module = -1;             // its module in PanelLayout::modules; -1 if it cannot be shown
     std::string where;           // "panel.cfg:6: gauge00", how messages name the line
     std::string name;            // as written, without ".gau": "taviron.AP_B", "radios!Com1"
+    std::string gauge;           // MODULE!GAUGE's GAUGE: a gauge's name or its place from 1;
+                                 // empty for a line that names the module alone (its first gauge)
     std::string path;            // the module file found for it; empty if it cannot be shown
                                  // (a module placed on several lines: the same path on each)
     std::string why_not;         // why it cannot be shown: "not installed", ...
@@ -63,8 +67,8 @@ struct PanelProblem {
 std::vector<std::string> in_file_order(std::vector<PanelProblem> problems);
 
 // A module file that the panel places, once for all its lines: the host
-// loads a module once and shows its one gauge, in one state, at every place
-// and in every window that names it.
+// loads a module once, and shows each of its gauges in one state at every
+// place and in every window that names it.
 struct PanelModule {
     std::string path;        // as found: the folder as the user wrote it, then the file name
     int first_line = 0;      // the first line that places it

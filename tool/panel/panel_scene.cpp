@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
+
+#include <ctype.h>
 
 #include "bitmap_file.h"
 #include "path_names.h"
@@ -12,6 +15,13 @@
 namespace gaugebench {
 
 namespace {
+
+// A panel line's gauge part as lines are matched: without case.
+std::string gauge_key(std::string text) {
+    for (char &c : text)
+        c = char(tolower(static_cast<unsigned char>(c)));
+    return text;
+}
 
 // Where a gauge of own size `own` lies for its panel line: its own size, its
 // WIDTH with the height that keeps its shape (rounded to the nearest pixel),
@@ -74,17 +84,20 @@ void PanelScene::open_window(const PanelWindow &window, std::vector<PanelProblem
             problems.push_back({window.background_line, window.background_where + ": " + why});
     }
     LONG right = background.width, bottom = background.height;
-    // The gauge of each module opened so far, by its index in the layout;
-    // null for one that did not open (reported at its first line only).
-    std::map<int, SceneGauge *> opened;
+    // The gauge of each module and gauge part opened so far; null for one
+    // that did not open (reported at its first line only).
+    std::map<std::pair<int, std::string>, SceneGauge *> opened;
+    std::map<std::pair<int, std::string>, bool> lacking;  // opened, but the gauge is not in it
     for (const PanelGauge &placed : window.gauges) {
         std::string why_not = placed.why_not;
         if (!placed.path.empty()) {
-            const bool first = opened.find(placed.module) == opened.end();
-            SceneGauge *&gauge = opened[placed.module];
+            const auto key = std::make_pair(placed.module, gauge_key(placed.gauge));
+            const bool first = opened.find(key) == opened.end();
+            SceneGauge *&gauge = opened[key];
             std::string why;
+            bool &lacked = lacking[key];
             if (first)
-                gauge = set_.open(placed.path, why);
+                gauge = set_.open_placed(placed.path, placed.gauge, why, lacked);
             if (gauge) {
                 const RECT box = placed_box(placed, gauge->size());
                 right = std::max(right, box.right);
@@ -93,8 +106,9 @@ void PanelScene::open_window(const PanelWindow &window, std::vector<PanelProblem
                 continue;
             }
             if (first)
-                problems.push_back({placed.line, placed.where + ": " + placed.path + ": " + why});
-            why_not = "does not open";
+                problems.push_back({placed.line, placed.where + ": " + (lacked ? placed.name : placed.path) +
+                                                     ": " + why});
+            why_not = lacked ? "no such gauge" : "does not open";
         }
         if (placed.has_box()) {
             const RECT box = placed_box(placed, {placed.width, placed.height});

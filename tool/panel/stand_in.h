@@ -1,5 +1,5 @@
-// A gauge of a panel file that the bench cannot show (not installed, inside
-// a multi-gauge module, a module that does not open) where its line gives
+// A gauge of a panel file that the bench cannot show (not installed, a gauge
+// its module lacks, a module that does not open) where its line gives
 // its place and size: an outline labelled with its name at that place, so
 // that the panel's layout can still be judged.
 #pragma once
@@ -15,7 +15,7 @@ namespace gaugebench {
 struct StandIn {
     RECT box;              // where the gauge would lie, right and bottom exclusive
     std::string name;      // as the line writes it
-    std::string why_not;   // "not installed", "in a multi-gauge module", ...
+    std::string why_not;   // "not installed", "no such gauge", ...
 };
 
 // The colour of outline and label, 0x00RRGGBB.

@@ -153,7 +153,7 @@ std::vector<std::string> gauge_line_errors(const std::string &path, const std::v
             names += (names.empty() ? "" : ", ") + gauge.name;
         errors.push_back(path + ":" + std::to_string(step.line) + ": gauge " + step.gauge +
                          (panel ? ": the panel runs no gauge of that name (it runs " + names + ")"
-                                : ": a gauge line goes with run --panel"));
+                                : ": the module holds no gauge of that name"));
     }
     return errors;
 }
@@ -174,6 +174,7 @@ ScriptOutcome play_script(const std::vector<ScriptGauge> &gauges, const std::str
             step.file = beside_script(path, step.file);
         const std::string where = path + ":" + std::to_string(step.line) + ": ";
         bench::GaugeHost &host = *gauge->host;
+        host.select_gauge(gauge->index);
         switch (step.kind) {
         case SessionStep::switch_gauge:
             gauge = find_gauge(gauges, step.gauge);

@@ -36,17 +36,19 @@ struct ScriptOutcome {
 // A gauge a script plays against: one module alone (its name empty), or a
 // gauge of a panel. The gauges of one run share the simulation's values, as
 // the gauges of one panel do; each sends its events through its own table.
+// Several gauges of one module share its host, each by its place in the
+// module's list, selected before each step that addresses it.
 struct ScriptGauge {
     std::string name;
     bench::GaugeHost *host;
     const Simulation *simulation;
+    size_t index = 0;  // the gauge's place in its module's list, from 0
 };
 
 // The gauge of that name (panel names are read in any case); null for none.
 const ScriptGauge *find_gauge(const std::vector<ScriptGauge> &gauges, const std::string &name);
 
-// "SCRIPT:LINE: ..." for each gauge line that names no gauge of the run (or
-// stands in a run of one module).
+// "SCRIPT:LINE: ..." for each gauge line that names no gauge of the run.
 std::vector<std::string> gauge_line_errors(const std::string &path, const std::vector<SessionStep> &steps,
                                            const std::vector<ScriptGauge> &gauges);
 

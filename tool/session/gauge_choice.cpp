@@ -52,22 +52,27 @@ std::string gauge_names(bench::GaugeHost &host) {
     return names;
 }
 
-bool select_gauge_by_choice(bench::GaugeHost &host, const std::string &choice, std::string &why,
-                            std::string &note) {
+namespace {
+
+// "radios.gau holds 3 gauges, Nav, Com1 and Com2"
+std::string holds_text(bench::GaugeHost &host) {
     const size_t count = host.gauge_count();
-    const std::string holds = host.path() + " holds " +
-                              (count == 1 ? "one gauge, " : std::to_string(count) + " gauges, ") +
-                              gauge_names(host);
-    if (choice.empty()) {
-        if (count > 1 && one_gauge_played)
-            note = "note: " + holds + "; the first is shown (--gauge NAME or --gauge N for another)";
+    return host.path() + " holds " + (count == 1 ? "one gauge, " : std::to_string(count) + " gauges, ") +
+           gauge_names(host);
+}
+
+} // namespace
+
+bool select_named_gauge(bench::GaugeHost &host, const std::string &choice, std::string &why,
+                        std::string &note) {
+    const size_t count = host.gauge_count();
+    if (choice.empty())
         return host.select_gauge(0);
-    }
     if (is_place(choice)) {
         int place = 0;
         if (parse_whole_number(choice, 1, int(count), place))
             return host.select_gauge(size_t(place - 1));
-        why = "--gauge " + choice + ": " + holds;
+        why = holds_text(host);
         return false;
     }
     size_t found = count, same = 0;
@@ -78,13 +83,26 @@ bool select_gauge_by_choice(bench::GaugeHost &host, const std::string &choice, s
         }
     if (found == count) {
         host.select_gauge(0);
-        why = "--gauge " + choice + ": " + holds + ", none of that name";
+        why = holds_text(host) + ", none of that name";
         return false;
     }
     if (same > 1)
         note = "note: " + host.path() + " holds " + std::to_string(same) + " gauges named \"" + choice +
                "\"; the first, gauge " + std::to_string(found + 1) + ", is shown";
     return host.select_gauge(found);
+}
+
+bool select_gauge_by_choice(bench::GaugeHost &host, const std::string &choice, std::string &why,
+                            std::string &note) {
+    if (choice.empty()) {
+        if (host.gauge_count() > 1 && one_gauge_played)
+            note = "note: " + holds_text(host) + "; the first is shown (--gauge NAME or --gauge N for another)";
+        return host.select_gauge(0);
+    }
+    if (select_named_gauge(host, choice, why, note))
+        return true;
+    why = "--gauge " + choice + ": " + why;
+    return false;
 }
 
 } // namespace gaugebench

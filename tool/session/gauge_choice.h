@@ -31,6 +31,13 @@ bool gauge_choice_fits(const std::string &choice, std::string &why);
 bool select_gauge_by_choice(bench::GaugeHost &host, const std::string &choice, std::string &why,
                             std::string &note);
 
+// The same for a gauge a panel line or a script's gauge line names
+// ("radios!Com1", "gauge Com1"): by its name without case, or its place
+// from 1; "" selects the first, with no note. `why` then names the module
+// and its gauges only, for the caller to put behind the line's name.
+bool select_named_gauge(bench::GaugeHost &host, const std::string &choice, std::string &why,
+                        std::string &note);
+
 // "Nav, Com1 and Com2": the module's gauge names.
 std::string gauge_names(bench::GaugeHost &host);
 

@@ -4,11 +4,13 @@
 
 #include <stdio.h>
 
+#include "gauge_choice.h"
 #include "host_frame.h"
 #include "module_guard.h"
 #include "module_session.h"
 #include "number_text.h"
 #include "text_format.h"
+#include "tool_output.h"
 
 namespace gaugebench {
 
@@ -37,30 +39,66 @@ std::string answer_lines(const CallbackAnswers &answers) {
 
 bool LiveGauge::open(const std::string &path, const VariableValues &start, std::string &why,
                      const std::string &copy) {
+    auto module = std::make_shared<LiveModule>();
     path_ = path;
-    if (!open_module(*host_, path, why, copy))
+    if (!open_module(module->host, path, why, copy))
         return false;
-    start_gauge_or_end_run(*host_);
+    open_in(module, module->host.selected_gauge(), start);
+    return true;
+}
+
+bool LiveGauge::open_named(const std::string &path, const std::string &gauge, const VariableValues &start,
+                           std::string &why, const std::string &copy, bool *lacking) {
+    auto module = std::make_shared<LiveModule>();
+    path_ = path;
+    if (!load_module(module->host, path, why, copy))
+        return false;
+    std::string note;
+    if (!select_named_gauge(module->host, gauge, why, note)) {
+        if (lacking)
+            *lacking = true;
+        return false;
+    }
+    if (!note.empty())
+        write_err(note + "\n");
+    open_in(module, module->host.selected_gauge(), start);
+    return true;
+}
+
+void LiveGauge::open_in(const std::shared_ptr<LiveModule> &module, size_t index, const VariableValues &start) {
+    module_ = module;
+    index_ = index;
+    path_ = module->host.path();
+    bench::GaugeHost &gauge = host();
+    if (module_->gauges_started++ == 0)
+        start_module_or_end_run(gauge);
+    start_selected_gauge_or_end_run(gauge);
     open_ = true;
     // The variables its elements read, at their starting values.
     auto read = [&](uint32_t id) {
         if (id != 0)
             values_[id] = start.count(id) ? start.at(id) : 0.0;
     };
-    for (const bench::TreeElement &element : host_->elements())
+    for (const bench::TreeElement &element : gauge.elements())
         if (const KindRow *kind = element_kind(element.header->kind))
             for (uint32_t id : kind->variables(*element.header))
                 read(id);
     std::string table_why;
-    has_simulation_ = simulation_.load(default_simulation_path(path), table_why);
-    return true;
+    has_simulation_ = simulation_.load(default_simulation_path(path_), table_why);
+}
+
+bench::GaugeHost &LiveGauge::host() const {
+    module_->host.select_gauge(index_);
+    return module_->host;
 }
 
 void LiveGauge::close() {
     if (!open_)
         return;
     cache_.release();
-    stop_gauge_or_end_run(*host_);
+    stop_selected_gauge_or_end_run(host());
+    if (--module_->gauges_started == 0)
+        stop_module_or_end_run(host());
     open_ = false;
 }
 
@@ -71,16 +109,17 @@ void LiveGauge::set_values(const VariableValues &values) {
 }
 
 bool LiveGauge::next_frame() {
-    answers_ = run_host_frame(*host_, values_);
+    bench::GaugeHost &gauge = host();
+    answers_ = run_host_frame(gauge, values_);
     ++frames_;
     // Made of the same as the last picture, the picture is the same.
-    std::string inputs = picture_inputs(*host_, answers_);
+    std::string inputs = picture_inputs(gauge, answers_);
     if (inputs == picture_inputs_)
         return false;
     picture_inputs_ = std::move(inputs);
     std::string why;
     bool changed = false;
-    if (!compose_picture(*host_, answers_, cache_, picture_, why, &changed))
+    if (!compose_picture(gauge, answers_, cache_, picture_, why, &changed))
         end_with_report(path_ + ": " + why);
     serial_ += changed;
     return changed;
@@ -88,9 +127,10 @@ bool LiveGauge::next_frame() {
 
 GaugeSpot LiveGauge::spot(int x, int y) const {
     GaugeSpot spot;
-    spot.hit = host_->hit_test(x, y);
+    const bench::GaugeHost &gauge = host();
+    spot.hit = gauge.hit_test(x, y);
     if (spot.hit.area >= 0) {
-        const MouseArea *area = host_->mouse_areas()[size_t(spot.hit.area)];
+        const MouseArea *area = gauge.mouse_areas()[size_t(spot.hit.area)];
         spot.cursor = area->cursor;
         spot.mouse_flags = area->mouse_flags;
     }
@@ -107,31 +147,68 @@ std::string LiveGauge::send(uint32_t event) {
 }
 
 std::string LiveGauge::name() const {
-    const char *name = host_->gauge() ? host_->gauge()->name : nullptr;
-    return name && host_->contains(name, 1) ? name : "";
+    const bench::GaugeHost &gauge = host();
+    const char *name = gauge.gauge() ? gauge.gauge()->name : nullptr;
+    return name && gauge.contains(name, 1) ? name : "";
 }
 
 std::string LiveGauge::values_text() const { return values_line(values_); }
 
-SceneGauge *LocalGauges::open(const std::string &path, std::string &why) {
-    auto found = gauges_.find(path);
-    if (found != gauges_.end())
-        return found->second.get();
-    auto gauge = std::make_unique<LiveGauge>();
-    if (!gauge->open(path, start_, why))
+std::shared_ptr<LiveModule> LocalGauges::module(const std::string &path, std::string &why) {
+    auto found = modules_.find(path);
+    if (found != modules_.end())
+        return found->second;
+    auto module = std::make_shared<LiveModule>();
+    if (!load_module(module->host, path, why))
         return nullptr;
-    return (gauges_[path] = std::move(gauge)).get();
+    return modules_[path] = module;
+}
+
+SceneGauge *LocalGauges::gauge_at(const std::string &path, const std::shared_ptr<LiveModule> &module) {
+    const auto key = std::make_pair(path, module->host.selected_gauge());
+    for (auto &[started, gauge] : gauges_)
+        if (started == key)
+            return gauge.get();
+    auto gauge = std::make_unique<LiveGauge>();
+    gauge->open_in(module, key.second, start_);
+    gauges_.emplace_back(key, std::move(gauge));
+    return gauges_.back().second.get();
+}
+
+SceneGauge *LocalGauges::open(const std::string &path, std::string &why) {
+    const std::shared_ptr<LiveModule> loaded = module(path, why);
+    if (!loaded)
+        return nullptr;
+    select_chosen_gauge(loaded->host);
+    return gauge_at(path, loaded);
+}
+
+SceneGauge *LocalGauges::open_placed(const std::string &path, const std::string &gauge, std::string &why,
+                                     bool &lacked) {
+    lacked = false;
+    const std::shared_ptr<LiveModule> loaded = module(path, why);
+    if (!loaded)
+        return nullptr;
+    std::string note;
+    if (!select_named_gauge(loaded->host, gauge, why, note)) {
+        lacked = true;
+        return nullptr;
+    }
+    if (!note.empty())
+        write_err(note + "\n");
+    return gauge_at(path, loaded);
 }
 
 void LocalGauges::next_frame() {
-    for (auto &[path, gauge] : gauges_)
+    for (auto &[key, gauge] : gauges_)
         gauge->next_frame();
 }
 
 void LocalGauges::close() {
-    for (auto &[path, gauge] : gauges_)
+    for (auto &[key, gauge] : gauges_)
         gauge->close();
     gauges_.clear();
+    modules_.clear();
 }
 
 } // namespace gaugebench

@@ -7,6 +7,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "callback_answers.h"
 #include "gauge_bench.h"
@@ -20,15 +22,32 @@ namespace gaugebench {
 // Each answer a script's expect can see, a line each: "lamp 0x6A on".
 std::string answer_lines(const CallbackAnswers &answers);
 
+// A module loaded once for every gauge of it that runs live, as the host
+// loads a module once: module_init before its first gauge starts,
+// module_deinit after its last gauge is killed; the bench unloads it when the
+// last of its gauges lets it go.
+struct LiveModule {
+    bench::GaugeHost host;
+    int gauges_started = 0;
+};
+
 class LiveGauge final : public SceneGauge {
 public:
     // Opens the module (a format error gives false with why; a fault in its
-    // code ends the process with a report), starts its life cycle and reads
-    // its simulation table next to the program, if there is one. With `copy`,
-    // it runs from that private copy of the file (module_session.h).
+    // code ends the process with a report) and the gauge that --gauge chose,
+    // starts its life cycle and reads its simulation table next to the
+    // program, if there is one. With `copy`, it runs from that private copy
+    // of the file (module_session.h).
     bool open(const std::string &path, const VariableValues &start, std::string &why,
               const std::string &copy = {});
-    // kill, module_deinit; the bench unloads the module when it goes.
+    // The same for the gauge a panel line names ("" for the first): a gauge
+    // the module lacks gives false with why naming the module's gauges, and
+    // `lacking` set.
+    bool open_named(const std::string &path, const std::string &gauge, const VariableValues &start,
+                    std::string &why, const std::string &copy = {}, bool *lacking = nullptr);
+    // The gauge at `index` of a module loaded already, started.
+    void open_in(const std::shared_ptr<LiveModule> &module, size_t index, const VariableValues &start);
+    // kill, and module_deinit after the module's last gauge.
     void close();
 
     // One frame as the host runs it: update, generate, draw, then the
@@ -42,11 +61,12 @@ public:
     std::string answers() const override { return answer_lines(answers_); }
     unsigned frames_asked() const override { return frames_; }
     unsigned frames_done() const override { return frames_; }
-    const bench::GaugeHost &host() const { return *host_; }
+    // The module's host with this gauge selected.
+    bench::GaugeHost &host() const;
 
     const std::string &path() const override { return path_; }
     std::string name() const override;
-    SIZE size() const override { return host_->gauge_size(); }
+    SIZE size() const override { return host().gauge_size(); }
     const Picture &picture() const override { return picture_; }
     unsigned picture_serial() const override { return serial_; }
     GaugeSpot spot(int x, int y) const override;
@@ -56,7 +76,8 @@ public:
 
 private:
     std::string path_;
-    std::unique_ptr<bench::GaugeHost> host_ = std::make_unique<bench::GaugeHost>();
+    std::shared_ptr<LiveModule> module_;
+    size_t index_ = 0;  // the gauge's place in the module's list, from 0
     VariableValues values_;
     Simulation simulation_;
     bool has_simulation_ = false;
@@ -69,19 +90,28 @@ private:
     unsigned frames_ = 0;
 };
 
-// The gauges of a one-shot command, run in this process, each module once.
+// The gauges of a one-shot command, run in this process: each module loaded
+// once, each of its gauges started once however often a panel places it.
 class LocalGauges final : public GaugeSet {
 public:
     explicit LocalGauges(const VariableValues &start) : start_(start) {}
     ~LocalGauges() override { close(); }
     SceneGauge *open(const std::string &path, std::string &why) override;
+    SceneGauge *open_placed(const std::string &path, const std::string &gauge, std::string &why,
+                            bool &lacked) override;
     // A frame of every gauge.
     void next_frame();
     void close();
 
 private:
+    // The module loaded (once), or null with why.
+    std::shared_ptr<LiveModule> module(const std::string &path, std::string &why);
+    SceneGauge *gauge_at(const std::string &path, const std::shared_ptr<LiveModule> &module);
+
     VariableValues start_;
-    std::map<std::string, std::unique_ptr<LiveGauge>> gauges_;
+    std::map<std::string, std::shared_ptr<LiveModule>> modules_;
+    // In the order they started, which is the order they are killed in.
+    std::vector<std::pair<std::pair<std::string, size_t>, std::unique_ptr<LiveGauge>>> gauges_;
 };
 
 // "0x6A=1  0x6B=45" for the values.

@@ -13,7 +13,7 @@
 
 namespace gaugebench {
 
-bool open_module(bench::GaugeHost &host, const std::string &path, std::string &why,
+bool load_module(bench::GaugeHost &host, const std::string &path, std::string &why,
                  const std::string &given_copy) {
     guard_module_calls();
     std::string copy = given_copy;
@@ -23,7 +23,19 @@ bool open_module(bench::GaugeHost &host, const std::string &path, std::string &w
         why = host.error();
         return false;
     }
-    std::string note;
+    return true;
+}
+
+bool open_module(bench::GaugeHost &host, const std::string &path, std::string &why,
+                 const std::string &given_copy) {
+    if (!load_module(host, path, why, given_copy))
+        return false;
+    select_chosen_gauge(host);
+    return true;
+}
+
+void select_chosen_gauge(bench::GaugeHost &host) {
+    std::string why, note;
     if (!select_gauge_by_choice(host, chosen_gauge(), why, note)) {
         // A gauge the module lacks is a usage error: said, and the run ends
         // with the module let go.
@@ -34,7 +46,6 @@ bool open_module(bench::GaugeHost &host, const std::string &path, std::string &w
     }
     if (!note.empty())
         write_err(note + "\n");
-    return true;
 }
 
 void or_end_run(const bench::GaugeHost &host, bool returned) {
@@ -42,18 +53,30 @@ void or_end_run(const bench::GaugeHost &host, bool returned) {
         end_with_report(host.path() + ": " + host.error());
 }
 
-void start_gauge_or_end_run(bench::GaugeHost &host) {
+void start_module_or_end_run(bench::GaugeHost &host) {
     host.connect();
     or_end_run(host, host.module_init());
+}
+
+void start_selected_gauge_or_end_run(bench::GaugeHost &host) {
     or_end_run(host, host.install(0));
     or_end_run(host, host.initialize());
     or_end_run(host, host.update());
     or_end_run(host, host.generate(0));
 }
 
+void stop_selected_gauge_or_end_run(bench::GaugeHost &host) { or_end_run(host, host.kill()); }
+
+void stop_module_or_end_run(bench::GaugeHost &host) { or_end_run(host, host.module_deinit()); }
+
+void start_gauge_or_end_run(bench::GaugeHost &host) {
+    start_module_or_end_run(host);
+    start_selected_gauge_or_end_run(host);
+}
+
 void stop_gauge_or_end_run(bench::GaugeHost &host) {
-    or_end_run(host, host.kill());
-    or_end_run(host, host.module_deinit());
+    stop_selected_gauge_or_end_run(host);
+    stop_module_or_end_run(host);
 }
 
 } // namespace gaugebench

@@ -23,6 +23,15 @@ namespace gaugebench {
 [[nodiscard]] bool open_module(bench::GaugeHost &host, const std::string &path, std::string &why,
                                const std::string &copy = {});
 
+// The same without a gauge chosen: the first is selected, and a panel line
+// or a script chooses one of the module's gauges after.
+[[nodiscard]] bool load_module(bench::GaugeHost &host, const std::string &path, std::string &why,
+                               const std::string &copy = {});
+
+// Selects the gauge that --gauge chose (or the first); a choice the module
+// lacks is a usage error that ends the run, the module let go.
+void select_chosen_gauge(bench::GaugeHost &host);
+
 // Takes the result of one of the host's routines: false, a call that did not
 // return, has ended the run already (the call guard saw it), or the host
 // refused the call before any module code ran ("no module is loaded"), and
@@ -33,5 +42,13 @@ void or_end_run(const bench::GaugeHost &host, bool returned);
 // install, initialize, update, generate; and, to close, kill and module_deinit.
 void start_gauge_or_end_run(bench::GaugeHost &host);
 void stop_gauge_or_end_run(bench::GaugeHost &host);
+// The halves of the module and of one gauge, for a module of which several
+// gauges live at once: module_init once, then each gauge's install,
+// initialize, update and generate (the gauge selected); each gauge's kill,
+// then module_deinit once.
+void start_module_or_end_run(bench::GaugeHost &host);
+void start_selected_gauge_or_end_run(bench::GaugeHost &host);
+void stop_selected_gauge_or_end_run(bench::GaugeHost &host);
+void stop_module_or_end_run(bench::GaugeHost &host);
 
 } // namespace gaugebench

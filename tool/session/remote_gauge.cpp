@@ -3,6 +3,7 @@
 #include "gauge_choice.h"
 #include "remote_gauge.h"
 
+#include <ctype.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -92,9 +93,15 @@ struct RemoteGauge::Build {
 };
 
 RemoteGauge::RemoteGauge(const std::string &path, VariableValues &values, const TableChoice &table,
-                         const ReloadNews &on_reload)
+                         const ReloadNews &on_reload, const std::string *placed)
     : path_(path), values_(values), table_choice_(table), on_reload_(on_reload), module_watch_(path), table_watch_(table.path) {
     name_ = file_name(path);
+    if (placed) {
+        placed_ = true;
+        placed_gauge_ = *placed;
+        for (char c : *placed)
+            placed_key_ += char(tolower(static_cast<unsigned char>(c)));
+    }
 }
 
 RemoteGauge::~RemoteGauge() { stop(); }
@@ -123,6 +130,7 @@ void RemoteGauge::bring_up() {
     watch_child_end();
     build_->wait_while([&] { return header.state == channel_opening && !build_->ended; }, began);
     if (header.state == channel_refused) {
+        gauge_lacking_ = builds_ == 1 && header.gauge_lacking;
         take_refusal(header.message);
         return;
     }
@@ -152,8 +160,11 @@ bool RemoteGauge::start_build() {
     if (started) {
         // The channel's name is known once it is made.
         Arguments child_args = {"view-gauge", build->channel.name(), path_, build->copy};
-        for (const std::string &arg : gauge_choice_arguments())
-            child_args.push_back(arg);
+        if (placed_)
+            child_args.push_back("!" + placed_gauge_);  // the panel line's gauge, "!" for the first
+        else
+            for (const std::string &arg : gauge_choice_arguments())
+                child_args.push_back(arg);
         started = build->child.start(child_args, tool_out_handle(), tool_err_handle(), false, why);
     }
     build_ = std::move(build);
@@ -189,6 +200,7 @@ void RemoteGauge::take_facts() {
     MemoryBarrier();
     report_.clear();
     name_ = header.name;
+    gauge_index_ = header.gauge_index;
     size_ = {header.width, header.height};
     variables_.assign(header.variables, header.variables + header.variable_count);
     for (uint32_t id : variables_)
@@ -391,20 +403,45 @@ RemoteGauges::RemoteGauges(const VariableValues &start,
 
 RemoteGauges::~RemoteGauges() { stop(); }
 
-SceneGauge *RemoteGauges::open(const std::string &path, std::string &why) {
+SceneGauge *RemoteGauges::open_one(const std::string &path, const std::string *placed, std::string &why,
+                                   bool &lacked) {
+    lacked = false;
+    std::string key;
+    for (char c : placed ? *placed : std::string())
+        key += char(tolower(static_cast<unsigned char>(c)));
     for (auto &gauge : gauges_)
-        if (gauge->path() == path)
+        if (gauge->path() == path && gauge->placed_key() == key)
             return gauge.get();
     if (!check_module_file(path, why))
         return nullptr;
-    auto gauge = std::make_unique<RemoteGauge>(path, values_, table_for_(path), on_reload);
+    auto gauge = std::make_unique<RemoteGauge>(path, values_, table_for_(path), on_reload, placed);
     gauge->start();
     if (!gauge->refused().empty()) {
         why = gauge->refused();
+        lacked = gauge->gauge_lacking();
         return nullptr;
     }
+    // Another name for a gauge shown already ("radios", "radios!1" and
+    // "radios!Nav" alike): that one gauge, in one state.
+    if (placed && !gauge->in_fault())
+        for (auto &known : gauges_)
+            if (known->path() == path && !known->in_fault() &&
+                known->gauge_index() == gauge->gauge_index()) {
+                gauge->stop();
+                return known.get();
+            }
     gauges_.push_back(std::move(gauge));
     return gauges_.back().get();
+}
+
+SceneGauge *RemoteGauges::open(const std::string &path, std::string &why) {
+    bool lacked = false;
+    return open_one(path, nullptr, why, lacked);
+}
+
+SceneGauge *RemoteGauges::open_placed(const std::string &path, const std::string &gauge, std::string &why,
+                                      bool &lacked) {
+    return open_one(path, &gauge, why, lacked);
 }
 
 void RemoteGauges::tick() {

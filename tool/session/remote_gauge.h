@@ -34,8 +34,10 @@ public:
     // on_reload hears of each build after the first: "NAME: build 3 shown",
     // or the build's report.
     using ReloadNews = std::function<void(const std::string &)>;
+    // `placed`: the gauge a panel line names ("" for the first), given to
+    // each build's child; null for the one --gauge chose.
     RemoteGauge(const std::string &path, VariableValues &values, const TableChoice &table,
-                const ReloadNews &on_reload);
+                const ReloadNews &on_reload, const std::string *placed = nullptr);
     ~RemoteGauge() override;
     RemoteGauge(const RemoteGauge &) = delete;
     RemoteGauge &operator=(const RemoteGauge &) = delete;
@@ -53,6 +55,12 @@ public:
     bool in_fault() const { return !report_.empty(); }
     // The first build broke the format: why (the file not named), else empty.
     const std::string &refused() const { return refused_; }
+    // The first build's module holds no gauge of the name the panel line gives.
+    bool gauge_lacking() const { return gauge_lacking_; }
+    // The gauge's place in its module's list, from 0, as the last build said.
+    long gauge_index() const { return gauge_index_; }
+    // The panel line's gauge part, lower case; empty for a module given alone.
+    const std::string &placed_key() const { return placed_key_; }
     std::string report() const override { return report_; }
     // "build 3 of 20:31:07"
     std::string build_text() const override;
@@ -88,6 +96,10 @@ private:
     void take_resources(const ChannelHeader &header);
 
     std::string path_;
+    bool placed_ = false;
+    std::string placed_gauge_, placed_key_;
+    bool gauge_lacking_ = false;
+    long gauge_index_ = 0;
     VariableValues &values_;
     TableChoice table_choice_;
     Simulation table_;
@@ -117,14 +129,17 @@ private:
     unsigned asked_ = 0, done_ = 0;
 };
 
-// The gauges of one view, each module file in one child however often a
-// panel places it; they share one simulation.
+// The gauges of one view, each gauge of a module file in one child however
+// often a panel places it; they share one simulation. Two gauges of one
+// module placed on a panel run in two children, each loading the module.
 class RemoteGauges final : public GaugeSet {
 public:
     // table_for gives each module's simulation table.
     RemoteGauges(const VariableValues &start, std::function<TableChoice(const std::string &)> table_for);
     ~RemoteGauges() override;
     SceneGauge *open(const std::string &path, std::string &why) override;
+    SceneGauge *open_placed(const std::string &path, const std::string &gauge, std::string &why,
+                            bool &lacked) override;
     void tick();
     void watch();
     void stop();
@@ -135,6 +150,8 @@ public:
     const std::vector<std::unique_ptr<RemoteGauge>> &gauges() const { return gauges_; }
 
 private:
+    SceneGauge *open_one(const std::string &path, const std::string *placed, std::string &why, bool &lacked);
+
     VariableValues values_;
     std::function<TableChoice(const std::string &)> table_for_;
     std::vector<std::unique_ptr<RemoteGauge>> gauges_;

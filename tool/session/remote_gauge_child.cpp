@@ -45,8 +45,9 @@ void write_resources(ChannelHeader &header, const std::string &path) {
     header.counted_frames = LONG(ledger.frames());
 }
 
-int refuse(const FrameChannel &channel, const std::string &why) {
+int refuse(const FrameChannel &channel, const std::string &why, bool gauge_lacking = false) {
     ChannelHeader &header = channel.header();
+    header.gauge_lacking = gauge_lacking;
     copy_text(header.message, sizeof header.message, why);
     InterlockedExchange(&header.state, channel_refused);
     channel.wake_tool();
@@ -61,6 +62,7 @@ bool describe_gauge(const LiveGauge &gauge, const FrameChannel &channel, std::st
     const SIZE size = gauge.size();
     header.width = size.cx;
     header.height = size.cy;
+    header.gauge_index = LONG(gauge.host().selected_gauge());
     copy_text(header.name, sizeof header.name, gauge.name());
     header.variable_count = 0;
     for (const auto &[id, value] : gauge.values()) {
@@ -96,7 +98,7 @@ bool describe_gauge(const LiveGauge &gauge, const FrameChannel &channel, std::st
 } // namespace
 
 int run_remote_gauge_child(const std::string &channel_name, const std::string &path,
-                           const std::string &copy) {
+                           const std::string &copy, const std::string *placed) {
     FrameChannel channel;
     std::string why;
     if (!channel.open(channel_name, why)) {
@@ -108,10 +110,12 @@ int run_remote_gauge_child(const std::string &channel_name, const std::string &p
     channel.wake_tool();
     ModuleLog log(path);
     LiveGauge gauge;
-    const bool opened = gauge.open(path, {}, why, copy);
+    bool lacking = false;
+    const bool opened = placed ? gauge.open_named(path, *placed, {}, why, copy, &lacking)
+                               : gauge.open(path, {}, why, copy);
     log.take();
     if (!opened)
-        return refuse(channel, why);
+        return refuse(channel, why, lacking);
     const SIZE size = gauge.size();
     if (size.cx < 1 || size.cy < 1 || size.cx > channel_largest_side ||
         size.cy > channel_largest_side) {

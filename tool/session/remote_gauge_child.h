@@ -13,7 +13,9 @@ namespace gaugebench {
 // (the reason in the channel), exit_usage when the channel cannot be opened.
 // `path` is the module file as the user named it, which reports name;
 // `copy` the private copy that the window's process made of it, loaded.
+// `placed`: the gauge a panel line names ("" for the first); null for the
+// one --gauge chose.
 int run_remote_gauge_child(const std::string &channel_name, const std::string &path,
-                           const std::string &copy);
+                           const std::string &copy, const std::string *placed = nullptr);
 
 } // namespace gaugebench

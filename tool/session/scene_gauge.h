@@ -54,13 +54,20 @@ public:
     virtual unsigned frames_done() const = 0;
 };
 
-// The gauges of one command, each module file opened once however often a
-// panel places it.
+// The gauges of one command, each gauge of a module file opened once however
+// often a panel places it.
 class GaugeSet {
 public:
     virtual ~GaugeSet() = default;
-    // The gauge of the module file; null with why if it cannot be shown.
+    // The gauge of the module file that --gauge chose, or its first; null
+    // with why if it cannot be shown.
     virtual SceneGauge *open(const std::string &path, std::string &why) = 0;
+    // The gauge a panel line names: MODULE!GAUGE's GAUGE (its name without
+    // case, or its place from 1), "" for the first. Null with why if it
+    // cannot be shown; where the module opened but lacks that gauge,
+    // `lacked` is set and why names the module's gauges.
+    virtual SceneGauge *open_placed(const std::string &path, const std::string &gauge, std::string &why,
+                                    bool &lacked) = 0;
 };
 
 } // namespace gaugebench

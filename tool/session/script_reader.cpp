@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "picture.h"
+#include "rules.h"
 #include "user_files.h"
 #include "variable_values.h"
 
@@ -210,7 +211,7 @@ bool read_script_text(const std::string &text, const std::string &name, std::vec
 bool read_script(const std::string &path, std::vector<SessionStep> &steps, std::vector<std::string> &errors) {
     std::string bytes, why;
     if (!read_file(path, bytes, why)) {
-        errors.push_back(why);
+        errors.push_back(why + bench::rule_tag("file-unreadable"));
         return false;
     }
     return read_script_text(bytes, path, steps, errors);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "rules.h"
 #include "shown_paths.h"
 #include "user_files.h"
 #include "wide_text.h"
@@ -100,6 +101,7 @@ bool Simulation::load(const std::string &path, std::string &why, const std::stri
     if (!read_file(path, bytes, why)) {
         if (!shown_as.empty())
             why = shown_as + why.substr(path.size());
+        why += bench::rule_tag("file-unreadable");
         return false;
     }
     std::istringstream file(bytes);

@@ -214,7 +214,11 @@ std::string ViewWindow::scene_values() const {
         if (scene_->gauges().size() > 1) {
             const std::string &path = placed.gauge->path();
             const size_t slash = path.find_last_of("/\\");
-            text += (slash == std::string::npos ? path : path.substr(slash + 1)) + ": ";
+            // A gauge of a module of several, as its panel line names it.
+            text += (placed.name.find('!') != std::string::npos ? placed.name
+                     : slash == std::string::npos             ? path
+                                                              : path.substr(slash + 1)) +
+                    ": ";
         }
         const std::string build = placed.gauge->build_text();
         text += build.empty() ? "" : build + "   ";
