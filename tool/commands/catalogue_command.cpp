@@ -17,6 +17,7 @@
 #include "check_module.h"
 #include "child_driver.h"
 #include "child_protocol.h"
+#include "command_options.h"
 #include "commands.h"
 #include "element_kinds.h"
 #include "gauge_picture.h"
@@ -267,38 +268,23 @@ struct CatalogueRequest {
 };
 
 bool parse_request(const Arguments &args, CatalogueRequest &request, std::string &why) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string &arg = args[i];
-        if (arg == "-o" || arg == "--jobs") {
-            if (i + 1 == args.size()) {
-                why = arg == "-o" ? "-o takes the site's folder" : "--jobs takes a whole number from 1 to 64";
-                return false;
-            }
-            if (arg == "-o") {
-                request.site = args[++i];
-            } else {
-                int jobs = 0;
-                if (!parse_whole_number(args[++i], 1, 64, jobs)) {
-                    why = "--jobs takes a whole number from 1 to 64";
-                    return false;
-                }
-                request.jobs = unsigned(jobs);
-            }
-        } else if (arg == "--progress") {
-            request.progress = true;
-        } else if (!arg.empty() && arg[0] == '-') {
-            why = "unknown option \"" + arg + "\"";
-            return false;
-        } else {
-            request.folders.push_back(arg);
-        }
-    }
-    if (request.folders.empty())
-        why = "no folder given";
-    else if (request.site.empty())
-        why = "no site folder given (-o SITE)";
-    else
+    const CommandSyntax syntax{
+        {{"-o", "the site's folder", keep_value(request.site)},
+         {"--jobs", "a whole number from 1 to 64",
+          [&](const std::string &value) {
+              int jobs = 0;
+              if (!parse_whole_number(value, 1, 64, jobs))
+                  return false;
+              request.jobs = unsigned(jobs);
+              return true;
+          }},
+         {"--progress", "", set_flag(request.progress)}},
+        1, std::numeric_limits<size_t>::max(), "no folder given"};
+    if (!read_command_line(syntax, args, request.folders, why))
+        return false;
+    if (!request.site.empty())
         return true;
+    why = "no site folder given (-o SITE)";
     return false;
 }
 
