@@ -148,6 +148,12 @@ def check_gauge_option(tool, fixtures, scratch, direct):
     check(code == 1 and 'gauge 2 "Com1": element 1 (child 1 of the root)' in out and
           replay.rstrip('\n').endswith(' --gauge Com1'),
           f'{how} fuzz --gauge Com1: exit code {code}, replay line "{replay}":\n{out}{err}')
+    # Two gauges of one name (in any case): the first is taken, a note says so.
+    same = host_path(os.path.join(fixtures, 'fault.three_gauges_same_names.gau'), direct)
+    code, out, err = tool.run('click', same, '1', '1', '--gauge', 'com1', direct=direct)
+    check(code == 0 and '  event: 0x102 (258)\n' in out and
+          err == f'note: {same} holds 2 gauges named "com1"; the first, gauge 2, is shown\n',
+          f'{how} click --gauge com1 of two gauges of that name: exit code {code}:\n{out}{err}')
     holds = f'{module} holds 3 gauges, Nav, Com1 and Com2'
     usage = [
         (['draw', module, '--gauge', 'Com9', '-o', host_path(picture, direct)],
