@@ -8,6 +8,7 @@
 
 #include <deque>
 
+#include "element_records.h"
 #include "gauge_bench.h"
 
 namespace bench {
@@ -113,6 +114,8 @@ const std::vector<Field> area_fields = {
 const std::vector<Field> &fields_of_kind(uint32_t kind) {
     static const std::vector<Field> image = image_fields(), lamp = lamp_fields(),
                                     readout = readout_fields();
+    if (!element_kind_read(kind))
+        return header_fields;
     return kind == element_icon ? lamp : kind == element_string ? readout : image;
 }
 
@@ -165,10 +168,8 @@ std::vector<Watched> watched_records(const GaugeHost &host) {
     }
     for (size_t e = 0; e < host.elements().size(); ++e) {
         const ElementHeader *h = host.elements()[e].header;
-        const size_t size = h->kind == element_icon     ? sizeof(IconElement)
-                            : h->kind == element_string ? sizeof(StringElement)
-                                                        : sizeof(StaticImageElement);
-        out.push_back({reinterpret_cast<const uint8_t *>(h), size, host.element_name(e), &fields_of_kind(h->kind)});
+        out.push_back({reinterpret_cast<const uint8_t *>(h), element_record_size(h->kind), host.element_name(e),
+                       &fields_of_kind(h->kind)});
     }
     for (size_t a = 0; a < host.mouse_areas().size(); ++a)
         out.push_back({reinterpret_cast<const uint8_t *>(host.mouse_areas()[a]), sizeof(MouseArea),

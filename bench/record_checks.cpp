@@ -3,10 +3,14 @@
 // every list must end inside it. The element tree is walked breadth first, so
 // the root is element 0 and its children are elements 1 to n; children of
 // children, which the format allows, are walked too and numbered after them.
+// An element of a kind the bench does not read is checked as far as its
+// header goes (the header inside the module and writable, its failure list
+// and children list ended) and its children are walked as any others.
 #include <string.h>
 
 #include <algorithm>
 
+#include "element_records.h"
 #include "gauge_bench.h"
 #include "module_headers.h"
 
@@ -37,16 +41,39 @@ bool writable(const void *p, size_t size) {
     return true;
 }
 
-size_t record_size(uint32_t kind) {
-    switch (kind) {
-    case element_static_image: return sizeof(StaticImageElement);
-    case element_string: return sizeof(StringElement);
-    case element_icon: return sizeof(IconElement);
-    default: return 0;
-    }
-}
+// The kinds whose whole record the bench reads, in the order of their numbers.
+constexpr struct {
+    uint32_t kind;
+    size_t size;
+} kinds_read[] = {
+    {element_static_image, sizeof(StaticImageElement)},
+    {element_string, sizeof(StringElement)},
+    {element_icon, sizeof(IconElement)},
+};
 
 } // namespace
+
+bool element_kind_read(uint32_t kind) {
+    for (const auto &read : kinds_read)
+        if (read.kind == kind)
+            return true;
+    return false;
+}
+
+size_t element_record_size(uint32_t kind) {
+    for (const auto &read : kinds_read)
+        if (read.kind == kind)
+            return read.size;
+    return sizeof(ElementHeader);
+}
+
+std::string element_kinds_read_words() {
+    std::string words;
+    const size_t count = sizeof kinds_read / sizeof kinds_read[0];
+    for (size_t i = 0; i < count; ++i)
+        words += (i == 0 ? "" : i + 1 == count ? " and " : ", ") + std::to_string(kinds_read[i].kind);
+    return words;
+}
 
 bool GaugeHost::terminated_text(const char *text) const {
     for (const char *c = text; contains(c, 1); ++c)
@@ -187,20 +214,20 @@ void GaugeHost::collect_views() {
 bool GaugeHost::check_element(ElementHeader *element, const std::string &name) {
     if (!contains(element, sizeof *element))
         return fail("pointer-outside-module", name + " at " + address_text(element) + " lies outside the module");
-    const size_t size = record_size(element->kind);
-    if (size == 0)
-        return fail("element-kind-unknown", name + ": unknown kind " + std::to_string(element->kind));
+    // An element of a kind the bench does not read is its header alone here.
+    const size_t size = element_record_size(element->kind);
     if (!contains(element, size))
         return fail("pointer-outside-module", name + ": its " + std::to_string(size) +
                     "-byte record runs past the end of the module");
     if (!writable(element, size))
         return fail("record-read-only", name + " lies in read-only memory; the host writes into it");
+    const bool has_callback = element->kind == element_icon || element->kind == element_string;
     const void *callback = nullptr;
     if (element->kind == element_icon)
         callback = reinterpret_cast<const void *>(reinterpret_cast<IconElement *>(element)->callback);
     else if (element->kind == element_string)
         callback = reinterpret_cast<const void *>(reinterpret_cast<StringElement *>(element)->callback);
-    if (element->kind != element_static_image && !contains(callback, 1))
+    if (has_callback && !contains(callback, 1))
         return fail("pointer-outside-module", name + ": callback points outside the module");
     return check_failures(element, name);
 }
@@ -231,7 +258,7 @@ bool GaugeHost::check_children(ElementHeader *element, const std::string &name,
     // far that lies whole in the module, holding the entry at p.
     auto record_holding = [&](const void *p) -> const ElementHeader * {
         auto holds = [&](const ElementHeader *e) {
-            const size_t size = contains(e, sizeof *e) ? record_size(e->kind) : 0;
+            const size_t size = contains(e, sizeof *e) ? element_record_size(e->kind) : 0;
             return size && contains(e, size) && p >= static_cast<const void *>(e) &&
                    static_cast<const uint8_t *>(p) < reinterpret_cast<const uint8_t *>(e) + size;
         };

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <map>
 
+#include "element_records.h"
 #include "gauge_bench.h"
 
 namespace bench {
@@ -164,6 +165,18 @@ void font_findings(const GaugeHost &host, std::vector<Finding> &out) {
     }
 }
 
+// Every element of the tree whose record the bench does not read, once.
+void unread_findings(const GaugeHost &host, std::vector<Finding> &out) {
+    for (size_t n = 0; n < host.elements().size(); ++n) {
+        const uint32_t kind = host.elements()[n].header->kind;
+        if (!element_kind_read(kind))
+            out.push_back({rule("element-kind-unread"),
+                           host.element_name(n) + ": the bench does not read elements of kind " +
+                               std::to_string(kind) + " (it reads " + element_kinds_read_words() +
+                               "), so this element's own fields and callbacks are not judged"});
+    }
+}
+
 } // namespace
 
 std::vector<Finding> record_findings(const GaugeHost &host) {
@@ -174,6 +187,7 @@ std::vector<Finding> record_findings(const GaugeHost &host) {
         out.push_back({rule("gauge-width-zero"), "GaugeHeader: width 0"});
     area_findings(host, out);
     font_findings(host, out);
+    unread_findings(host, out);
     return out;
 }
 

@@ -13,6 +13,7 @@ namespace {
 
 constexpr RuleLevel error = RuleLevel::error;
 constexpr RuleLevel warning = RuleLevel::warning;
+constexpr RuleLevel unread = RuleLevel::unread;
 
 const std::vector<Rule> table = {
     // The module file.
@@ -32,7 +33,6 @@ const std::vector<Rule> table = {
     {"record-read-only", error, "the host writes into this record: in read-only memory the write faults"},
     {"root-not-image", error, "the host draws the root element as the gauge's background: it must be a static image"},
     {"element-repeated", error, "an element in the tree twice: the host would draw it and call it twice, or loop"},
-    {"element-kind-unknown", error, "the host knows no element of this kind: it cannot read the record"},
     {"mouse-list-unknown", error, "the install routine named no mouse-area list: no click reaches the gauge"},
     {"mouse-kind-unknown", error, "the host knows no mouse area of this kind: it cannot read the list"},
     {"mouse-list-grammar", error, "the host reads parents, children and their ends in order: a list out of order breaks every area after it"},
@@ -72,6 +72,8 @@ const std::vector<Rule> table = {
     {"handles-grow", warning, "the module opens handles frame after frame and keeps them: the host's process fills with them"},
     {"memory-grow", warning, "the module's committed memory grows frame after frame: the host runs out of address space in a long flight"},
     {"record-written", warning, "the module's code wrote into its own record: the host reads records as fixed at build time"},
+    // What the bench passes over: neither right nor wrong, only not judged.
+    {"element-kind-unread", unread, "the bench reads the records of elements of kinds 0, 2 and 4 only: an element of another kind is read by its 60-byte header alone (its header checked, its children walked, its bitmap drawn as a static picture), and its own fields and callback are not judged"},
 };
 
 } // namespace
@@ -85,7 +87,14 @@ const Rule *find_rule(std::string_view id) {
     return nullptr;
 }
 
-const char *level_word(RuleLevel level) { return level == RuleLevel::error ? "error" : "warning"; }
+const char *level_word(RuleLevel level) {
+    switch (level) {
+    case RuleLevel::error: return "error";
+    case RuleLevel::warning: return "warning";
+    case RuleLevel::unread: return "unread";
+    }
+    return "error";
+}
 
 std::string value_text(double value) { return gaugebench::number_text(value); }
 

@@ -202,7 +202,7 @@ public:
     // and what it left are judged as at any unload.
     void release() { unload(); }
     // What went wrong in the last load() or module call that returned false,
-    // ending with the id of the rule it broke: "... unknown kind 7 [element-kind-unknown]".
+    // ending with the id of the rule it broke: "... children points outside the module [pointer-outside-module]".
     const std::string &error() const { return error_; }
     // How the last call into module code ended.
     const CallResult &last_call() const { return last_call_; }

@@ -4,10 +4,13 @@
 //
 // An error is against the format or a fault of the module's code: the module
 // is refused, or the run that met it ends. A warning is within the format but
-// shows wrong or cannot be reached in the host; the run goes on.
+// shows wrong or cannot be reached in the host; the run goes on. An unread
+// finding says what the bench passed over without judging it (an element of
+// a kind whose record it does not read): no verdict either way.
 //
 // The bench notes a warning as a Finding. Two kinds of rule give findings:
-//   - record rules (mouse areas, fonts, the gauge's width) read the loaded
+//   - record rules (mouse areas, fonts, the gauge's width, elements of
+//     kinds the bench does not read) read the loaded
 //     module's records and run no module code: judged once as load()
 //     succeeds, GaugeHost::record_findings() holds them;
 //   - call rules (callbacks' results and texts, slow calls, records written
@@ -30,7 +33,7 @@ namespace bench {
 
 class GaugeHost;
 
-enum class RuleLevel { error, warning };
+enum class RuleLevel { error, warning, unread };
 
 struct Rule {
     const char *id;     // "area-outside-parent": what every message of the rule carries
@@ -38,11 +41,11 @@ struct Rule {
     const char *why;    // one line: what the host would do
 };
 
-// Every rule, errors first, each id once.
+// Every rule, errors first, then warnings, then what is unread; each id once.
 const std::vector<Rule> &rules();
 // The rule with that id; null for none.
 const Rule *find_rule(std::string_view id);
-// "error" or "warning".
+// "error", "warning" or "unread".
 const char *level_word(RuleLevel level);
 // " [id]": how an error message ends with the id of the rule it broke.
 std::string rule_tag(const char *id);

@@ -43,7 +43,9 @@ bool matches(const char *error, const char *pattern) {
 bool matches(const std::string &error, const char *pattern) { return matches(error.c_str(), pattern); }
 
 constexpr RefusedCase refused[] = {
-    {"unknown_element_kind", "element 2 (child 2 of the root): unknown kind 7 [element-kind-unknown]"},
+    // The header of an element of a kind the bench does not read is checked as any.
+    {"unread_children_outside", "element 1 (child 1 of the root): children points outside the module [pointer-outside-module]"},
+    {"unread_failures_outside", "element 1 (child 1 of the root): failures points outside the module [pointer-outside-module]"},
     {"child_outside_module", "element 2 (child 2 of the root) at 0x00000010 lies outside the module [pointer-outside-module]"},
     {"children_unterminated",
      "element 0 (the root): children array has no null terminator inside the module: its terminating null may be missing [list-unterminated]"},
@@ -273,6 +275,40 @@ void check_nested_elements(const char *dir) {
     }
 }
 
+// Elements of kinds the bench does not read load: each is walked with its
+// children, read no further than its header (one of them ends the image), and
+// named by one finding of its own level, whatever else the module holds.
+void check_unread_kinds(const char *dir) {
+    const char *expected[] = {
+        "element 1 (child 1 of the root): the bench does not read elements of kind 1 (it reads 0, 2 and 4), "
+        "so this element's own fields and callbacks are not judged",
+        "element 2 (child 2 of the root): the bench does not read elements of kind 6 (it reads 0, 2 and 4), "
+        "so this element's own fields and callbacks are not judged",
+    };
+    for (const char *module : {"unread_kinds", "unread_at_image_end"}) {
+        GaugeHost host;
+        if (!check(host.load(module_path(dir, module).c_str()), "%s: refused with \"%s\"", module,
+                   host.error().c_str()))
+            continue;
+        const auto &elements = host.elements();
+        check(elements.size() == 4 && elements[1].header->kind == 1 && elements[2].header->kind == 6 &&
+                  elements[3].header->kind == element_icon && elements[3].parent == 2u,
+              "%s: %u elements, the lamp a child of element 2", module, static_cast<unsigned>(elements.size()));
+        check(host.lamps().size() == 1 && host.lamps()[0].element == 3 && host.lamps()[0].variable == 0x12,
+              "%s: the lamp under the unread element is read (%u lamps)", module,
+              static_cast<unsigned>(host.lamps().size()));
+        std::vector<std::string> unread;
+        for (const bench::Finding &f : host.record_findings())
+            if (f.rule->level == bench::RuleLevel::unread)
+                unread.push_back(std::string(f.rule->id) + ": " + f.what);
+        check(unread.size() == std::size(expected), "%s: %u unread findings", module,
+              static_cast<unsigned>(unread.size()));
+        for (size_t i = 0; i < unread.size() && i < std::size(expected); ++i)
+            check(unread[i] == std::string("element-kind-unread: ") + expected[i], "%s: finding \"%s\"", module,
+                  unread[i].c_str());
+    }
+}
+
 void check_empty_mouse_list(const char *dir) {
     GaugeHost host;
     if (!check(host.load(module_path(dir, "empty_mouse_list").c_str()),
@@ -391,6 +427,7 @@ int main(int argc, char **argv) {
     check_refused(argv[1]);
     check_well_formed(argv[1]);
     check_nested_elements(argv[1]);
+    check_unread_kinds(argv[1]);
     check_background_in_two_languages(argv[1]);
     check_empty_mouse_list(argv[1]);
     check_forbidden_entries_stop(argv[1]);

@@ -148,7 +148,7 @@ int main(int argc, char **argv) {
     }
 
     const ToolResult b = run_tool(tool, {"diff", old_build, broken});
-    check(b.exit_code == 1 && b.err.rfind(broken + ": element 2 (child 2 of the root): unknown kind 7", 0) == 0,
+    check(b.exit_code == 1 && b.err.rfind(broken + ": element 1 (child 1 of the root): children points outside the module", 0) == 0,
           "broken: exit code %lu: %s%s", b.exit_code, b.out.c_str(), b.err.c_str());
 
     const struct {

@@ -32,7 +32,7 @@ constexpr FaultCase faults[] = {
      " lies outside the module's code, given 0 ["},
     {"fault.install_in_data.gau", "GaugeHeader.install at 0x", " lies outside the module's code ["},
     {"fault.stack_wrecked.gau", "element 1 (child 1 of the root): its callback at 0x", " ended the process"},
-    {"bench.unknown_element_kind.gau", "element 2 (child 2 of the root): unknown kind 7", ""},
+    {"bench.unread_children_outside.gau", "element 1 (child 1 of the root): children points outside the module", ""},
     {"bench.missing_background.gau",
      "bitmap resource 100 of element 0 (the root) is missing from the module", ""},
 };

@@ -85,7 +85,7 @@ int main(int argc, char **argv) {
     const std::string no_module_in_folder = ": no .gau file in the folder or its subfolders [file-unreadable]\n";
     const std::string no_path = ": cannot write the file: " + system_words(ERROR_PATH_NOT_FOUND) + "\n";
     const std::string is_folder_out = ": cannot write the file: it is a folder\n";
-    const std::string bad_kind = "BROKEN: element 2 (child 2 of the root): unknown kind 7 [element-kind-unknown]\n";
+    const std::string bad_kind = "BROKEN: element 1 (child 1 of the root): children points outside the module [pointer-outside-module]\n";
     const std::string json_head = "{\"modules\": [\n  ";
     const std::vector<MessageCase> cases = {
         // A file that is not there, a folder, a file that is no Windows module: in every command.
@@ -130,9 +130,9 @@ int main(int argc, char **argv) {
         // A Windows module that breaks the gauge format.
         {{"check", "BROKEN"}, 1, bad_kind, ""},
         {{"check", "--json", "BROKEN"}, 1,
-         json_head + "{\"path\": \"BROKEN\", \"verdict\": \"broken\", \"error\": \"element 2 (child "
-                     "2 of the root): unknown kind 7 [element-kind-unknown]\", \"rule\": "
-                     "\"element-kind-unknown\"}\n]}\n",
+         json_head + "{\"path\": \"BROKEN\", \"verdict\": \"broken\", \"error\": \"element 1 (child "
+                     "1 of the root): children points outside the module [pointer-outside-module]\", "
+                     "\"rule\": \"pointer-outside-module\"}\n]}\n",
          ""},
         {{"draw", "BROKEN", "-o", "WORK/out.png"}, 1, "", bad_kind},
         {{"click", "BROKEN", "1", "1"}, 1, "", bad_kind},
@@ -144,7 +144,7 @@ int main(int argc, char **argv) {
         // The table in the program's folder is named by its path; this test
         // runs outside the launcher, in Windows form.
         {{"run", "BROKEN", "WORK/session.gbs"}, 1, "",
-         "note: no simulation table TABLES\\bench.unknown_element_kind.sim; clicks change "
+         "note: no simulation table TABLES\\bench.unread_children_outside.sim; clicks change "
          "nothing\n" + bad_kind},
     };
     auto named = [&](const std::string &text) {

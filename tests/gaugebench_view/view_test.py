@@ -13,7 +13,8 @@ behind.
   view_test.py loop EXE DIST SCRATCH FAULTY_MODULES_DIR [SCREENSHOT.png]
   view_test.py record EXE DIST SCRATCH
   view_test.py simulation EXE DIST SCRATCH
---blinking adds the bench's test module whose lamp blinks by its callback alone.
+--blinking adds the bench's test module whose lamp blinks by its callback alone, --ticking
+the one whose readout ticks, --unread the one with elements of unread kinds.
 Run it under xvfb-run with WINEPREFIX set."""
 import os
 import re
@@ -1124,9 +1125,34 @@ def shared_simulation(exe, dist, scratch):
     check(not left, 'processes left behind: ' + '; '.join(left))
 
 
+def unread_outlined(exe, module, scratch):
+    """Elements of kinds the bench does not read: the window shows them as
+    draw does, each bitmap outlined in amber and labelled with its kind."""
+    code, err, drawn = draw(exe, scratch, 'unread.png', module, '--scale', '4')
+    if not check(drawn, f'draw of the unread kinds fails ({code}): {err}'):
+        return
+    corners = [drawn[2][4 * y][4 * x] for x, y in ((4, 4), (35, 19), (4, 24))]
+    check(corners == [OUTLINE] * 3, f'draw of the unread kinds: outline corners {corners}')
+    view = subprocess.Popen(['wine', exe, 'view', module, '--scale', '4'], stdout=subprocess.PIPE,
+                            stderr=subprocess.PIPE, text=True)
+    window = find_window('bench test gauge', view)
+    if not check(window is not None, 'no window titled "bench test gauge" appeared for the unread kinds'):
+        return
+    shot = wait_for_picture(window, drawn, scratch, 'unread')
+    check(differing(drawn, shot) == 0,
+          f'the window of the unread kinds differs from draw at {differing(drawn, shot)} pixels')
+    end_with_key(window, view, 'Escape')
+    left = processes_left(exe)
+    check(not left, 'processes left behind: ' + '; '.join(left))
+
+
 def main():
     args = sys.argv[1:]
-    blinking_module = ticking_module = None
+    blinking_module = ticking_module = unread_module = None
+    if '--unread' in args:
+        at = args.index('--unread')
+        unread_module = windows_path(args[at + 1])
+        del args[at:at + 2]
     if '--blinking' in args:
         at = args.index('--blinking')
         blinking_module = windows_path(args[at + 1])
@@ -1144,6 +1170,8 @@ def main():
             return 1
         blinking(exe, blinking_module, scratch)
         ticking(exe, ticking_module, scratch)
+        if check(unread_module, 'animation: --unread is needed'):
+            unread_outlined(exe, unread_module, scratch)
     elif kind == 'faults':
         faults(exe, args[4], scratch, FAULT_CASES)
     elif kind == 'hangs':

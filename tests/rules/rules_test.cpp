@@ -1,6 +1,7 @@
 // Every rule of "gaugebench rules", shown by a module that breaks it: each
 // damaged module is checked alone and must give its rule's line, a warning as
-// "PATH: warning: RULE: ..." with exit code 0 (1 under --strict), an error as
+// "PATH: warning: RULE: ..." with exit code 0 (1 under --strict), what the
+// bench passes over unjudged as "PATH: unread: RULE: ..." alike, an error as
 // a line that names the record and ends with " [RULE]", exit code 1 (2 for a
 // file that cannot be read). The table must hold a case for every rule the
 // program lists, at the level it lists. Besides: the JSON forms of rules and
@@ -109,8 +110,6 @@ constexpr RuleCase cases[] = {
     {"record-read-only", "error", "BENCH/bench.read_only_element.gau", " lies in read-only memory", 1},
     {"root-not-image", "error", "BENCH/bench.root_not_static.gau", "element 0 (the root): kind ", 1},
     {"element-repeated", "error", "BENCH/bench.element_cycle.gau", " again; an element appears in the tree only once", 1},
-    {"element-kind-unknown", "error", "BENCH/bench.unknown_element_kind.gau",
-     "element 2 (child 2 of the root): unknown kind 7", 1},
     {"mouse-list-unknown", "error", "BENCH/bench.no_install_mouse_areas.gau",
      "GaugeHeader.install made no install_mouse_areas call", 1},
     {"mouse-kind-unknown", "error", "BENCH/bench.unknown_mouse_kind.gau", " is not a mouse-area kind", 1},
@@ -125,6 +124,10 @@ constexpr RuleCase cases[] = {
      "has no bitmap with that number)", 1},
     {"bitmap-unreadable", "error", "BENCH/bench.bitmap_short.gau",
      "bitmap resource 100 of element 0 (the root): 12 bytes, too short for a bitmap header", 1},
+    // What the bench passes over: an element of a kind it does not read.
+    {"element-kind-unread", "unread", "BENCH/bench.unread_kinds.gau",
+     "element 1 (child 1 of the root): the bench does not read elements of kind 1 (it reads 0, 2 and 4), "
+     "so this element's own fields and callbacks are not judged", 0},
     // The file itself.
     {"file-unreadable", "error", "WORK/missing.gau", "cannot read the file: there is no such file", 2},
     {"not-a-module", "error", "WORK/text.gau", "not a Windows module (no MZ and PE header)", 2},
@@ -207,7 +210,7 @@ int main(int argc, char **argv) {
     std::set<std::string> ids;
     for (const auto &[id, level] : rules) {
         check(ids.insert(id).second, "rule %s listed twice", id.c_str());
-        check(level == "error" || level == "warning", "rule %s: level \"%s\"", id.c_str(), level.c_str());
+        check(level == "error" || level == "warning" || level == "unread", "rule %s: level \"%s\"", id.c_str(), level.c_str());
         check(text.exit_code == 0 && holds(text.out, id + " ") && holds(text.out, " " + level + " "),
               "rules: no row for %s", id.c_str());
         bool shown = not_met_by_a_module.count(id) > 0;
@@ -232,11 +235,14 @@ int main(int argc, char **argv) {
         check(ids.count(c.rule), "%s: the rule %s is not listed", c.file, c.rule);
         check(r.exit_code == c.exit_code, "%s: exit code %lu, expected %lu\n%s%s", c.file, r.exit_code,
               c.exit_code, r.out.c_str(), r.err.c_str());
-        if (std::string(c.level) == "warning") {
-            const std::string line = line_starting(r.out, path + ": warning: " + c.rule + ": ");
-            check(holds(line, c.words), "%s: no one line \"warning: %s: ...%s...\" in:\n%s", c.file, c.rule,
+        if (std::string(c.level) != "error") {
+            // A module may hold several unread elements: the case names one of them whole.
+            const std::string head = path + ": " + c.level + ": " + c.rule + ": ";
+            const std::string line = line_starting(r.out, std::string(c.level) == "unread" ? head + c.words : head);
+            check(holds(line, c.words), "%s: no one line \"%s: %s: ...%s...\" in:\n%s", c.file, c.level, c.rule,
                   c.words, r.out.c_str());
-            check(holds(r.out, path + ": ok\n"), "%s: a warning is no failed check:\n%s", c.file, r.out.c_str());
+            check(holds(r.out, path + ": ok\n"), "%s: a %s finding is no failed check:\n%s", c.file, c.level,
+                  r.out.c_str());
         } else {
             const std::string said = line_starting(c.exit_code == 2 ? r.err : r.out, path + ": ");
             check(holds(said, c.words) && ends_with(said, std::string(" [") + c.rule + "]"),

@@ -55,6 +55,9 @@ const char check_usage[] =
     "what the format allows but the host would show wrong or never reach. Each\n"
     "is a line PATH: warning: RULE: WHAT after the report; the exit code stays 0\n"
     "unless --strict is given, which makes a warning fail the check (exit 1).\n"
+    "An element of a kind the bench does not read (it reads 0, 2 and 4) is read\n"
+    "by its header alone, its children walked, and named by a line PATH: unread:\n"
+    "element-kind-unread: WHAT; it fails the check only under --strict.\n"
     "--json prints one JSON document for the whole run instead, each module's\n"
     "findings in its \"findings\" member.\n";
 

@@ -169,14 +169,24 @@ int findings_code(const std::vector<bench::Finding> &findings, bool strict) {
     return exit_ok;
 }
 
+// "2 warnings", "1 element unread", "1 warning and 2 elements unread".
+std::string strict_count_words(size_t warnings, size_t unread) {
+    const std::string warned = std::to_string(warnings) + (warnings == 1 ? " warning" : " warnings");
+    const std::string passed_over = std::to_string(unread) + (unread == 1 ? " element" : " elements") + " unread";
+    if (!unread)
+        return warned;
+    return warnings ? warned + " and " + passed_over : passed_over;
+}
+
 std::string text_report(const CheckedModule &m, bool strict) {
-    size_t warnings = 0;
-    for (const bench::Finding &f : m.findings)
+    size_t warnings = 0, unread = 0;
+    for (const bench::Finding &f : m.findings) {
         warnings += f.rule->level == bench::RuleLevel::warning;
+        unread += f.rule->level == bench::RuleLevel::unread;
+    }
     std::string out = m.path + ": ok\n";
-    if (strict && warnings)
-        out = m.path + ": " + std::to_string(warnings) + (warnings == 1 ? " warning" : " warnings") +
-              ", failed under --strict\n";
+    if (strict && (warnings || unread))
+        out = m.path + ": " + strict_count_words(warnings, unread) + ", failed under --strict\n";
     for (const CheckedGauge &g : m.gauges) {
         m.host->select_gauge(g.index);
         out += text_of(describe_gauge(*m.host), 2);

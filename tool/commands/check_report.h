@@ -30,12 +30,13 @@ struct CheckedModule {
     std::vector<bench::Finding> findings;
 };
 
-// The exit code a report gives: 1 with an error found, or a warning and
-// strict; else 0.
+// The exit code a report gives: 1 with an error found, or under strict a
+// warning or an unread element; else 0.
 int findings_code(const std::vector<bench::Finding> &findings, bool strict);
 
 // Its first line is the verdict: "PATH: ok", or under strict with warnings
-// "PATH: 2 warnings, failed under --strict".
+// or unread elements "PATH: 2 warnings, failed under --strict", "PATH: 1
+// element unread, failed under --strict".
 std::string text_report(const CheckedModule &module, bool strict);
 std::string json_report(const CheckedModule &module);
 

@@ -6,9 +6,9 @@
 
 #include <windows.h>
 
-#include <stdint.h>
-
 #include <string>
+
+#include "stand_in_outline.h"
 
 namespace gaugebench {
 
@@ -18,11 +18,8 @@ struct StandIn {
     std::string why_not;   // "not installed", "no such gauge", ...
 };
 
-// The colour of outline and label, 0x00RRGGBB.
-constexpr uint32_t stand_in_colour = 0x00FFC800;
-
-// Draws the outline on the box's edge pixels and the label (the name, the
-// reason below it) inside, clipped to the box, without anti-aliasing.
+// Draws the outline in the amber of every stand-in (stand_in_outline.h) on
+// the box's edge pixels and the label (the name, the reason below it) inside.
 void draw_stand_in(HDC dc, const StandIn &stand_in);
 
 } // namespace gaugebench

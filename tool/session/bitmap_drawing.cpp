@@ -32,6 +32,13 @@ bool BitmapCache::draw(HDC dc, HMODULE module, int id, int x, int y, const std::
     return true;
 }
 
+SIZE BitmapCache::size_of(int id) const {
+    auto found = read_.find(id);
+    if (found == read_.end())
+        return {0, 0};
+    return {found->second.width, found->second.height};
+}
+
 void BitmapCache::clear() {
     read_.clear();
     module_ = nullptr;

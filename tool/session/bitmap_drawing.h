@@ -20,6 +20,8 @@ public:
     // (x, y); false with why (naming `owner`) if the resource cannot be read.
     bool draw(HDC dc, HMODULE module, int id, int x, int y, const std::string &owner,
               std::string &why);
+    // The size of bitmap resource `id` as drawn; 0 x 0 for one not drawn yet.
+    SIZE size_of(int id) const;
     void clear();
 
 private:

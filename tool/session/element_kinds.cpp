@@ -12,6 +12,7 @@
 #include "number_text.h"
 #include "text_format.h"
 #include "readout_text.h"
+#include "stand_in_outline.h"
 
 namespace gaugebench {
 
@@ -41,6 +42,7 @@ bool nothing_wanted(const std::string &, bool, std::string &) { return false; }
 std::string nothing_seen(const ElementAnswer &) { return ""; }
 bool same_words(const std::string &seen, const std::string &wanted) { return seen == wanted; }
 std::string nothing_expected(uint32_t, const std::string &) { return ""; }
+void no_mark(const GaugeCanvas &, const ElementAnswer &) {}
 
 // A lamp: its source's value in, the index of the picture to show out.
 std::vector<uint32_t> lamp_variables(const ElementHeader &record) {
@@ -166,18 +168,53 @@ std::string readout_expected(uint32_t variable, const std::string &wanted) {
     return "text " + wanted + " on the readout of " + hex(variable);
 }
 
+// An element of a kind the bench does not read: its header alone. It reads
+// no variable and has no callback the bench calls; its bitmap is drawn at its
+// position as a static picture, and outlined with its kind over the picture.
+bool unread_answer(bench::GaugeHost &, size_t, const VariableValues &, ElementAnswer &) { return true; }
+
+void unread_describe(const ElementHeader &record, RecordDescription &out) {
+    out.push_back({"kind_number", format("%u", record.kind), 1,
+                   format("kind %u, read by its header alone", record.kind)});
+}
+
+bool unread_draw(const GaugeCanvas &canvas, const ElementAnswer &answer, std::string &why) {
+    const ElementHeader &header = *answer.record;
+    if (header.resource_id < 0)
+        return true;
+    return canvas.bitmaps.draw(canvas.dc, canvas.module, header.resource_id, header.position.x,
+                               header.position.y, canvas.host.element_name(answer.element), why);
+}
+
+// The outline lies on its bitmap's edge; without a bitmap it holds the label.
+void unread_mark(const GaugeCanvas &canvas, const ElementAnswer &answer) {
+    const ElementHeader &header = *answer.record;
+    const std::string label = format("kind %u", header.kind);
+    const SIZE size = header.resource_id < 0 ? SIZE{0, 0} : canvas.bitmaps.size_of(header.resource_id);
+    const int x = header.position.x, y = header.position.y;
+    const RECT box = size.cx > 0 ? RECT{x, y, int(x + size.cx), int(y + size.cy)}
+                                 : outlined_label_box(canvas.dc, x, y, label);
+    draw_outlined_label(canvas.dc, box, label);
+}
+
 const KindRow kinds[] = {
-    {element_static_image, sizeof(StaticImageElement), "static image", true, 0, nullptr, nullptr,
-     no_variables, no_answer, nothing_to_describe, nothing_to_check, nothing_to_draw,
+    {element_static_image, true, sizeof(StaticImageElement), "static image", true, 0, nullptr, nullptr,
+     no_variables, no_answer, nothing_to_describe, nothing_to_check, nothing_to_draw, no_mark,
      nothing_wanted, nothing_seen, same_words, nothing_expected},
-    {element_icon, sizeof(IconElement), "lamp", true, 0, "lamp", "VAR on|off", lamp_variables,
-     lamp_answer, lamp_describe, lamp_check, lamp_draw, lamp_wanted, lamp_seen, same_words,
+    {element_icon, true, sizeof(IconElement), "lamp", true, 0, "lamp", "VAR on|off", lamp_variables,
+     lamp_answer, lamp_describe, lamp_check, lamp_draw, no_mark, lamp_wanted, lamp_seen, same_words,
      lamp_expected},
     // A readout shows no picture, whatever its resource_id says.
-    {element_string, sizeof(StringElement), "readout", false, 1, "text", "VAR \"TEXT\"",
-     readout_variables, readout_answer, readout_describe, readout_check, readout_draw,
+    {element_string, true, sizeof(StringElement), "readout", false, 1, "text", "VAR \"TEXT\"",
+     readout_variables, readout_answer, readout_describe, readout_check, readout_draw, no_mark,
      readout_wanted, readout_seen, same_words, readout_expected},
 };
+
+// Every other kind.
+const KindRow unread_kinds = {
+    0, false, sizeof(ElementHeader), "unread element", true, 0, nullptr, nullptr,
+    no_variables, unread_answer, unread_describe, nothing_to_check, unread_draw, unread_mark,
+    nothing_wanted, nothing_seen, same_words, nothing_expected};
 
 } // namespace
 
@@ -185,7 +222,7 @@ const KindRow *element_kind(uint32_t kind) {
     for (const KindRow &row : kinds)
         if (row.kind == kind)
             return &row;
-    return nullptr;
+    return &unread_kinds;
 }
 
 std::string element_expect_words() {

@@ -2,7 +2,9 @@
 // the kind's words, whether it shows a bitmap, the host variables it reads,
 // how its callback is called for a picture and for the check, how its record
 // is reported, how it is drawn and what a script sees of it. A new kind is a
-// row of this table, besides the bench's record checks.
+// row of this table, besides the bench's record checks. One row stands for
+// every kind the bench does not read: such an element is its header alone,
+// its bitmap drawn as a static picture and outlined as a stand-in.
 #pragma once
 
 #include <windows.h>
@@ -47,7 +49,9 @@ struct GaugeCanvas {
 // A row of the element-kind table: everything the tool does with one kind
 // of element. (The kinds themselves are the records' ElementKind values.)
 struct KindRow {
-    uint32_t kind;          // element_static_image, element_icon, element_string
+    uint32_t kind;          // element_static_image, element_icon, element_string; any other for
+                            // the row of unread kinds, whose `read` is false
+    bool read;              // the bench reads its whole record and judges its callback
     size_t record_size;     // its record's size, all of which the bench checked lies in the module
     const char *word;       // "lamp": the reports' word for it
     bool shows_bitmap;      // its resource_id names a bitmap (the check reads it)
@@ -71,6 +75,10 @@ struct KindRow {
     void (*check)(bench::GaugeHost &host, size_t element, RecordDescription &out);
     // Draws its answer on the picture being composed; false with why.
     bool (*draw)(const GaugeCanvas &canvas, const ElementAnswer &answer, std::string &why);
+    // Draws what the tool shows over the host's picture once every element
+    // is drawn: the outline of a stand-in, for an element the bench does
+    // not read.
+    void (*mark)(const GaugeCanvas &canvas, const ElementAnswer &answer);
     // Reads a script's WANTED word (quoted: it was written in double quotes)
     // into the form `seen` gives; false if the word is not one of the kind.
     bool (*read_wanted)(const std::string &word, bool quoted, std::string &wanted);
@@ -83,8 +91,8 @@ struct KindRow {
     std::string (*expected_words)(uint32_t variable, const std::string &wanted);
 };
 
-// The row of a kind; null for a kind the bench does not know (it refuses
-// such a module).
+// The row of a kind: for a kind the bench does not read, the row of unread
+// kinds.
 const KindRow *element_kind(uint32_t kind);
 // The row whose script expect word is `expect`; null for none.
 const KindRow *element_kind_expected_as(const std::string &expect);

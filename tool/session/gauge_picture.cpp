@@ -45,6 +45,9 @@ bool compose_picture(const bench::GaugeHost &host, const CallbackAnswers &answer
         for (const ElementAnswer &answer : answers.elements)
             if (answer.kind->draw_pass == pass && !answer.kind->draw(target, answer, why))
                 return false;
+    // Over all of it, what the tool marks.
+    for (const ElementAnswer &answer : answers.elements)
+        answer.kind->mark(target, answer);
     const bool differs = canvas.copy_to(out);
     if (changed)
         *changed = differs;
