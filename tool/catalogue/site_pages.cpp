@@ -12,6 +12,23 @@ std::string folder_of(const std::string &path) {
     return slash == std::string::npos ? "." : path.substr(0, slash);
 }
 
+// The module's folder as the catalogue shows it: from the folder asked for
+// ("Gauges/radios" for /home/me/FS98/Gauges/radios/radios.gau when the
+// catalogue was asked for /home/me/FS98/Gauges).
+std::string shown_folder(const std::vector<std::string> &asked, const std::string &path) {
+    const std::string folder = folder_of(path);
+    for (std::string root : asked) {
+        while (root.size() > 1 && (root.back() == '/' || root.back() == '\\'))
+            root.pop_back();
+        if (folder.compare(0, root.size(), root) != 0 ||
+            (folder.size() > root.size() && folder[root.size()] != '/' && folder[root.size()] != '\\'))
+            continue;
+        const size_t slash = root.find_last_of("/\\");
+        return (slash == std::string::npos ? root : root.substr(slash + 1)) + folder.substr(root.size());
+    }
+    return folder;
+}
+
 std::string name_of(const std::string &path) {
     const size_t slash = path.find_last_of("/\\");
     return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -77,9 +94,9 @@ std::string picture_tag(const std::string &src, int width, int height, const std
 }
 
 // The reason without the module's path in front, which the card names already.
-std::string without_path(const CatalogueEntry &e) {
+std::string without_path(const CatalogueEntry &e, const std::string &line) {
     const std::string prefix = e.path + ": ";
-    return e.reason.compare(0, prefix.size(), prefix) == 0 ? e.reason.substr(prefix.size()) : e.reason;
+    return line.compare(0, prefix.size(), prefix) == 0 ? line.substr(prefix.size()) : line;
 }
 
 std::string card(const CatalogueEntry &e, const CatalogueGauge *g) {
@@ -98,7 +115,7 @@ std::string card(const CatalogueEntry &e, const CatalogueGauge *g) {
     out += "<span class=\"module\">" + html_escaped(g ? panel_name(e, *g) : name_of(e.path)) + "</span>\n";
     out += verdict_badge(e) + "\n";
     if (!e.reason.empty())
-        out += "<span class=\"reason\">" + html_escaped(without_path(e)) + "</span>\n";
+        out += "<span class=\"reason\">" + html_escaped(without_path(e, e.reason)) + "</span>\n";
     return out + "</a>\n";
 }
 
@@ -133,10 +150,10 @@ std::string index_page(const std::vector<std::string> &folders, const std::vecto
     std::string folder;
     bool open = false;
     for (const CatalogueEntry &e : entries) {
-        if (!open || folder_of(e.path) != folder) {
+        if (!open || shown_folder(folders, e.path) != folder) {
             if (open)
                 out += "</div>\n</section>\n";
-            folder = folder_of(e.path);
+            folder = shown_folder(folders, e.path);
             out += "<section class=\"folder\">\n<h2>" + html_escaped(folder) + "</h2>\n<div class=\"cards\">\n";
             open = true;
         }
@@ -228,11 +245,11 @@ std::string gauge_section(const CatalogueEntry &e, const CatalogueGauge &g) {
     return out + "</section>\n";
 }
 
-std::string module_page(const CatalogueEntry &e) {
+std::string module_page(const std::vector<std::string> &folders, const CatalogueEntry &e) {
     std::string out = page_start(name_of(e.path) + " - Gauges catalogue", "../");
     out += "<p class=\"up\"><a href=\"../index.html\">&larr; all gauges</a></p>\n";
     out += "<h1>" + html_escaped(name_of(e.path)) + "</h1>\n";
-    out += "<p class=\"facts\">in <code>" + html_escaped(folder_of(e.path)) + "</code> &middot; " +
+    out += "<p class=\"facts\">in <code>" + html_escaped(shown_folder(folders, e.path)) + "</code> &middot; " +
            size_words(e.size) + " &middot; " + std::to_string(e.gauge_count) +
            (e.gauge_count == 1 ? " gauge" : " gauges") + "</p>\n";
     out += "<p class=\"judged\">Verdict: " + verdict_badge(e) + "</p>\n";
@@ -242,7 +259,7 @@ std::string module_page(const CatalogueEntry &e) {
         out += "<h2>Findings</h2>\n<table class=\"findings\">\n<tr><th>level</th><th>rule</th><th>finding</th></tr>\n";
         for (const CatalogueFinding &f : e.findings)
             out += "<tr class=\"" + html_escaped(f.level) + "\"><td>" + html_escaped(f.level) + "</td><td>" +
-                   rule_link(f.rule) + "</td><td>" + html_escaped(f.line) + "</td></tr>\n";
+                   rule_link(f.rule) + "</td><td>" + html_escaped(without_path(e, f.line)) + "</td></tr>\n";
         out += "</table>\n";
     }
     for (const CatalogueGauge &g : e.gauges)
@@ -266,6 +283,8 @@ const char stylesheet[] = R"(body { font: 15px/1.4 sans-serif; margin: 1.5em; co
 h1 { font-size: 1.6em; margin: 0 0 .2em; }
 h2 { font-size: 1.2em; margin: 1.2em 0 .4em; }
 code, .panel-line { font-family: monospace; }
+.panel-line { padding: 3px 5px; line-height: 1.5; }
+.rule { white-space: nowrap; }
 .asked, .count, .facts { color: #555; }
 .filters { display: flex; flex-wrap: wrap; gap: 1em; align-items: center; margin: 1em 0; }
 .filters fieldset { border: 1px solid #ccc; border-radius: 4px; }
@@ -393,7 +412,7 @@ std::map<std::string, std::string> site_pages(const std::vector<std::string> &fo
     files["catalogue.css"] = stylesheet;
     files["catalogue.js"] = script;
     for (const CatalogueEntry &e : entries)
-        files["modules/" + page_id(e.path) + ".html"] = module_page(e);
+        files["modules/" + page_id(e.path) + ".html"] = module_page(folders, e);
     return files;
 }
 
