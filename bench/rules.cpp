@@ -17,7 +17,7 @@ constexpr RuleLevel unread = RuleLevel::unread;
 
 const std::vector<Rule> table = {
     // The module file.
-    {"file-unreadable", error, "the host cannot open the file: no gauge appears"},
+    {"file-unreadable", error, "the file cannot be opened or read (a module, a script, a simulation table, a panel file or its bitmap): of a module, the host shows no gauge"},
     {"not-a-module", error, "the file is no Windows module: the host cannot load it"},
     {"dll-missing", error, "Windows refuses to load a module that needs a DLL it cannot find (error 126): the host loads no gauge of it"},
     {"import-missing", error, "Windows refuses to load a module that imports a function its DLL does not export (error 127), though wine loads it: the host loads no gauge of it"},

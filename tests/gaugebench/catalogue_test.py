@@ -140,9 +140,10 @@ def make_gauges(root, fixtures, dist):
 
 
 def check_site(tool, browser, gauges, site):
-    code, out, err = tool.run('catalogue', gauges, '-o', site, '--time-limit', '1')
+    code, out, err = tool.run('catalogue', gauges, '-o', site, '--time-limit', '1', '--progress', '--jobs', '2')
     check_code, check_out, check_err = tool.run('check', gauges, '--time-limit', '1')
-    check(code == 1 and check_code == 1 and '4 modules, 4 gauges (4 judged, 0 unchanged)' in out,
+    check(code == 1 and check_code == 1 and '4 modules, 4 gauges (4 judged, 0 unchanged)' in out and
+          err.endswith('catalogue: 4 of 4 modules\n'),
           f'catalogue of the Gauges folder: exit code {code} (check: {check_code}):\n{out}{err}')
     index_url = 'file://' + os.path.join(site, 'index.html')
     page = Page(browser.dom(index_url))

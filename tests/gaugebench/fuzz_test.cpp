@@ -71,18 +71,25 @@ constexpr FrameCase frame_cases[] = {{1, 0}, {39, 0}, {40, 1}, {45, 1}};
 // How many runs of the tool go at once where none needs another's result.
 constexpr size_t at_once = 4;
 
-} // namespace
+struct Paths {
+    std::string tool, fixtures, table, mode_panel, scratch;
+};
 
-int main(int argc, char **argv) {
-    if (argc != 6) {
-        fprintf(stderr, "usage: fuzz_test <gaugebench.exe> <fixtures> <sequence table> <AP_A> <scratch>\n");
-        return 2;
-    }
-    const std::string tool = argv[1], fixtures = argv[2], table = argv[3], mode_panel = argv[4];
-    const std::string scratch = argv[5];
-    CreateDirectoryA(scratch.c_str(), nullptr);
+// The fuzz sessions and the runs that replay what they wrote, started
+// together (most of each run is wine starting): the named cases below read
+// their results.
+struct Sessions {
+    std::string module, found, script, held_dir, held, again, strict_dir;
+    std::vector<ToolResult> fuzzed;
+    size_t slow_run = 0;
+    std::vector<std::string> lines, steps;  // of the script fuzz wrote
+    std::vector<ToolResult> replayed_runs;
+    size_t without_first = 0;
+};
 
-    // run: one frame after each step, no expect needed to meet the fault.
+// run: one frame after each step, no expect needed to meet the fault.
+void frames_after_each_set(const Paths &p) {
+    const std::string &tool = p.tool, &fixtures = p.fixtures, &scratch = p.scratch;
     // Every run that needs no other's result starts at once, a few at a
     // time: most of each run is wine starting, not this machine's work.
     const std::string late = fixtures + "/fault.late_fault.gau";
@@ -106,19 +113,24 @@ int main(int argc, char **argv) {
                   r.err.c_str());
     }
 
-    // fuzz finds the sequence fault, shrinks it and writes the script.
-    const std::string module = fixtures + "/fault.fuzz_sequence_fault.gau";
-    const std::string found = scratch + "/found";
+}
+
+Sessions fuzz_sessions(const Paths &p) {
+    const std::string &tool = p.tool, &fixtures = p.fixtures, &table = p.table, &mode_panel = p.mode_panel;
+    const std::string &scratch = p.scratch;
+    Sessions s;
+    const std::string &module = s.module = fixtures + "/fault.fuzz_sequence_fault.gau";
+    const std::string &found = s.found = scratch + "/found";
     CreateDirectoryA(found.c_str(), nullptr);
-    const std::string script = found + "/fault.fuzz_sequence_fault-fuzz-1.gbs";
+    const std::string &script = s.script = found + "/fault.fuzz_sequence_fault-fuzz-1.gbs";
     DeleteFileA(script.c_str());
-    const std::string held_dir = scratch + "/held";
-    const std::string held = held_dir + "/fault.fuzz_sequence_fault-fuzz-1.gbs";
+    const std::string &held_dir = s.held_dir = scratch + "/held";
+    const std::string &held = s.held = held_dir + "/fault.fuzz_sequence_fault-fuzz-1.gbs";
     DeleteFileA(held.c_str());
-    const std::string again = scratch + "/again";
+    const std::string &again = s.again = scratch + "/again";
     CreateDirectoryA(again.c_str(), nullptr);
     DeleteFileA((again + "/fault.fuzz_sequence_fault-fuzz-1.gbs").c_str());
-    const std::string strict_dir = scratch + "/strict";
+    const std::string &strict_dir = s.strict_dir = scratch + "/strict";
     DeleteFileA((strict_dir + "/taviron.AP_A-fuzz-1.gbs").c_str());
     RemoveDirectoryA(strict_dir.c_str());  // -o makes it
     std::vector<std::vector<std::string>> fuzz_runs = {
@@ -135,14 +147,53 @@ int main(int argc, char **argv) {
                              "-o", scratch + "/" + c.module});
     }
     // A module whose every frame takes about 45 ms: --seconds holds within a frame or so.
-    const size_t slow_run = fuzz_runs.size();
+    s.slow_run = fuzz_runs.size();
     fuzz_runs.push_back({"fuzz", fixtures + "/fault.slow_frames.gau", "--seed", "5", "--seconds", "1", "-o",
                          scratch});
     SetCurrentDirectoryA(again.c_str());
-    const std::vector<ToolResult> fuzzed = run_tools_together(tool, fuzz_runs, at_once);
+    s.fuzzed = run_tools_together(tool, fuzz_runs, at_once);
+    s.lines = lines_of(read_text(script));
+    s.steps = step_lines(read_text(script));
+    // The runs that replay what fuzz wrote, and the scripts without one step.
+    const std::vector<std::string> &steps = s.steps;
+    std::vector<std::vector<std::string>> replays = {
+        {"run", module, script, "--simulation", table},
+        {"run", module, held, "--simulation", table},
+    };
+    for (const EndCase &c : end_cases) {
+        const std::string faulty = fixtures + "/fault." + c.module + ".gau";
+        replays.push_back({"run", faulty, scratch + "/" + c.module + "/fault." + c.module + "-fuzz-1.gbs",
+                           "--time-limit", "1"});
+    }
+    s.without_first = replays.size();
+    for (size_t left_out = 0; left_out < steps.size(); ++left_out) {
+        std::string fewer;
+        for (size_t i = 0; i < steps.size(); ++i)
+            if (i != left_out)
+                fewer += steps[i] + "\n";
+        const std::string path = scratch + "/without_" + std::to_string(left_out) + ".gbs";
+        write_text(path, fewer);
+        replays.push_back({"run", module, path, "--simulation", table});
+    }
+    s.replayed_runs = run_tools_together(tool, replays, at_once);
+    return s;
+}
+
+// A module whose every frame takes about 45 ms: --seconds holds within a frame or so.
+void seconds_held_within_a_frame(const Sessions &s) {
+    const std::vector<ToolResult> &fuzzed = s.fuzzed;
+    const size_t slow_run = s.slow_run;
     const ToolResult &slow = fuzzed[slow_run];
     check(slow.exit_code == 0 && slow.seconds < 6.0, "fuzz --seconds 1 of slow frames: exit %lu after %.1f s: %s%s",
           slow.exit_code, slow.seconds, slow.out.c_str(), slow.err.c_str());
+}
+
+// fuzz finds the sequence fault, shrinks it to plain values and writes the
+// script; run replays it to the same fault, and needs every step left.
+void sequence_fault_found_shrunk_and_replayed(const Paths &p, const Sessions &s) {
+    const std::string &table = p.table, &module = s.module, &script = s.script;
+    const std::vector<ToolResult> &fuzzed = s.fuzzed, &replayed_runs = s.replayed_runs;
+    const size_t without_first = s.without_first;
     const ToolResult &f = fuzzed[0];
     check(f.exit_code == 1, "fuzz: exit code %lu: %s%s", f.exit_code, f.out.c_str(), f.err.c_str());
     check(holds(f.out, "seed 7\n"), "fuzz: no seed in %s", f.out.c_str());
@@ -151,11 +202,11 @@ int main(int argc, char **argv) {
           "fuzz: no finding in %s", f.out.c_str());
     check(holds(f.out, script), "fuzz: the script's path %s is not in %s", script.c_str(), f.out.c_str());
     const std::string text = read_text(script);
-    const std::vector<std::string> lines = lines_of(text);
+    const std::vector<std::string> &lines = s.lines;
     const std::string replay = "# gaugebench run " + module + " " + script + " --simulation " + table;
     check(!lines.empty() && lines[0] == replay, "script: first line \"%s\", expected \"%s\"",
           lines.empty() ? "" : lines[0].c_str(), replay.c_str());
-    const std::vector<std::string> steps = step_lines(text);
+    const std::vector<std::string> &steps = s.steps;
     check(steps.size() >= 3 && steps.size() <= 5, "script: %u steps:\n%s", unsigned(steps.size()), text.c_str());
 
     // Its values are as plain as still show the fault: the lamp's variable
@@ -167,28 +218,8 @@ int main(int argc, char **argv) {
               step.c_str());
     }
 
+
     // run replays it to the same fault.
-    // The runs that replay what fuzz wrote, and the scripts without one step.
-    std::vector<std::vector<std::string>> replays = {
-        {"run", module, script, "--simulation", table},
-        {"run", module, held, "--simulation", table},
-    };
-    for (const EndCase &c : end_cases) {
-        const std::string faulty = fixtures + "/fault." + c.module + ".gau";
-        replays.push_back({"run", faulty, scratch + "/" + c.module + "/fault." + c.module + "-fuzz-1.gbs",
-                           "--time-limit", "1"});
-    }
-    const size_t without_first = replays.size();
-    for (size_t left_out = 0; left_out < steps.size(); ++left_out) {
-        std::string fewer;
-        for (size_t i = 0; i < steps.size(); ++i)
-            if (i != left_out)
-                fewer += steps[i] + "\n";
-        const std::string path = scratch + "/without_" + std::to_string(left_out) + ".gbs";
-        write_text(path, fewer);
-        replays.push_back({"run", module, path, "--simulation", table});
-    }
-    const std::vector<ToolResult> replayed_runs = run_tools_together(tool, replays, at_once);
     const ToolResult &replayed = replayed_runs[0];
     check(replayed.exit_code == 1 && holds(replayed.err, "element 2 (child 2 of the root): ") &&
               holds(replayed.err, "callback at ") &&
@@ -207,8 +238,13 @@ int main(int argc, char **argv) {
               r.exit_code, r.err.c_str());
     }
 
-    // A session whose script holds a press (seed 1 keeps one): run replays
-    // the hold as fuzz played it, its event sent as often, to the same fault.
+}
+
+// A session whose script holds a press (seed 1 keeps one): run replays
+// the hold as fuzz played it, its event sent as often, to the same fault.
+void held_press_replayed(const Sessions &s) {
+    const std::string &held = s.held;
+    const std::vector<ToolResult> &fuzzed = s.fuzzed, &replayed_runs = s.replayed_runs;
     const ToolResult &h = fuzzed[1];
     const std::vector<std::string> held_lines = lines_of(read_text(held));
     bool holds_a_press = false;
@@ -221,7 +257,13 @@ int main(int argc, char **argv) {
               held_lines[2] == "# " + held_seen.back(),
           "held: replay exit code %lu: %s", held_run.exit_code, held_run.err.c_str());
 
-    // The same seed, the same script; in the current folder without -o.
+}
+
+// The same seed, the same script; in the current folder without -o.
+void same_seed_same_script(const Sessions &s) {
+    const std::string &again = s.again;
+    const std::vector<ToolResult> &fuzzed = s.fuzzed;
+    const std::vector<std::string> &steps = s.steps;
     const ToolResult &a = fuzzed[2];
     const std::string again_script = read_text(again + "/fault.fuzz_sequence_fault-fuzz-1.gbs");
     check(a.exit_code == 1 && step_lines(again_script) == steps, "again: exit code %lu, steps\n%s", a.exit_code,
@@ -230,9 +272,14 @@ int main(int argc, char **argv) {
               holds(a.out, "\"script\": \"fault.fuzz_sequence_fault-fuzz-1.gbs\""),
           "again: --json gave %s", a.out.c_str());
 
-    // A child that faults, hangs or ends its process in a candidate ends
-    // that candidate only: each finding is shrunk and written, and run
-    // replays it to the same end.
+}
+
+// A child that faults, hangs or ends its process in a candidate ends
+// that candidate only: each finding is shrunk and written, and run
+// replays it to the same end.
+void candidate_ends_its_child_only(const Paths &p, const Sessions &s) {
+    const std::string &scratch = p.scratch;
+    const std::vector<ToolResult> &fuzzed = s.fuzzed, &replayed_runs = s.replayed_runs;
     for (size_t k = 0; k < std::size(end_cases); ++k) {
         const EndCase &c = end_cases[k];
         const std::string written = scratch + "/" + c.module + "/fault." + c.module + "-fuzz-1.gbs";
@@ -246,10 +293,16 @@ int main(int argc, char **argv) {
               again_run.exit_code, again_run.err.c_str());
     }
 
-    // A sound module: no finding in 2000 steps.
+}
+
+// A sound module: no finding in 2000 steps; with --strict the warnings count too.
+void sound_module_and_strict(const Sessions &s) {
+    const std::vector<ToolResult> &fuzzed = s.fuzzed;
+    const std::string &strict_dir = s.strict_dir;
     const ToolResult &sound = fuzzed[3];
     check(sound.exit_code == 0 && holds(sound.out, ": seed 1: 2000 steps, ") && holds(sound.out, "no finding"),
           "sound: exit code %lu: %s%s", sound.exit_code, sound.out.c_str(), sound.err.c_str());
+
 
     // With --strict the warnings count too: a mode-panel readout given a
     // value wider than its char_count.
@@ -260,6 +313,10 @@ int main(int argc, char **argv) {
     check(step_lines(strict_script).size() == 1 && step_lines(strict_script)[0].rfind("set 0x", 0) == 0,
           "strict: script\n%s", strict_script.c_str());
 
+}
+
+void usage_errors(const Paths &p) {
+    const std::string &tool = p.tool, &mode_panel = p.mode_panel, &scratch = p.scratch;
     const struct {
         std::vector<std::string> args;
         const char *message;
@@ -280,5 +337,25 @@ int main(int argc, char **argv) {
         check(r.exit_code == 2 && holds(r.err, u.message), "usage %s: exit code %lu: %s", u.message, r.exit_code,
               r.err.c_str());
     }
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    if (argc != 6) {
+        fprintf(stderr, "usage: fuzz_test <gaugebench.exe> <fixtures> <sequence table> <AP_A> <scratch>\n");
+        return 2;
+    }
+    const Paths p = {argv[1], argv[2], argv[3], argv[4], argv[5]};
+    CreateDirectoryA(p.scratch.c_str(), nullptr);
+    frames_after_each_set(p);
+    const Sessions s = fuzz_sessions(p);
+    seconds_held_within_a_frame(s);
+    sequence_fault_found_shrunk_and_replayed(p, s);
+    held_press_replayed(s);
+    same_seed_same_script(s);
+    candidate_ends_its_child_only(p, s);
+    sound_module_and_strict(s);
+    usage_errors(p);
     return check_summary("fuzz_test");
 }

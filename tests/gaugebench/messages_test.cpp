@@ -52,28 +52,27 @@ bool write_text(const std::string &path, const std::string &text) {
     return check(ok, "cannot write %s", path.c_str());
 }
 
-} // namespace
+// The paths the cases name by words: MISSING, FOLDER, TEXT, MODULE, BROKEN,
+// TABLES (the folder of the program's own tables) and WORK.
+struct Paths {
+    std::string tool, module, broken, work, tables;
 
-int main(int argc, char **argv) {
-    if (argc != 5) {
-        fprintf(stderr, "usage: messages_test <gaugebench.exe> <module> <broken module> <work dir>\n");
-        return 2;
+    std::string named(const std::string &text) const {
+        std::string out = replaced(text, "MISSING", work + "/missing.gau");
+        out = replaced(out, "FOLDER", work + "/folder.gau");
+        out = replaced(out, "TEXT", work + "/text.gau");
+        out = replaced(out, "MODULE", module);
+        out = replaced(out, "BROKEN", broken);
+        out = replaced(out, "TABLES", tables);
+        return replaced(out, "WORK", work);
     }
-    const std::string tool = argv[1], module = argv[2], broken = argv[3], work = argv[4];
-    // The program's own folder as the system writes it, where its tables lie.
-    char full[MAX_PATH] = {};
-    GetFullPathNameA(tool.c_str(), MAX_PATH, full, nullptr);
-    std::string tables = full;
-    tables = tables.substr(0, tables.find_last_of('\\')) + "\\simulations";
-    CreateDirectoryA(work.c_str(), nullptr);
-    CreateDirectoryA((work + "/folder.gau").c_str(), nullptr);
-    write_text(work + "/text.gau", "not a module, only text\n");
-    write_text(work + "/session.gbs", "set 0x6A 1\n");
-    write_text(work + "/table.sim", "0x10106 toggle 0x6A\n");
-    write_text(work + "/draw_nowhere.gbs", "draw " + work + "/no/such/folder/step.png\n");
-    write_text(work + "/draw_folder.gbs", "draw " + work + "/folder.gau\n");
-    DeleteFileA((work + "/missing.gau").c_str());
+};
 
+// A file that cannot be read or written, or is no module, or a module that
+// breaks the format: in every command, exactly its words and exit code.
+void failure_cases(const Paths &p) {
+    const std::string &tool = p.tool;
+    auto named = [&](const std::string &text) { return p.named(text); };
     // A file that cannot be read says which rule it broke: a module file,
     // a script, a simulation table, a panel file.
     const std::string no_file = ": cannot read the file: there is no such file [file-unreadable]\n";
@@ -147,15 +146,6 @@ int main(int argc, char **argv) {
          "note: no simulation table TABLES\\bench.unread_children_outside.sim; clicks change "
          "nothing\n" + bad_kind},
     };
-    auto named = [&](const std::string &text) {
-        std::string out = replaced(text, "MISSING", work + "/missing.gau");
-        out = replaced(out, "FOLDER", work + "/folder.gau");
-        out = replaced(out, "TEXT", work + "/text.gau");
-        out = replaced(out, "MODULE", module);
-        out = replaced(out, "BROKEN", broken);
-        out = replaced(out, "TABLES", tables);
-        return replaced(out, "WORK", work);
-    };
     for (const MessageCase &c : cases) {
         std::vector<std::string> args;
         std::string line;
@@ -171,6 +161,11 @@ int main(int argc, char **argv) {
               line.c_str(), r.exit_code, c.exit_code, r.out.c_str(), out.c_str(), r.err.c_str(),
               err.c_str());
     }
+}
+
+void note_cases(const Paths &p) {
+    const std::string &tool = p.tool;
+    auto named = [&](const std::string &text) { return p.named(text); };
     // Notes: a variable that no element reads, a click outside the gauge
     // (192 x 90). The command does its work; the exit code stays 0.
     struct NoteCase {
@@ -203,5 +198,32 @@ int main(int argc, char **argv) {
               "gaugebench%s: exit code %lu\n  stderr \"%s\"\n  expected \"%s\"", line.c_str(),
               r.exit_code, r.err.c_str(), named(c.err).c_str());
     }
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    if (argc != 5) {
+        fprintf(stderr, "usage: messages_test <gaugebench.exe> <module> <broken module> <work dir>\n");
+        return 2;
+    }
+    const std::string tool = argv[1], module = argv[2], broken = argv[3], work = argv[4];
+    // The program's own folder as the system writes it, where its tables lie.
+    char full[MAX_PATH] = {};
+    GetFullPathNameA(tool.c_str(), MAX_PATH, full, nullptr);
+    std::string tables = full;
+    tables = tables.substr(0, tables.find_last_of('\\')) + "\\simulations";
+    CreateDirectoryA(work.c_str(), nullptr);
+    CreateDirectoryA((work + "/folder.gau").c_str(), nullptr);
+    write_text(work + "/text.gau", "not a module, only text\n");
+    write_text(work + "/session.gbs", "set 0x6A 1\n");
+    write_text(work + "/table.sim", "0x10106 toggle 0x6A\n");
+    write_text(work + "/draw_nowhere.gbs", "draw " + work + "/no/such/folder/step.png\n");
+    write_text(work + "/draw_folder.gbs", "draw " + work + "/folder.gau\n");
+    DeleteFileA((work + "/missing.gau").c_str());
+
+    const Paths paths = {tool, module, broken, work, tables};
+    failure_cases(paths);
+    note_cases(paths);
     return check_summary("messages_test");
 }

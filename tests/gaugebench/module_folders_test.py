@@ -4,13 +4,21 @@ dist/gaugebench.exe: a folder stands for every .gau file in it and below, in
 Explorer's order (without case, digit runs as numbers, folder by folder);
 other files are passed over; a module and a folder may stand on one line; a
 link back to a folder walked already is passed over with a note; a folder
-with no module is said in its place; the exit code is the worst.
+with no module is said in its place; the exit code is the worst. --jobs N
+runs N children at once and reports as one child does, in the order of the
+files, also where a module ends its child; a bad N is a usage error.
+--progress writes how far the check is on standard error, and so does a
+terminal there, whose line is cleared before each report and at the end.
 
-  module_folders_test.py LAUNCHER GAUGEBENCH_EXE TEST_PREFIX SOUND FAULTY SCRATCH
-SOUND is a sound module, FAULTY one whose check fails (exit code 1). The
+  module_folders_test.py LAUNCHER GAUGEBENCH_EXE TEST_PREFIX SOUND FAULTY ENDING SLOW SCRATCH
+SOUND is a sound module, FAULTY one whose check fails (exit code 1), ENDING
+one that ends the process that checks it, SLOW a sound one whose check takes
+seconds. The
 launcher's calls use a copy of TEST_PREFIX in SCRATCH; the program's own
 calls use TEST_PREFIX."""
+import json
 import os
+import pty
 import shutil
 import subprocess
 import sys
@@ -69,17 +77,20 @@ TREE = [
     ('b/readme.txt', 'text'),
     ('b/notes.gau.txt', 'text'),
     ('c.gau/x.gau', 'faulty'),
+    ('d/ending.gau', 'ending'),
     ('empty/notes.txt', 'text'),
     ('\u00e9cran.gau', 'sound'),
-]
+] + [(f'many/gauge{n}.gau', 'sound') for n in range(1, 17)]
 # The modules of the tree in the order check takes them: "gauge02b" and
 # "Gauge2" hold the same number, then "b" sorts before its end; the folder
-# "c.gau" is walked; "écran" after "Zeta", as its upper case É sorts.
+# "c.gau" is walked; "écran" after "Zeta", as its upper case É sorts. The
+# many modules of "many" make several runs of children with --jobs.
 ORDER = ['alpha.GAU', 'b/Gauge2.gau', 'b/gauge02b.gau', 'b/gauge10.gau', 'c.gau/x.gau',
-         'Zeta.gau', '\u00e9cran.gau']
+         'd/ending.gau'] + [f'many/gauge{n}.gau' for n in range(1, 17)] + ['Zeta.gau', '\u00e9cran.gau']
+SOUND_ONES = [name for name, what in TREE if what == 'sound']
 
 
-def make_tree(root, sound, faulty):
+def make_tree(root, sound, faulty, ending):
     for name, what in TREE:
         path = os.path.join(root, name)
         os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -87,7 +98,7 @@ def make_tree(root, sound, faulty):
             with open(path, 'w') as f:
                 f.write('not a module\n')
         else:
-            shutil.copy(sound if what == 'sound' else faulty, path)
+            shutil.copy({'sound': sound, 'faulty': faulty, 'ending': ending}[what], path)
     # A link back to the folder itself, and one to a subfolder walked
     # already: each passed over.
     os.symlink('.', os.path.join(root, 'loop'))
@@ -117,7 +128,7 @@ def check_folder(tool, root, sound_path, direct):
     for name in ORDER:
         path = prefix + name.replace('/', separator)
         line = next((l for l in out.splitlines() if l.startswith(path + ': ')), '')
-        check(line == path + ': ok' if name != 'c.gau/x.gau' else line.endswith(']'),
+        check(line == path + ': ok' if name in SOUND_ONES else line.endswith(']'),
               f'{how}: {path}: {line!r}')
     # The links passed over, each with a note that names the folder it leads to.
     notes = [line for line in err.splitlines() if ': note: ' in line]
@@ -126,6 +137,37 @@ def check_folder(tool, root, sound_path, direct):
                     prefix + 'zz_link: note: a link to a folder walked already (' + prefix +
                     'b), passed over'],
           f'{how}: the notes on links: {notes}\n{err}')
+    # Children at once: the same report, in the same order, as one child
+    # gives, whatever ends a child; the worst exit code.
+    one = tool.run('check', '--jobs', '1', sound, folder, direct=direct)
+    check(one[0] == 1 and verdicts(one[1], prefix) == want, f'{how} check --jobs 1: {one}')
+    for jobs in ('2', '5'):
+        many = tool.run('check', '--jobs', jobs, sound, folder, direct=direct)
+        check(many == one, f'{how} check --jobs {jobs}: exit code {many[0]}, not as one child:\n'
+              f'{many[1]}{many[2]}')
+    code, out, err = tool.run('check', '--json', '--jobs', '3', folder, direct=direct)
+    try:
+        paths = [m['path'] for m in json.loads(out)['modules']]
+    except (ValueError, KeyError) as e:
+        paths = [repr(e)]
+    check(code == 1 and paths == [prefix + name.replace('/', separator) for name in ORDER],
+          f'{how} check --json --jobs 3: exit code {code}, paths {paths}')
+    missing = prefix + 'missing.gau'
+    code, out, err = tool.run('check', '--jobs', '4', prefix + 'c.gau', missing, prefix + 'b',
+                              direct=direct)
+    check(code == 2 and missing + ': cannot read the file: there is no such file' in err and
+          verdicts(out, prefix) == ['c.gau' + separator + 'x.gau'] + [
+              name.replace('/', separator) for name in ORDER if name.startswith('b/')],
+          f'{how} check --jobs 4 with a missing file: exit code {code}:\n{out}{err}')
+    for bad in ('0', '65', 'two', '-1', '2x', ''):
+        code, out, err = tool.run('check', '--jobs', bad, folder, direct=direct)
+        check(code == 2 and out == '' and err.startswith(
+            'gaugebench check: --jobs takes a whole number from 1 to 64, not "' + bad + '"\n'),
+              f'{how} check --jobs {bad!r}: exit code {code}:\n{out}{err}')
+    code, out, err = tool.run('check', folder, '--jobs', direct=direct)
+    check(code == 2 and out == '' and err.startswith(
+        'gaugebench check: --jobs takes a whole number from 1 to 64\n'),
+          f'{how} check FOLDER --jobs: exit code {code}:\n{out}{err}')
     # A folder without modules, in its place; the rest still checked.
     empty = prefix + 'none'
     code, out, err = tool.run('check', empty, prefix + 'alpha.GAU', direct=direct)
@@ -134,8 +176,48 @@ def check_folder(tool, root, sound_path, direct):
           f'{how} check of a folder without modules: exit code {code}:\n{out}{err}')
 
 
+def check_progress(tool, root, sound, slow, direct):
+    how = 'dist/gaugebench.exe' if direct else './gaugebench'
+    folder = host_path(root, direct)
+    code, out, err = tool.run('check', '--progress', '--jobs', '2', folder, direct=direct)
+    counts = [line for line in err.splitlines() if line.startswith('check: ')]
+    check(code == 1 and counts and counts[0] == f'check: 1 of {len(ORDER)} modules' and
+          counts[-1] == f'check: {len(ORDER)} of {len(ORDER)} modules' and
+          len(counts) == len(set(counts)), f'{how} check --progress: exit code {code}: {counts}\n{err}')
+    code, out, err = tool.run('check', folder, direct=direct)
+    check('check: ' not in err, f'{how} check without --progress nor a terminal:\n{err}')
+
+
+def check_terminal_progress(launcher, env, slow, sound):
+    """Standard error a terminal: the slow module's count shown, then cleared."""
+    terminal, other_end = pty.openpty()
+    child = subprocess.Popen([launcher, 'check', '--jobs', '1', slow, sound], env=env,
+                             stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=other_end)
+    os.close(other_end)
+    shown = b''
+    while True:
+        try:
+            chunk = os.read(terminal, 65536)
+        except OSError:
+            break
+        if not chunk:
+            break
+        shown += chunk
+    out = child.communicate(timeout=120)[0].decode()
+    os.close(terminal)
+    text = shown.decode(errors='replace')
+    at = text.find('check: 1 of 2 modules')
+    # The line is cleared (a console writes its clearing as an escape or as
+    # spaces) after it is shown, and nothing but the clearing follows it.
+    rest = text[at + len('check: 1 of 2 modules'):] if at >= 0 else ''
+    check(child.returncode == 0 and at >= 0 and '\r' in rest and
+          rest.replace('\r', '').replace('\x1b[K', '').replace('\x1b[?25l', '')
+          .replace('\x1b[?25h', '').strip() == '' and out.count(': ok\n') == 2,
+          f'./gaugebench check on a terminal: exit code {child.returncode}: {text!r}\n{out}')
+
+
 def main():
-    launcher, exe, test_prefix, sound, faulty, scratch = sys.argv[1:7]
+    launcher, exe, test_prefix, sound, faulty, ending, slow, scratch = sys.argv[1:9]
     shutil.rmtree(scratch, ignore_errors=True)
     os.makedirs(scratch)
     prefix = os.path.join(scratch, 'wine')
@@ -145,11 +227,13 @@ def main():
         return 1
     open(os.path.join(prefix, '.gaugebench-ready'), 'w').close()
     root = os.path.join(scratch, 'Gauges')
-    make_tree(root, sound, faulty)
+    make_tree(root, sound, faulty, ending)
     tool = Tool(launcher, exe, test_prefix, prefix)
     try:
         for direct in (False, True):
             check_folder(tool, root, sound, direct)
+            check_progress(tool, root, sound, slow, direct)
+        check_terminal_progress(launcher, tool.env, slow, sound)
     finally:
         tool.run('--stop-wine')
         deadline = time.time() + 10

@@ -7,7 +7,9 @@ place past its list and an empty gauge part are named with their line (and
 the module's gauges), drawn as outlines, and the rest still shows. run --panel
 plays a script over two gauges of one module and a module placed twice (in
 one window and in another), sharing the values, with the lacking gauge named;
-no message names a class of the program. In a run of one module, a script's
+no message names a class of the program. Two gauges of one module placed on
+a panel live in one load of it, both installed (a test module's lamps say
+so). In a run of one module, a script's
 gauge lines address its other gauges by name or place, and a name it lacks is
 a bad line that lists them.
 
@@ -132,6 +134,40 @@ def check_draw_panel(tool, cockpit, scratch, direct):
         check(drawn[2][y][x] == AMBER, f'{how} draw --panel: no outline at {x}, {y}')
 
 
+def lamp_lit(picture, x, y):
+    """The fixture's lamp picture (4 x 3, white) at the gauge's top-left corner."""
+    return all(picture[2][y + j][x + i] == 0xFFFFFF for j in range(3) for i in range(4))
+
+
+def check_one_load(tool, cockpit, scratch, direct):
+    """Each lamp of the pair is lit only while the other gauge is installed in the same load."""
+    how = 'dist/gaugebench.exe' if direct else './gaugebench'
+    panel = os.path.join(cockpit, 'pair.cfg')
+    write(panel, '[Window00]\ngauge00=pair!Left, 0, 0\ngauge01=pair!right, 10, 0\ngauge02=pair!1, 30, 0\n')
+    out = os.path.join(scratch, 'pair.png')
+    code, _, err = tool.run('draw', '--panel', host_path(panel, direct), '-o', host_path(out, direct), direct=direct)
+    drawn = read_png(out)
+    check(code == 0 and err == '' and drawn and [lamp_lit(drawn, x, 0) for x in (0, 10, 30)] == [True] * 3,
+          f'{how} draw --panel of two gauges of one module: exit code {code}, lamps not lit in one load:\n{err}')
+    alone = os.path.join(scratch, 'pair-alone.png')
+    tool.run('draw', host_path(os.path.join(cockpit, 'pair.gau'), direct), '-o', host_path(alone, direct),
+             direct=direct)
+    drawn = read_png(alone)
+    check(drawn and not lamp_lit(drawn, 0, 0), f'{how} draw of the pair\'s first gauge alone: its lamp is lit')
+    cases = [  # run's target, script, expects passed
+        (['--panel', host_path(panel, direct)], 'expect lamp 0x20 on\ngauge pair!RIGHT\nexpect lamp 0x21 on\n', 2),
+        ([host_path(os.path.join(cockpit, 'pair.gau'), direct)],
+         'expect lamp 0x20 on\ngauge Right\nexpect lamp 0x21 on\n', 2),
+        ([host_path(os.path.join(cockpit, 'pair.gau'), direct)], 'expect lamp 0x20 off\n', 1),
+    ]
+    for number, (target, text, passed) in enumerate(cases):
+        script = os.path.join(scratch, f'pair-{number}.gbs')
+        write(script, text)
+        code, out, err = tool.run('run', *target, host_path(script, direct), direct=direct)
+        check(code == 0 and out.endswith(f'{passed} passed, 0 failed\n'),
+              f'{how} run {target} of the pair (case {number}): exit code {code}:\n{out}{err}')
+
+
 def check_run_panel(tool, cockpit, dist, scratch, direct):
     how = 'dist/gaugebench.exe' if direct else './gaugebench'
     _, out, _ = tool.run('click', '--json', host_path(os.path.join(cockpit, 'taviron.AP_B.gau'), direct), '18', '10',
@@ -192,6 +228,7 @@ def main():
     cockpit = os.path.join(scratch, 'cockpit')
     os.makedirs(cockpit)
     shutil.copy(os.path.join(fixtures, 'fault.three_gauges.gau'), os.path.join(cockpit, 'radios.gau'))
+    shutil.copy(os.path.join(fixtures, 'fault.gauges_of_one_load.gau'), os.path.join(cockpit, 'pair.gau'))
     shutil.copy(os.path.join(dist, 'taviron.AP_B.gau'), cockpit)
     prefix = os.path.join(scratch, 'wine')
     copy = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'support', 'wine_prefix.sh')
@@ -204,6 +241,7 @@ def main():
         for direct in (False, True):
             check_draw_panel(tool, cockpit, scratch, direct)
             check_run_panel(tool, cockpit, dist, scratch, direct)
+            check_one_load(tool, cockpit, scratch, direct)
             check_script_gauge_lines(tool, cockpit, scratch, direct)
     finally:
         tool.run('--stop-wine')

@@ -130,8 +130,9 @@ void run_scripts(const std::string &tool, const std::string &fixtures, const std
     // the sound module played for 3,000 steps without a finding.
     const std::string leaking = fixtures + "/fault.leaks_pens.gau";
     calls.push_back({"fuzz", leaking, "--strict", "--seed", "1", "--steps", "16", "-o", scratch});
+    // Its steps are the limit, not the clock of a loaded machine.
     calls.push_back({"fuzz", fixtures + "/fault.resources_returned.gau", "--strict", "--seed", "1", "--steps",
-                     "3000", "-o", scratch});
+                     "3000", "--seconds", "300", "-o", scratch});
     std::vector<ToolResult> results = run_tools_together(tool, calls, calls.size());
     const ToolResult sound_fuzz = results.back();
     results.pop_back();

@@ -6,15 +6,18 @@
 # as a copy of a prepared one, in a second instead of a boot's ten. With
 # --keeper the launcher's session keeper holds the prefix's desktop while the
 # test runs (tests/support/wine_prefix.sh start).
+# --test names another test script of this folder than view_test.py.
 # Usage: run_under_xvfb.sh [--copy-of <prepared prefix>] [--keeper <session keeper>]
-#                          <prefix> <view_test.py arguments...>
+#                          [--test <script>] <prefix> <the script's arguments...>
 here=$(dirname "$0")
 prepared=
 keeper=
+test=view_test.py
 while [ $# -gt 0 ]; do
     case "$1" in
     --copy-of) prepared=$2; shift 2 ;;
     --keeper) keeper=$2; shift 2 ;;
+    --test) test=$2; shift 2 ;;
     *) break ;;
     esac
 done
@@ -38,4 +41,4 @@ exec xvfb-run -a -n "$first_display" -s "-screen 0 1280x1024x24" sh -c '
         code=1
     fi
     "$support/wine_prefix.sh" stop "$prefix"
-    exit $code' sh "$prefix" "$here/../support" "$here/view_test.py" "$keeper" "$@"
+    exit $code' sh "$prefix" "$here/../support" "$here/$test" "$keeper" "$@"

@@ -128,14 +128,17 @@ def session_cases(launcher, env, prefix, module, scratch):
         code, text, _ = call(launcher, env, *args)
         check(code == expected, f'{name}: exit code {code} through the launcher, expected {expected}: {text!r}')
 
-    # A caller in the C locale, a folder name outside ASCII: the path comes back as typed.
+    # A caller in the C locale, a folder name outside ASCII: the path comes
+    # back as typed, whether the locale is said by LC_ALL or by LANG alone.
     folder = os.path.join(scratch, 'Cockpit_é パネル')
     os.makedirs(folder, exist_ok=True)
     copied = os.path.join(folder, 'taviron.AP_B.gau')
     shutil.copyfile(module, copied)
-    c_env = dict(env, LC_ALL='C', LANG='C')
-    code, text, _ = call(launcher, c_env, 'check', copied)
-    check(code == 0 and f'{copied}: ok' in text, f'LC_ALL=C, {copied!r}: exit code {code}, {text!r}')
+    no_locale = {name: value for name, value in env.items() if not name.startswith('LC_') and name != 'LANG'}
+    for said_by, c_env in [('LC_ALL=C', dict(no_locale, LC_ALL='C', LANG='C')),
+                           ('LANG=C, LC_ALL unset', dict(no_locale, LANG='C'))]:
+        code, text, _ = call(launcher, c_env, 'check', copied)
+        check(code == 0 and f'{copied}: ok' in text, f'{said_by}, {copied!r}: exit code {code}, {text!r}')
 
     # A path the program makes itself, the table in its folder, in the Linux
     # form: relative to the caller's folder, or whole outside it.
@@ -158,7 +161,7 @@ def session_cases(launcher, env, prefix, module, scratch):
     call(launcher, env, 'check', module)
     check(first is not None and keeper_pid(prefix) == first,
           f'a second call of the same display keeps the session: keeper {first}, then {keeper_pid(prefix)}')
-    for minutes, seconds in [(None, '900'), ('2', '120')]:
+    for minutes, seconds in [(None, '900'), ('2', '120'), ('1440', '86400')]:
         call_env = dict(env) if minutes is None else dict(env, GAUGEBENCH_SESSION_MINUTES=minutes)
         call(launcher, call_env, 'check', module)
         with open(stamp) as f:

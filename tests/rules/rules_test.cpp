@@ -165,33 +165,20 @@ bool ends_with(const std::string &text, const std::string &end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-} // namespace
+// Where the cases' files lie: RULES/, FAULTS/, BENCH/ and WORK/ in their names.
+struct Folders {
+    std::string rules, faults, bench, work, tool;
 
-int main(int argc, char **argv) {
-    if (argc != 6) {
-        fprintf(stderr, "usage: rules_test <gaugebench.exe> <rule fixtures> <fault fixtures> "
-                        "<bench fixtures> <work dir>\n");
-        return 2;
-    }
-    const std::string tool = argv[1], work = argv[5];
-    CreateDirectoryA(work.c_str(), nullptr);
-    auto path_of = [&](const std::string &file) {
-        std::string p = replaced(file, "RULES", argv[2]);
-        p = replaced(p, "FAULTS", argv[3]);
-        p = replaced(p, "BENCH", argv[4]);
+    std::string path_of(const std::string &file) const {
+        std::string p = replaced(file, "RULES", rules);
+        p = replaced(p, "FAULTS", faults);
+        p = replaced(p, "BENCH", bench);
         return replaced(p, "WORK", work);
-    };
-    // The files that are no module, or one Windows refuses to load: the
-    // sound module cut after its headers.
-    std::ofstream(work + "/text.gau", std::ios::binary) << "not a module, only text\n";
-    DeleteFileA((work + "/missing.gau").c_str());
-    {
-        std::ifstream in(path_of("RULES/rule.sound.gau"), std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        check(bytes.size() > 2048, "rule.sound.gau: %u bytes", unsigned(bytes.size()));
-        std::ofstream(work + "/cut.gau", std::ios::binary) << bytes.substr(0, 1024);
     }
+};
 
+// The table of rules, each rule once, at a level, with a why, and a case for each.
+std::set<std::string> listed_rules(const std::string &tool) {
     // The table of rules, as JSON: each rule once, with a level and a why.
     const ToolResult listed = run_tool(tool, {"rules", "--json"});
     std::vector<std::string> strings;
@@ -223,6 +210,14 @@ int main(int argc, char **argv) {
         check(shown, "rule %s: no module in the table shows it", id.c_str());
     }
 
+    return ids;
+}
+
+// Each damaged module checked alone gives its rule's line; the guarded
+// buffer and the second call's fault named as they happened.
+void each_rule_shown(const Folders &f, const std::set<std::string> &ids) {
+    const std::string &tool = f.tool;
+    auto path_of = [&](const std::string &file) { return f.path_of(file); };
     // Each damaged module checked alone, four at a time.
     std::vector<std::vector<std::string>> runs;
     for (const RuleCase &c : cases)
@@ -274,6 +269,12 @@ int main(int argc, char **argv) {
               holds(second.out, " faulted: access violation reading 0x00000010"),
           "the second call's fault:\n%s", second.out.c_str());
 
+}
+
+void drawing_names_the_rule(const Folders &f) {
+    const std::string &tool = f.tool;
+    auto path_of = [&](const std::string &file) { return f.path_of(file); };
+    const std::string &work = f.work;
     // Drawing names the rule too: the lit lamp's missing picture.
     const std::string no_picture = path_of("RULES/rule.lamp_bitmap_missing.gau");
     const ToolResult drawn = run_tool(tool, {"draw", no_picture, "0x10=1", "-o", work + "/lit.png"});
@@ -282,6 +283,11 @@ int main(int argc, char **argv) {
                                         "module has no bitmap with that number) [bitmap-missing]\n",
           "draw with the lamp lit: exit code %lu\n%s", drawn.exit_code, drawn.err.c_str());
 
+}
+
+void strict_and_json(const Folders &f) {
+    const std::string &tool = f.tool;
+    auto path_of = [&](const std::string &file) { return f.path_of(file); };
     // --strict: a warning fails the check, and its verdict line says so (without
     // --strict the same module is ok); a module without a mistake passes.
     const std::string warned = path_of("RULES/rule.area_zero_size.gau");
@@ -306,6 +312,7 @@ int main(int argc, char **argv) {
     const ToolResult both = run_tool(tool, {"check", "--strict", sound, warned});
     check(both.exit_code == 1, "--strict over both: exit code %lu", both.exit_code);
 
+
     // A check's findings in JSON: rule, level and message of each.
     const ToolResult json = run_tool(tool, {"check", "--json", warned, sound});
     check(json.exit_code == 0 && is_one_json_document(json.out) &&
@@ -313,5 +320,33 @@ int main(int argc, char **argv) {
                               "\"message\": \"mouse area 2: width 0, height 6: it holds no pixel\"}]") &&
               holds(json.out, "\"findings\": []}"),
           "check --json: exit code %lu\n%s", json.exit_code, json.out.c_str());
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    if (argc != 6) {
+        fprintf(stderr, "usage: rules_test <gaugebench.exe> <rule fixtures> <fault fixtures> "
+                        "<bench fixtures> <work dir>\n");
+        return 2;
+    }
+    const std::string tool = argv[1], work = argv[5];
+    CreateDirectoryA(work.c_str(), nullptr);
+    const Folders f = {argv[2], argv[3], argv[4], work, tool};
+    auto path_of = [&](const std::string &file) { return f.path_of(file); };
+    // The files that are no module, or one Windows refuses to load: the
+    // sound module cut after its headers.
+    std::ofstream(work + "/text.gau", std::ios::binary) << "not a module, only text\n";
+    DeleteFileA((work + "/missing.gau").c_str());
+    {
+        std::ifstream in(path_of("RULES/rule.sound.gau"), std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        check(bytes.size() > 2048, "rule.sound.gau: %u bytes", unsigned(bytes.size()));
+        std::ofstream(work + "/cut.gau", std::ios::binary) << bytes.substr(0, 1024);
+    }
+
+    each_rule_shown(f, listed_rules(tool));
+    drawing_names_the_rule(f);
+    strict_and_json(f);
     return check_summary("rules_test");
 }

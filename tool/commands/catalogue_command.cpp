@@ -15,6 +15,7 @@
 #include "catalogue_entry.h"
 #include "check_child.h"
 #include "check_module.h"
+#include "check_progress.h"
 #include "child_driver.h"
 #include "child_protocol.h"
 #include "command_options.h"
@@ -255,11 +256,6 @@ std::vector<CatalogueRule> rule_rows() {
     return out;
 }
 
-bool standard_error_is_console() {
-    DWORD mode = 0;
-    return GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
-}
-
 struct CatalogueRequest {
     std::vector<std::string> folders;
     std::string site;
@@ -370,8 +366,7 @@ int catalogue_command(const Arguments &args) {
         else
             to_judge.push_back(i);
     }
-    const bool progress = request.progress || standard_error_is_console();
-    size_t done = 0;
+    CheckProgress progress(to_judge.size(), request.progress, "catalogue");
     auto take = [&](size_t k, const ModuleVerdict &v) {
         const size_t i = to_judge[k];
         CatalogueEntry entry;
@@ -389,8 +384,7 @@ int catalogue_command(const Arguments &args) {
         entry.written = facts[i].written;
         entry.hash = facts[i].hash;
         entries[i] = entry;
-        if (progress)
-            print_err("catalogue: %zu of %zu modules\n", ++done, to_judge.size());
+        progress.judged();
     };
     if (!to_judge.empty() && module_code_runs_here()) {
         for (size_t k = 0; k < to_judge.size(); ++k) {
@@ -399,16 +393,18 @@ int catalogue_command(const Arguments &args) {
             take(k, v);
         }
     } else if (!to_judge.empty()) {
-        auto args_from = [&](size_t first) {
+        auto args_from = [&](size_t first, size_t end) {
             Arguments child = {"catalogue-module", request.site};
-            for (size_t k = first; k < to_judge.size(); ++k)
+            for (size_t k = first; k < end; ++k)
                 child.push_back(modules[to_judge[k]]);
             return child;
         };
         if (!run_modules_in_children(to_judge.size(), args_from, module_limit_ms,
-                                     [&](size_t k) { return modules[to_judge[k]]; }, take))
+                                     [&](size_t k) { return modules[to_judge[k]]; }, take,
+                                     request.jobs ? request.jobs : processors_here()))
             return exit_usage;
     }
+    progress.end();
     // The pages, and what the next run needs to know.
     std::string state;
     int worst = exit_ok;

@@ -1,4 +1,4 @@
-// "gaugebench check MODULE.gau...": the modules are checked in a child
+// "gaugebench check MODULE.gau|FOLDER...": the modules are checked in a child
 // process, one after another, so that a module whose code crashes is one
 // failed check and the next module is still checked (the driver,
 // child_driver.h, starts a new child for the modules after it). Here: what
@@ -7,6 +7,7 @@
 
 #include "check_child.h"
 #include "check_module.h"
+#include "check_progress.h"
 #include "check_report.h"
 #include "check_second_life.h"
 #include "child_driver.h"
@@ -27,11 +28,12 @@
 #include "command_options.h"
 #include "usage_error.h"
 #include "user_files.h"
+#include "variable_values.h"
 
 namespace gaugebench {
 
 const char check_usage[] =
-    "usage: gaugebench check [--json] [--strict] MODULE.gau|FOLDER...\n"
+    "usage: gaugebench check [--json] [--strict] [--jobs N] [--progress] MODULE.gau|FOLDER...\n"
     "\n"
     "Loads each module as the host would, runs the bench's format checks and a\n"
     "dry install, runs the life cycle (init, query, install, initialize, update,\n"
@@ -49,7 +51,16 @@ const char check_usage[] =
     "A module that breaks the format, or whose code faults, hangs or ends the\n"
     "process, gives one line naming the file, the record and what is wrong, and\n"
     "exit code 1; the next module is still checked. A file that is missing, a\n"
-    "folder or no Windows module at all gives exit code 2.\n"
+    "folder without modules or no Windows module at all gives exit code 2.\n"
+    "\n"
+    "A FOLDER stands for every .gau file in it and below, in Explorer's order:\n"
+    "names compared without case, a run of digits as a number (gauge2 before\n"
+    "gauge10), folder by folder; other files are passed over, a link to a folder\n"
+    "met already is passed over with a note. --jobs N checks with up to N\n"
+    "children at once (default: the processors there are); the report stays in\n"
+    "the order of the files, and the exit code is the worst. --progress writes\n"
+    "\"check: 37 of 212 modules\" on standard error as modules are judged, as a\n"
+    "terminal there shows it anyway.\n"
     "\n"
     "Besides, every call is judged by the rules' warnings (gaugebench rules):\n"
     "what the format allows but the host would show wrong or never reach. Each\n"
@@ -65,6 +76,9 @@ namespace {
 
 // How long a child may take over one module.
 constexpr DWORD module_limit_ms = 60000;
+
+// The most children --jobs may run at once.
+constexpr int max_jobs = 64;
 
 // The frames the check runs after the callbacks, in quarters, to see a
 // module whose resources grow frame after frame.
@@ -198,9 +212,10 @@ ModuleReport with_printed(const std::string &path, ModuleReport verdict, const P
 // Prints each module's verdict as it comes, the JSON document at the end.
 class Output {
 public:
-    explicit Output(bool json) : json_(json) {}
+    Output(bool json, size_t modules, bool progress) : json_(json), progress_(modules, progress) {}
     void add(const std::string &path, const ModuleReport &verdict) {
         worst_ = std::max(worst_, verdict.code);
+        progress_.before_output();
         write_err(verdict.err);
         if (json_) {
             document_ += (count_++ ? ",\n  " : "\n  ") +
@@ -209,8 +224,10 @@ public:
         } else {
             write_out(verdict.out);
         }
+        progress_.judged();
     }
     int end() {
+        progress_.end();
         if (json_)
             write_out(document_ + "\n]}\n");
         return worst_;
@@ -218,6 +235,7 @@ public:
 
 private:
     bool json_;
+    CheckProgress progress_;
     int worst_ = exit_ok;
     size_t count_ = 0;
     std::string document_ = "{\"modules\": [";
@@ -226,11 +244,15 @@ private:
 } // namespace
 
 int check_command(const Arguments &args) {
-    bool json = false, strict = false;
+    bool json = false, strict = false, progress = false;
     std::vector<std::string> named;
+    int jobs = 0; // 0: the processors there are
     std::string why;
     const CommandSyntax syntax{{{"--json", "", set_flag(json)},
-                                {"--strict", "", set_flag(strict)}},
+                                {"--strict", "", set_flag(strict)},
+                                {"--progress", "", set_flag(progress)},
+                                {"--jobs", "a whole number from 1 to " + std::to_string(max_jobs),
+                                 [&](const std::string &value) { return parse_whole_number(value, 1, max_jobs, jobs); }}},
                                1, std::numeric_limits<size_t>::max(), "no module file given"};
     if (!read_command_line(syntax, args, named, why))
         return usage_error("check", why);
@@ -242,7 +264,7 @@ int check_command(const Arguments &args) {
     }
     for (const std::string &note : notes)
         write_err(note + "\n");
-    Output output(json);
+    Output output(json, modules.size(), progress);
     if (is_child())
         return report_modules_in_child(
             modules,
@@ -256,13 +278,13 @@ int check_command(const Arguments &args) {
             output.add(module, check_module_here(module, json, strict));
         return output.end();
     }
-    auto args_from = [&](size_t first) {
+    auto args_from = [&](size_t first, size_t end) {
         Arguments args = {"check"};
         if (json)
             args.push_back("--json");
         if (strict)
             args.push_back("--strict");
-        args.insert(args.end(), modules.begin() + long(first), modules.end());
+        args.insert(args.end(), modules.begin() + long(first), modules.begin() + long(end));
         return args;
     };
     auto take = [&](size_t i, const ModuleVerdict &v) {
@@ -276,7 +298,8 @@ int check_command(const Arguments &args) {
                                                 v.printed, json));
     };
     if (!run_modules_in_children(modules.size(), args_from, module_limit_ms,
-                                 [&](size_t i) { return modules[i]; }, take))
+                                 [&](size_t i) { return modules[i]; }, take,
+                                 jobs ? unsigned(jobs) : processors_here()))
         return exit_usage;
     return output.end();
 }

@@ -36,15 +36,24 @@ struct ModuleVerdict : ModuleReport {
 };
 
 // Runs a command over a list of modules, each module's verdict reported by
-// the child (check). `args_from(first)` gives a child's arguments for the
-// modules from `first` on; `take(i, verdict)` gets each module's verdict as it
-// comes. A child may take up to `module_ms` over one module. A child that
-// ends before its last module is followed by a new one for the modules after
-// the one it was working on, which the child's report line is given to; one
-// that finishes early (its module stayed loaded) by a new one for the rest.
+// the child (check). `args_from(first, end)` gives a child's arguments for
+// the modules from `first` up to `end`; `take(i, verdict)` gets each module's
+// verdict as it comes, in the order of the list, from one thread at a time.
+// A child may take up to `module_ms` over one module. A child that ends
+// before its last module is followed by a new one for the modules after the
+// one it was working on, which the child's report line is given to; one that
+// finishes early (its module stayed loaded) by a new one for the rest.
+// Up to `jobs` children run at once, each over a run of the list (one child
+// for the whole list when `jobs` is 1), so that sound modules share a child.
 // False when no child can be started (the reason on standard error).
-bool run_modules_in_children(size_t count, const std::function<Arguments(size_t first)> &args_from,
+bool run_modules_in_children(size_t count,
+                             const std::function<Arguments(size_t first, size_t end)> &args_from,
                              DWORD module_ms, const std::function<std::string(size_t)> &module_name,
-                             const std::function<void(size_t, const ModuleVerdict &)> &take);
+                             const std::function<void(size_t, const ModuleVerdict &)> &take,
+                             unsigned jobs = 1);
+
+// The processors this process may run on: the default number of children
+// that run at once.
+unsigned processors_here();
 
 } // namespace gaugebench

@@ -1,0 +1,131 @@
+#!/usr/bin/env python3
+"""view --panel of MODULE!GAUGE lines met as a person meets it, under Xvfb:
+the gauges of a module of three placed by name (in any case), the module
+alone for its first gauge, a gauge the module lacks and an empty gauge part
+as outlines; the window shows what draw --panel draws of the same file,
+pixel for pixel, the lines that cannot be used are named with the module's
+gauges, Escape ends it with exit code 2, and no process is left.
+
+  panel_gauges_view_test.py EXE FIXTURE_DIR SCRATCH
+Run it under xvfb-run with WINEPREFIX set (run_under_xvfb.sh --test)."""
+import os
+import shutil
+import subprocess
+import sys
+import time
+
+import pixels
+
+failures = []
+
+
+def check(ok, message):
+    if not ok:
+        failures.append(message)
+        print('check failed: ' + message, file=sys.stderr)
+    return ok
+
+
+def windows_path(path):
+    return 'Z:' + os.path.abspath(path)
+
+
+def find_window(title, view):
+    deadline = time.time() + 30
+    while time.time() < deadline and view.poll() is None:
+        found = subprocess.run(['xdotool', 'search', '--onlyvisible', '--name', title],
+                               capture_output=True, text=True)
+        if found.stdout.split():
+            return found.stdout.split()[0]
+        time.sleep(0.3)
+    return None
+
+
+def screenshot(window, path):
+    deadline = time.time() + 10
+    while True:
+        shot = subprocess.run(['xwd', '-id', window, '-silent', '-out', path], timeout=20)
+        if shot.returncode == 0 or time.time() > deadline:
+            break
+        time.sleep(0.3)
+    return pixels.read_xwd(path) if shot.returncode == 0 else None
+
+
+def in_our_prefix(pid):
+    try:
+        environ = open(f'/proc/{pid}/environ', 'rb').read().split(b'\0')
+    except OSError:
+        return False
+    return ('WINEPREFIX=' + os.environ.get('WINEPREFIX', '')).encode() in environ
+
+
+def processes_left(exe):
+    deadline = time.time() + 10
+    path = os.path.abspath(exe)
+    forms = (path, 'Z:' + path, 'Z:' + path.replace('/', '\\'))
+    while True:
+        listing = subprocess.run(['ps', '-eo', 'pid=,args='], capture_output=True, text=True).stdout
+        left = [line.strip() for line in listing.splitlines()
+                if any(line.strip().partition(' ')[2].strip().startswith(form) for form in forms) and
+                in_our_prefix(line.strip().partition(' ')[0])]
+        if not left or time.time() > deadline:
+            return left
+        time.sleep(0.5)
+
+
+def main():
+    exe, fixtures, scratch = sys.argv[1:4]
+    shutil.rmtree(scratch, ignore_errors=True)
+    cockpit = os.path.join(scratch, 'cockpit')
+    os.makedirs(cockpit)
+    shutil.copy(os.path.join(fixtures, 'fault.three_gauges.gau'), os.path.join(cockpit, 'radios.gau'))
+    config = os.path.join(cockpit, 'panel.cfg')
+    with open(config, 'w') as out:
+        out.write('[Window Titles]\nWindow00=Radio stack\n[Window00]\n'
+                  'gauge00=radios!Com1, 0, 0\n'            # 4
+                  'gauge01=radios!NAV, 20, 0\n'            # 5
+                  'gauge02=radios, 30, 0\n'                # 6: its first gauge again
+                  'gauge03=radios!com2, 0, 10, 32, 24\n'   # 7: scaled
+                  'gauge04=radios!Nope, 40, 0, 20, 12\n'   # 8
+                  'gauge05=radios!, 40, 20, 20, 12\n')     # 9
+    drawing = os.path.join(scratch, 'panel.png')
+    drawn = subprocess.run(['wine', exe, 'draw', '--panel', windows_path(config), '0x10=1', '0x12=1',
+                            '-o', windows_path(drawing)], capture_output=True, text=True, timeout=120)
+    canvas = pixels.read_png(drawing) if os.path.exists(drawing) else None
+    if not check(drawn.returncode == 2 and canvas and canvas[:2] == (60, 34),
+                 f'draw --panel: exit code {drawn.returncode}, {canvas[:2] if canvas else None}: {drawn.stderr}'):
+        return 1
+    view = subprocess.Popen(['wine', exe, 'view', '--panel', windows_path(config), '--scale', '1', '0x10=1',
+                             '0x12=1'], stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    window = find_window('Radio stack', view)
+    code = None
+    if check(window is not None, 'no window titled "Radio stack" appeared'):
+        deadline = time.time() + 15
+        while True:
+            shot = screenshot(window, os.path.join(scratch, 'view.xwd'))
+            if (shot and pixels.find(canvas, shot, reach=0) == (0, 0)) or time.time() > deadline:
+                break
+            time.sleep(0.3)
+        check(shot and pixels.find(canvas, shot, reach=0) == (0, 0),
+              'view --panel does not show what draw --panel draws of MODULE!GAUGE lines')
+        subprocess.run(['xdotool', 'windowfocus', '--sync', window], timeout=20)
+        subprocess.run(['xdotool', 'key', '--window', window, 'Escape'], timeout=20)
+    try:
+        code = view.wait(timeout=30)
+    except subprocess.TimeoutExpired:
+        view.kill()
+    _, err = view.communicate()
+    module = windows_path(config)[:-len('panel.cfg')] + 'radios.gau'
+    holds = f'{module} holds 3 gauges, Nav, Com1 and Com2'
+    expected = (f'{windows_path(config)}:8: gauge04: radios!Nope: {holds}, none of that name\n'
+                f'{windows_path(config)}:9: gauge05: radios!: no gauge named after the "!" (MODULE!GAUGE names '
+                'a gauge of the module by its name or its place from 1)\n')
+    check(code == 2 and err == expected, f'view --panel: exit code {code}, stderr {err!r}, expected {expected!r}')
+    left = processes_left(exe)
+    check(not left, 'processes left behind: ' + '; '.join(left))
+    print(f'panel_gauges_view_test: {len(failures)} failed checks')
+    return 1 if failures else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
