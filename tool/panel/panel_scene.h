@@ -23,7 +23,7 @@ struct PlacedGauge {
     SceneGauge *gauge;  // the set's; one gauge may be placed on several scenes
     RECT box;  // where its picture lies on the canvas, right and bottom exclusive
     unsigned serial = 0;  // the gauge's picture serial when last composed
-    std::string name;     // the module's name as the panel line gives it; "" for one module
+    std::string name;     // the gauge's name as the panel line gives it ("radios!Com1"); "" for one module
 };
 
 class PanelScene {

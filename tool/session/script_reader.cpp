@@ -147,7 +147,7 @@ bool read_step(const std::vector<std::string> &w, const std::vector<bool> &quote
     if (command == "gauge") {
         step.kind = SessionStep::switch_gauge;
         if (w.size() != 2)
-            return bad(why, "gauge takes NAME, as the panel line gives it");
+            return bad(why, "gauge takes NAME, as the panel line gives it or a gauge of the module");
         step.gauge = w[1];
         return true;
     }

@@ -16,9 +16,11 @@
 //   expect picture FILE.png    the frame as it stands, at the gauge's own size,
 //                              against a saved picture, pixel for pixel
 //   draw FILE.png [--scale N]  the frame as it stands
-//   gauge NAME                 on a panel: the gauge the following lines address,
-//                              by its name as the panel line gives it (the first
-//                              gauge until then); its own pixels, its own table
+//   gauge NAME                 the gauge the following lines address (the first
+//                              gauge until then): on a panel, by its name as the
+//                              panel line gives it; in a module of several gauges,
+//                              by its name or its place from 1; its own pixels,
+//                              its own table
 // A word in double quotes may hold spaces, \" and \\; "#" starts a comment.
 // Each set, click and hold is followed by one frame as the host runs it.
 #pragma once
