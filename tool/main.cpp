@@ -18,7 +18,12 @@
 #include "child_protocol.h"
 #include "command_options.h"
 #include "commands.h"
+#include "allowed_rules.h"
+#include "child_process.h"
 #include "gauge_choice.h"
+#include "project_file.h"
+#include "simulation.h"
+#include "user_files.h"
 #include "module_guard.h"
 #include "program_end.h"
 #include "start_folder.h"
@@ -53,6 +58,9 @@ const Command commands[] = {
     // The fuzz command's child for one session: not listed in the usage.
     {"fuzz-session", fuzz_session_command, fuzz_usage, true, 0},
     {"rules", rules_command, rules_usage, false, 0},
+    // catalogue judges its modules in children of its own, as check does.
+    {"catalogue", catalogue_command, catalogue_usage, false, 0},
+    {"catalogue-module", catalogue_module_command, catalogue_usage, false, 0},
     {"new", new_command, new_usage, false, 0},
 };
 
@@ -72,6 +80,7 @@ const char tool_usage[] =
     "  diff OLD.gau NEW.gau           what differs between two builds of a module\n"
     "  rules [--json]                 the rules a module is checked by, with their ids\n"
     "  new DIR [--name NAME]          write a starter gauge project to build and try\n"
+    "  catalogue DIR... -o SITE       a site of every gauge in the folders: pictures, verdicts\n"
     "\n"
     "  gaugebench COMMAND --help      the command's own usage\n"
     "\n"
@@ -92,6 +101,9 @@ const char tool_usage[] =
     "  --time-limit S   how long one call into the module may take (default 5 s)\n"
     "  --in-process     run the module in the tool's own process, for a debugger\n"
     "                   (no time limit there)\n"
+    "  --allow RULE     a warning allowed: reported, marked allowed, failing nothing\n"
+    "  --config FILE    the project file to read instead of NAME.gaugebench beside\n"
+    "                   the module (its simulation, strict, time-limit and allow lines)\n"
     "\n"
     "On Linux, the ./gaugebench launcher also takes:\n"
     "  --stop-wine      end the launcher's wine session at once\n"
@@ -129,6 +141,21 @@ int run_in_child(const Command &command, const Arguments &args) {
     return code;
 }
 
+Arguments &allowed_on_line() {
+    static Arguments rules;
+    return rules;
+}
+
+std::string &project_file_given() {
+    static std::string path;
+    return path;
+}
+
+bool &time_limit_on_line() {
+    static bool given = false;
+    return given;
+}
+
 // The tool's own options, which may stand anywhere on the line.
 bool take_tool_options(Arguments &args, std::string &why) {
     const std::vector<CommandOption> options = {
@@ -154,8 +181,58 @@ bool take_tool_options(Arguments &args, std::string &why) {
              choose_gauge(value);
              return true;
          }},
+        // --allow RULE: a warning the author allows, on this line.
+        {"--allow", "a warning's rule id (gaugebench rules lists them)",
+         [](const std::string &value) {
+             allowed_on_line().push_back(value);
+             pass_to_children({"--allow", value});
+             return !value.empty();
+         }},
+        {"--config", "the project file to read instead of the one beside the module",
+         [](const std::string &value) {
+             project_file_given() = value;
+             pass_to_children({"--config", value});
+             return !value.empty();
+         }},
     };
+    time_limit_on_line() = std::find(args.begin(), args.end(), "--time-limit") != args.end();
     return take_options(options, args, why);
+}
+
+// The module's project file (--config FILE, or NAME.gaugebench beside the
+// first module on the line) applied under what the line says: its allowed
+// warnings after the line's, its time limit unless the line gave one, its
+// --strict where the command takes it, its simulation table for its module.
+// False with why (exit 2) for a file that cannot be read or holds a mistake.
+bool apply_project_file(const Command &command, Arguments &rest, std::string &why) {
+    for (const std::string &rule : allowed_on_line())
+        if (!allow_rule(rule, "", why)) {
+            why = "--allow " + rule + ": " + why;
+            return false;
+        }
+    std::string path = project_file_given();
+    const std::string module = module_argument(rest);
+    if (path.empty() && module.size() > 4 && _stricmp(module.c_str() + module.size() - 4, ".gau") == 0 &&
+        file_exists(project_file_beside(module)))
+        path = project_file_beside(module);
+    if (path.empty())
+        return true;
+    ProjectFile project;
+    if (!read_project_file(path, project, why))
+        return false;
+    for (const ProjectAllowance &allowed : project.allowed)
+        if (!allow_rule(allowed.rule, allowed.reason, why)) {
+            why = path + ":" + std::to_string(allowed.line) + ": " + why;
+            return false;
+        }
+    if (project.time_limit && !time_limit_on_line())
+        set_call_time_limit(project.time_limit);
+    const bool takes_strict = command.name == std::string("check") || command.name == std::string("fuzz");
+    if (project.strict == 1 && takes_strict && std::find(rest.begin(), rest.end(), "--strict") == rest.end())
+        rest.push_back("--strict");
+    if (!project.simulation.empty() && module != "the module")
+        use_project_simulation(module, project.simulation);
+    return true;
 }
 
 bool plays_one_gauge(const std::string &command) {
@@ -205,6 +282,13 @@ int tool_main(Arguments args) {
     if (std::find(rest.begin(), rest.end(), "--help") != rest.end()) {
         write_out(command->usage);
         return exit_ok;
+    }
+    if (!apply_project_file(*command, rest, why)) {
+        // A mistake of the file names the file; one of the line is a usage error.
+        if (why.rfind("--allow ", 0) == 0)
+            return usage_error("", why);
+        write_err(why + "\n");
+        return exit_usage;
     }
     // A window has no console to show a report in.
     if (command->run == view_command)

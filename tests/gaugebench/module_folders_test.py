@@ -54,9 +54,10 @@ class Tool:
         self.wine_env = dict(self.env, WINEPREFIX=test_prefix, WINEDEBUG='-all', LC_ALL='C.UTF-8',
                              WINEDLLOVERRIDES='mscoree,mshtml=')
 
-    def run(self, *args, direct=False):
+    def run(self, *args, direct=False, extra=None):
         command = ['wine', self.exe, *args] if direct else [self.launcher, *args]
-        done = subprocess.run(command, env=self.wine_env if direct else self.env, capture_output=True,
+        env = dict(self.wine_env if direct else self.env, **(extra or {}))
+        done = subprocess.run(command, env=env, capture_output=True,
                               stdin=subprocess.DEVNULL, timeout=240)
         return done.returncode, done.stdout.decode(), done.stderr.decode()
 
@@ -113,7 +114,7 @@ def verdicts(out, prefix):
             if line.startswith(prefix) and ': warning: ' not in line]
 
 
-def check_folder(tool, root, sound_path, direct):
+def check_folder(tool, root, sound_path, faulty, direct):
     how = 'dist/gaugebench.exe' if direct else './gaugebench'
     folder = host_path(root, direct)
     separator = '\\' if direct else '/'
@@ -152,6 +153,18 @@ def check_folder(tool, root, sound_path, direct):
         paths = [repr(e)]
     check(code == 1 and paths == [prefix + name.replace('/', separator) for name in ORDER],
           f'{how} check --json --jobs 3: exit code {code}, paths {paths}')
+    # What a module prints as its child ends (it pinned itself) comes after
+    # its verdict and before the next module's, as from one child.
+    pinned = host_path(os.path.join(os.path.dirname(faulty), 'fault.pins_itself.gau'), direct)
+    gone = prefix + 'gone.gau'
+    line = [prefix + name.replace('/', separator) for name in ORDER if name.startswith('many/')]
+    line = line[:7] + [pinned, gone] + line[7:]
+    one = tool.run('check', '--jobs', '1', *line, direct=direct, extra={'GAUGEBENCH_TEST_PIN': 'print'})
+    check(one[0] == 2 and one[2] == pinned + ' printed: a line as the process ends\n' + gone +
+          ': cannot read the file: there is no such file [file-unreadable]\n',
+          f'{how} check --jobs 1 of a module that prints as its child ends: {one}')
+    many = tool.run('check', '--jobs', '3', *line, direct=direct, extra={'GAUGEBENCH_TEST_PIN': 'print'})
+    check(many == one, f'{how} check --jobs 3 of a module that prints as its child ends: {many}')
     missing = prefix + 'missing.gau'
     code, out, err = tool.run('check', '--jobs', '4', prefix + 'c.gau', missing, prefix + 'b',
                               direct=direct)
@@ -231,7 +244,7 @@ def main():
     tool = Tool(launcher, exe, test_prefix, prefix)
     try:
         for direct in (False, True):
-            check_folder(tool, root, sound, direct)
+            check_folder(tool, root, sound, faulty, direct)
             check_progress(tool, root, sound, slow, direct)
         check_terminal_progress(launcher, tool.env, slow, sound)
     finally:

@@ -7,6 +7,7 @@
 
 #include <stdio.h>
 
+#include "allowed_rules.h"
 #include "area_tree.h"
 #include "command_line.h"
 #include "element_kinds.h"
@@ -144,19 +145,28 @@ std::string element_tree_text(const CheckedModule &m, const std::vector<RecordDe
 }
 
 // "PATH: warning: area-outside-parent: mouse area 4: ...": one line a finding.
+// An allowed warning: "PATH: allowed: RULE: WHAT (allowed: REASON)".
 std::string finding_lines(const CheckedModule &m) {
     std::string out;
-    for (const bench::Finding &f : m.findings)
-        out += m.path + ": " + bench::level_word(f.rule->level) + ": " + f.rule->id + ": " + f.what + "\n";
+    for (const bench::Finding &f : m.findings) {
+        const std::string *reason = allowed_reason(f.rule->id);
+        const std::string level = reason ? "allowed" : bench::level_word(f.rule->level);
+        const std::string why = !reason ? "" : reason->empty() ? " (allowed)" : " (allowed: " + *reason + ")";
+        out += m.path + ": " + level + ": " + f.rule->id + ": " + f.what + why + "\n";
+    }
     return out;
 }
 
 std::string json_findings(const CheckedModule &m) {
     std::string out = "[";
     for (size_t i = 0; i < m.findings.size(); ++i)
+    {
+        const std::string *reason = allowed_reason(m.findings[i].rule->id);
         out += std::string(i ? ", " : "") + "{\"rule\": " + json_utf8(m.findings[i].rule->id) +
                ", \"level\": \"" + bench::level_word(m.findings[i].rule->level) +
-               "\", \"message\": " + json_utf8(m.findings[i].what) + "}";
+               "\", \"message\": " + json_utf8(m.findings[i].what) +
+               (reason ? ", \"allowed\": " + json_utf8(*reason) : std::string()) + "}";
+    }
     return out + "]";
 }
 
@@ -164,7 +174,7 @@ std::string json_findings(const CheckedModule &m) {
 
 int findings_code(const std::vector<bench::Finding> &findings, bool strict) {
     for (const bench::Finding &f : findings)
-        if (f.rule->level == bench::RuleLevel::error || strict)
+        if (f.rule->level == bench::RuleLevel::error || (strict && !allowed_reason(f.rule->id)))
             return exit_check_failed;
     return exit_ok;
 }
@@ -181,8 +191,9 @@ std::string strict_count_words(size_t warnings, size_t unread) {
 std::string text_report(const CheckedModule &m, bool strict) {
     size_t warnings = 0, unread = 0;
     for (const bench::Finding &f : m.findings) {
-        warnings += f.rule->level == bench::RuleLevel::warning;
-        unread += f.rule->level == bench::RuleLevel::unread;
+        const bool allowed = allowed_reason(f.rule->id) != nullptr;
+        warnings += f.rule->level == bench::RuleLevel::warning && !allowed;
+        unread += f.rule->level == bench::RuleLevel::unread && !allowed;
     }
     std::string out = m.path + ": ok\n";
     if (strict && (warnings || unread))

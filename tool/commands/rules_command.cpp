@@ -1,5 +1,6 @@
 // "gaugebench rules [--json]": the bench's table of rules, the ids that
 // check's messages carry.
+#include "allowed_rules.h"
 #include "commands.h"
 #include "gauge_bench.h"
 #include "json_text.h"
@@ -17,7 +18,8 @@ const char rules_usage[] =
     "its id, which each message names, its level and what the host would do\n"
     "with a module that breaks it. An error fails the check (exit code 1); a\n"
     "warning is printed as PATH: warning: RULE: ... and fails it only with\n"
-    "check --strict. --json prints {\"rules\": [{\"id\", \"level\", \"why\"}, ...],\n"
+    "check --strict; one allowed (--allow RULE, or an allow line of a project\n"
+    "file given by --config) is marked so, with its reason. --json prints {\"rules\": [{\"id\", \"level\", \"why\"}, ...],\n"
     "\"text_buffer_size\": N}, N the bytes of the buffer each readout's\n"
     "formatter is given.\n";
 
@@ -33,16 +35,24 @@ int rules_command(const Arguments &args) {
     if (json) {
         out = "{\"rules\": [";
         for (size_t i = 0; i < rules.size(); ++i)
+        {
+            const std::string *reason = allowed_reason(rules[i].id);
             out += std::string(i ? ",\n  " : "\n  ") + "{\"id\": " + json_utf8(rules[i].id) +
                    ", \"level\": \"" + bench::level_word(rules[i].level) + "\", \"why\": " +
-                   json_utf8(rules[i].why) + "}";
+                   json_utf8(rules[i].why) +
+                   (reason ? ", \"allowed\": " + json_utf8(*reason) : std::string()) + "}";
+        }
         out += format("\n], \"text_buffer_size\": %u}\n", unsigned(bench::GaugeHost::text_buffer_size));
     } else {
         size_t width = 0;
         for (const bench::Rule &rule : rules)
             width = std::max(width, std::string(rule.id).size());
-        for (const bench::Rule &rule : rules)
-            out += format("%-*s  %-7s  %s\n", int(width), rule.id, bench::level_word(rule.level), rule.why);
+        for (const bench::Rule &rule : rules) {
+            const std::string *reason = allowed_reason(rule.id);
+            const std::string allowed = !reason ? "" : reason->empty() ? " (allowed)" : " (allowed: " + *reason + ")";
+            out += format("%-*s  %-7s  %s%s\n", int(width), rule.id, bench::level_word(rule.level), rule.why,
+                          allowed.c_str());
+        }
         out += format("\nEach readout's formatter writes into a text buffer of %u bytes, which ends where\n"
                       "a page without access begins.\n",
                       unsigned(bench::GaugeHost::text_buffer_size));

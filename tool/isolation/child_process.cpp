@@ -116,6 +116,11 @@ namespace {
 
 // The record's handle, then the tool's process and a count: no two
 // children's command lines are the same.
+Arguments &passed_switches() {
+    static Arguments switches;
+    return switches;
+}
+
 std::wstring child_command_line(const wchar_t *program, HANDLE mapping, const Arguments &args) {
     static LONG children = 0;
     char handle_text[48];
@@ -124,6 +129,8 @@ std::wstring child_command_line(const wchar_t *program, HANDLE mapping, const Ar
              static_cast<unsigned long>(GetCurrentProcessId()), InterlockedIncrement(&children));
     std::string line = quoted_argument(narrow(program)) + " " + child_sub_command + " " + handle_text;
     for (const std::string &arg : args)
+        line += " " + quoted_argument(arg);
+    for (const std::string &arg : passed_switches())
         line += " " + quoted_argument(arg);
     return widen(line);
 }
@@ -144,6 +151,11 @@ bool hold_in_job(const PROCESS_INFORMATION &child, std::string &why) {
 }
 
 } // namespace
+
+void pass_to_children(const Arguments &switches) {
+    Arguments &passed = passed_switches();
+    passed.insert(passed.end(), switches.begin(), switches.end());
+}
 
 bool ChildRun::make_record(bool reports, std::string &why) {
     SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};

@@ -34,6 +34,11 @@ struct ChildOutcome {
     std::string line;        // for every end but finished: the report line, file named
 };
 
+// Switches of the tool's line that every child takes too (--allow RULE,
+// --config FILE): main gives them once, and every child's command line
+// carries them after its own arguments.
+void pass_to_children(const Arguments &switches);
+
 class ChildRun {
 public:
     ChildRun() = default;

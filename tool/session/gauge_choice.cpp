@@ -25,6 +25,7 @@ void choose_gauge(const std::string &choice) { choice_given() = choice; }
 void set_one_gauge_played(bool played) { one_gauge_played = played; }
 const std::string &chosen_gauge() { return choice_given(); }
 
+
 std::vector<std::string> gauge_choice_arguments() {
     if (choice_given().empty())
         return {};

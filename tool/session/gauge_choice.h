@@ -18,14 +18,15 @@ const std::string &chosen_gauge();
 // Whether the command plays one gauge (draw, run...); check, which judges
 // every gauge, says nothing of the others.
 void set_one_gauge_played(bool played);
-// {"--gauge", CHOICE}, or nothing: for a child's command line.
-std::vector<std::string> gauge_choice_arguments();
 
 // Why --gauge does not go with --panel: a panel line names its own gauge.
 std::string panel_gauge_choice_text();
 
 // True if the text can name a gauge: a name, or a place from 1; else why.
 bool gauge_choice_fits(const std::string &choice, std::string &why);
+
+// {"--gauge", CHOICE}, or nothing: for a child's command line.
+std::vector<std::string> gauge_choice_arguments();
 
 // Selects the gauge that `choice` names in the loaded module; "" selects the
 // first. False with why (naming the module's gauges) if it holds none such.

@@ -49,6 +49,8 @@ private:
 // where there is one, else simulations/NAME.sim next to the program, NAME
 // being the module file's name without ".gau".
 std::string default_simulation_path(const std::string &module_path);
+// The table a module's project file names, taken before any other for it.
+void use_project_simulation(const std::string &module_path, const std::string &table);
 // The same as messages name it: as the user's system writes it, relative
 // to the current folder where it lies under it ("dist/simulations/NAME.sim").
 std::string default_simulation_name(const std::string &module_path);

@@ -1,0 +1,93 @@
+"""The simulation a view runs: its table, and a table rewritten while shown."""
+import os
+import shutil
+import subprocess
+import time
+
+from view_harness import (check, windows_path, gaugebench, draw, find_window, wait_for_picture, differing,
+                          click, end_with_key, processes_left, changed_build, wait_in_file)
+
+
+def simulation(exe, dist, scratch):
+    """view --simulation: a table of the author's for one module, a table per
+    module name and a folder on a panel, a table read again when it changes,
+    --no-watch, and a table that cannot be used."""
+    module = windows_path(os.path.join(dist, 'taviron.AP_B.gau'))
+    mine = os.path.join(scratch, 'mine.sim')
+    with open(mine, 'w') as out:
+        out.write('0x10106 toggle 0x68    # HDG lights LVL\n')
+    _, err, lvl = draw(exe, scratch, 'lvl.png', module, '0x68=1', '--scale', '2')
+    _, err2, both = draw(exe, scratch, 'both.png', module, '0x68=1', '0x6A=1', '--scale', '2')
+    if not check(lvl and both, f'draw fails: {err} {err2}'):
+        return
+    errors_path = os.path.join(scratch, 'simulation.err')
+    view = subprocess.Popen(['wine', exe, 'view', module, '--simulation', windows_path(mine)],
+                            stdout=subprocess.PIPE, stderr=open(errors_path, 'w'))
+    window = find_window('taviron AP_B', view)
+    if not check(window is not None, 'no window for view --simulation'):
+        return
+    click(window, 2 * 20, 2 * 10)
+    shot = wait_for_picture(window, lvl, scratch, 'simulation_lvl')
+    check(differing(lvl, shot) == 0, 'with --simulation mine.sim HDG does not light LVL')
+    # The table rewritten while shown: HDG now toggles 0x6A as well.
+    with open(mine, 'w') as out:
+        out.write('0x10106 toggle 0x6A\n')
+    seen = wait_in_file(errors_path, 'read again')
+    check('mine.sim: read again' in seen, f'the changed table is not read again: {seen!r}')
+    click(window, 2 * 20, 2 * 10)
+    shot = wait_for_picture(window, both, scratch, 'simulation_both')
+    check(differing(both, shot) == 0, 'after the table changed HDG does not follow its new rule')
+    end_with_key(window, view, 'Escape')
+
+    # A panel: NAME=TABLE for taviron.AP_B, a folder for the rest.
+    folder = os.path.join(scratch, 'tables')
+    os.makedirs(folder, exist_ok=True)
+    shutil.copy(os.path.join(dist, 'simulations', 'taviron.AP_A.sim'), folder)
+    config = os.path.join(scratch, 'two.cfg')
+    with open(config, 'w') as out:
+        out.write('[Window00]\ngauge00=taviron.AP_B, 0, 0\n')
+    _, err, panel_lvl = draw(exe, scratch, 'panel_lvl.png', '--panel', windows_path(config), '--gauges',
+                             windows_path(dist), '0x68=1')
+    with open(mine, 'w') as out:
+        out.write('0x10106 toggle 0x68\n')
+    view = subprocess.Popen(['wine', exe, 'view', '--panel', windows_path(config), '--gauges', windows_path(dist),
+                             '--scale', '1', '--simulation', 'taviron.AP_B=' + windows_path(mine),
+                             '--simulation', windows_path(folder)],
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    window = find_window('Window00', view)
+    if check(window is not None and panel_lvl, f'no window for the panel with two tables ({err})'):
+        click(window, 20, 10)
+        shot = wait_for_picture(window, panel_lvl, scratch, 'panel_simulation')
+        check(differing(panel_lvl, shot) == 0, 'on the panel --simulation taviron.AP_B=mine.sim is not used')
+        end_with_key(window, view, 'Escape')
+
+    # --no-watch: a new build of the file is not taken.
+    live = os.path.join(scratch, 'still.gau')
+    shutil.copy(os.path.join(dist, 'taviron.AP_B.gau'), live)
+    errors_path = os.path.join(scratch, 'no_watch.err')
+    view = subprocess.Popen(['wine', exe, 'view', windows_path(live), '--no-watch'],
+                            stdout=subprocess.PIPE, stderr=open(errors_path, 'w'))
+    window = find_window('taviron AP_B', view)
+    if check(window is not None, 'no window for --no-watch'):
+        shutil.copy(changed_build(dist, scratch), live)
+        time.sleep(3)
+        seen = open(errors_path).read()
+        check('build 2' not in seen, f'--no-watch took a new build: {seen!r}')
+        end_with_key(window, view, 'Escape')
+
+    # Tables that cannot be used end the command before a window opens.
+    bad = os.path.join(scratch, 'bad.sim')
+    with open(bad, 'w') as out:
+        out.write('0x10106 toggle 0x6A\n0x10107 jump 0x6A\n')
+    for option, value, words in (
+            ('--simulation', windows_path(bad), 'bad.sim:2: '),
+            ('--simulation', windows_path(os.path.join(scratch, 'none.sim')),
+             'none.sim: cannot read the file: there is no such file'),
+            ('--simulation', 'taviron.AP_B=' + windows_path(bad), 'bad.sim:2: '),
+            # A script that cannot be written ends it too.
+            ('--record', windows_path(os.path.join(scratch, 'no such folder', 'x.gbs')),
+             'x.gbs: cannot write the file: ')):
+        code, _, err = gaugebench(exe, 'view', module, option, value)
+        check(code == 2 and words in err, f'view {option} {value}: exit {code}, {err!r}; expected 2 and {words!r}')
+    left = processes_left(exe)
+    check(not left, 'processes left behind: ' + '; '.join(left))
