@@ -6,7 +6,7 @@ trap 'echo "error: the build or a test failed; the messages above say which" >&2
 
 echo "==> Checking the build and test tools"
 scripts/ensure_packages.sh cmake ninja-build make g++ g++-mingw-w64-i686 binutils-mingw-w64-i686 lld-19 \
-    wine wine32:i386 fonts-liberation xvfb xdotool x11-apps python3
+    wine wine32:i386 fonts-liberation xvfb xdotool x11-apps python3 chromium
 
 scripts/check_cmake_version.sh
 

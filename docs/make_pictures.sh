@@ -9,3 +9,26 @@ grep -v '^#' docs/pictures.txt | while read -r picture module values; do
     # shellcheck disable=SC2086 # the values are separate arguments
     ./gaugebench draw "dist/$module" $values -o "docs/$picture"
 done
+
+# The catalogue's pages (docs/catalogue_index.png, docs/catalogue_module.png):
+# a Gauges folder of the two modules, one of them in a folder of its own
+# maker, and the fixture of three gauges when the tests are built, made into
+# a site and opened in headless Chromium.
+scratch="$(mktemp -d)"
+mkdir -p "$scratch/Gauges/taviron" "$scratch/Gauges/radios"
+cp dist/taviron.AP_A.gau dist/taviron.AP_B.gau "$scratch/Gauges/taviron/"
+fixture=build/tests/gaugebench/fixtures/fault.three_gauges.gau
+[ -f "$fixture" ] && cp "$fixture" "$scratch/Gauges/radios/radios.gau"
+./gaugebench catalogue "$scratch/Gauges" -o "$scratch/site" || [ $? -eq 1 ]
+sandbox=()
+[ "$(id -u)" -eq 0 ] && sandbox=(--no-sandbox)
+shoot() { # URL PICTURE WIDTH,HEIGHT
+    chromium --headless "${sandbox[@]}" --disable-gpu --disable-quic --no-first-run \
+        --disable-background-networking --disable-component-update --disable-sync \
+        --user-data-dir="$scratch/profile" --hide-scrollbars --window-size="$3" \
+        --screenshot="$root/docs/$2" "$1" 2>/dev/null
+}
+shoot "file://$scratch/site/index.html" catalogue_index.png 1000,620
+module_page="$(grep -o 'modules/taviron-ap-b-[0-9a-f]*\.html' "$scratch/site/index.html" | head -1)"
+shoot "file://$scratch/site/$module_page#areas" catalogue_module.png 1000,900
+rm -rf "$scratch"

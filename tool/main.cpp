@@ -58,6 +58,9 @@ const Command commands[] = {
     // The fuzz command's child for one session: not listed in the usage.
     {"fuzz-session", fuzz_session_command, fuzz_usage, true, 0},
     {"rules", rules_command, rules_usage, false, 0},
+    // catalogue judges its modules in children of its own, as check does.
+    {"catalogue", catalogue_command, catalogue_usage, false, 0},
+    {"catalogue-module", catalogue_module_command, catalogue_usage, false, 0},
     {"new", new_command, new_usage, false, 0},
 };
 
@@ -77,6 +80,7 @@ const char tool_usage[] =
     "  diff OLD.gau NEW.gau           what differs between two builds of a module\n"
     "  rules [--json]                 the rules a module is checked by, with their ids\n"
     "  new DIR [--name NAME]          write a starter gauge project to build and try\n"
+    "  catalogue DIR... -o SITE       a site of every gauge in the folders: pictures, verdicts\n"
     "\n"
     "  gaugebench COMMAND --help      the command's own usage\n"
     "\n"

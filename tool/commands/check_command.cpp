@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "check_child.h"
+#include "check_module.h"
 #include "check_progress.h"
 #include "check_report.h"
 #include "check_second_life.h"
@@ -140,7 +141,10 @@ ModuleReport not_judged(const std::string &path, const std::string &line, bool j
     return {exit_usage, json ? json_not_judged(path, line) : text_failure(path, line), ""};
 }
 
-ModuleReport check_here(const std::string &path, bool json, bool strict) {
+} // namespace
+
+ModuleReport check_module_here(const std::string &path, bool json, bool strict,
+                               std::vector<bench::Finding> *findings) {
     std::string why;
     if (is_folder(path)) // a folder named that holds no module
         why = path + ": no .gau file in the folder or its subfolders" + bench::rule_tag("file-unreadable");
@@ -185,11 +189,15 @@ ModuleReport check_here(const std::string &path, bool json, bool strict) {
     or_end_run(host, host.module_deinit());
     host.select_gauge(0);
     // An error met in a call that returned fails the module as any error does.
+    if (findings)
+        *findings = m.findings;
     for (const bench::Finding &f : m.findings)
         if (f.rule->level == bench::RuleLevel::error)
             return broken(f.what + bench::rule_tag(f.rule->id));
     return {findings_code(m.findings, strict), json ? json_report(m) : text_report(m, strict) + "\n", ""};
 }
+
+namespace {
 
 // What the module printed, behind its name on standard error, or as members
 // of its JSON object.
@@ -261,13 +269,13 @@ int check_command(const Arguments &args) {
         return report_modules_in_child(
             modules,
             [&](const std::string &module) {
-                const ModuleReport checked = check_here(module, json, strict);
+                const ModuleReport checked = check_module_here(module, json, strict);
                 return with_printed(module, checked, take_module_output(), json);
             },
             bench::modules_stay_loaded);
     if (module_code_runs_here()) {
         for (const std::string &module : modules)
-            output.add(module, check_here(module, json, strict));
+            output.add(module, check_module_here(module, json, strict));
         return output.end();
     }
     auto args_from = [&](size_t first, size_t end) {

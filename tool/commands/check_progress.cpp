@@ -16,8 +16,8 @@ bool is_terminal(HANDLE stream) { return stream && GetFileType(stream) == FILE_T
 
 } // namespace
 
-CheckProgress::CheckProgress(size_t modules, bool asked)
-    : modules_(modules), terminal_(modules > 1 && is_terminal(tool_err_handle())), lines_(asked),
+CheckProgress::CheckProgress(size_t modules, bool asked, const char *command)
+    : command_(command), modules_(modules), terminal_(modules > 1 && is_terminal(tool_err_handle())), lines_(asked),
       started_(GetTickCount()) {}
 
 void CheckProgress::before_output() {
@@ -30,7 +30,7 @@ void CheckProgress::before_output() {
 void CheckProgress::judged() {
     ++done_;
     const DWORD now = GetTickCount();
-    const std::string line = "check: " + std::to_string(done_) + " of " + std::to_string(modules_) + " modules";
+    const std::string line = std::string(command_) + ": " + std::to_string(done_) + " of " + std::to_string(modules_) + " modules";
     if (terminal_) {
         if (done_ < modules_ && ran_longer_than(started_, now, quiet_ms) &&
             (shown_at_ == 0 || ran_longer_than(shown_at_, now, terminal_step_ms))) {

@@ -16,8 +16,8 @@ namespace gaugebench {
 
 class CheckProgress {
 public:
-    // `asked`: --progress was given.
-    CheckProgress(size_t modules, bool asked);
+    // `asked`: --progress was given; `command` starts the line.
+    CheckProgress(size_t modules, bool asked, const char *command = "check");
     // Before the tool writes a module's report: the terminal's line cleared.
     void before_output();
     // A module judged: the count shown as it is due.
@@ -28,6 +28,7 @@ public:
 private:
     void show(const std::string &line);
 
+    const char *command_;
     size_t modules_, done_ = 0;
     bool terminal_, lines_;
     DWORD started_, shown_at_ = 0;

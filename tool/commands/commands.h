@@ -21,6 +21,10 @@ int diff_command(const Arguments &args);
 // The fuzz command's child: sessions explored, or one replayed (fuzz_session_command.cpp).
 int fuzz_session_command(const Arguments &args);
 int rules_command(const Arguments &args);
+// A folder of modules as a site to look through (catalogue_command.cpp), and
+// the child that judges and draws its modules.
+int catalogue_command(const Arguments &args);
+int catalogue_module_command(const Arguments &args);
 // A starter gauge project written into a folder (new_command.cpp).
 int new_command(const Arguments &args);
 
@@ -34,6 +38,7 @@ extern const char view_gauge_usage[];
 extern const char fuzz_usage[];
 extern const char diff_usage[];
 extern const char rules_usage[];
+extern const char catalogue_usage[];
 extern const char new_usage[];
 
 } // namespace gaugebench
