@@ -87,6 +87,20 @@ def loop(exe, dist, fixtures, scratch, keep_screenshot=None):
     check('live.gau: build 6 shown' in seen, f'no "build 6 shown" after the incomplete file: {seen!r}')
     shot = wait_for_picture(window, pictures['both'], scratch, 'loop_build6')
     check(differing(pictures['both'], shot) == 0, 'build 6 does not show the kept values')
+
+    # A text written over the module: no module at all, said at once.
+    with open(live, 'wb') as out:
+        out.write(b'nothing but a text\n')
+    started = time.time()
+    seen = wait_in_file(errors_path, 'not a Windows module', seconds=10)
+    took = time.time() - started
+    check(module + ': not a Windows module (no MZ and PE header)' in seen and took < 1.5 and
+          seen.count('stayed so for 2 s') == 1,
+          f'a text over the module is not told at once as no module ({took:.1f} s): {seen!r}')
+    check(report_shown(window, scratch, (0, 0, 384, 180)), 'the text over the module shows no report in the window')
+    overwrite(live, original)
+    seen = wait_in_file(errors_path, 'live.gau: build 8 shown')
+    check('live.gau: build 8 shown' in seen, f'no "build 8 shown" after the text: {seen!r}')
     end_with_key(window, view, 'Escape', expected=0)
     left = processes_left(exe)
     check(not left, 'processes left behind: ' + '; '.join(left))

@@ -44,7 +44,7 @@ bool file_opens_unshared(const std::string &path) {
     return true;
 }
 
-bool module_file_is_whole(const std::string &path, std::string &why) {
+bool module_file_is_whole(const std::string &path, std::string &why, bool *not_module) {
     std::string bytes;
     if (!read_file(path, bytes, why))
         return false;
@@ -56,6 +56,8 @@ bool module_file_is_whole(const std::string &path, std::string &why) {
             return true;
         },
         false);
+    if (not_module)
+        *not_module = layout.verdict == ModuleLayout::not_module;
     if (layout.verdict == ModuleLayout::not_module)
         why = path + ": not a Windows module (no MZ and PE header)";
     else if (layout.verdict == ModuleLayout::ends_early)

@@ -33,8 +33,9 @@ bool file_opens_unshared(const std::string &path);
 
 // A module file in its whole length: the headers and every section's raw
 // bytes lie within the file. False with why ("ends at byte N, its section
-// .data runs to byte M").
-bool module_file_is_whole(const std::string &path, std::string &why);
+// .data runs to byte M"); `not_module`, if given, is then set for a file
+// that no writing can make a module (its first bytes are not a module's).
+bool module_file_is_whole(const std::string &path, std::string &why, bool *not_module = nullptr);
 
 // One file followed from tick to tick: a change is seen once the stamp has
 // stayed the same for one look (settled_change), and taken when the caller,

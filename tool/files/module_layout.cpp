@@ -16,6 +16,13 @@ ModuleLayout read_module_layout(const FileBytesReader &read, bool signatures_onl
         layout.part_end = offset + size;
         return true;
     };
+    // Bytes that are there and are not a module's signature make no module
+    // however much more is written: a file of text, not a module cut short.
+    uint16_t magic = 0;
+    if (read(0, &magic, sizeof magic) && magic != IMAGE_DOS_SIGNATURE) {
+        layout.verdict = ModuleLayout::not_module;
+        return layout;
+    }
     IMAGE_DOS_HEADER dos;
     if (ends("its first header", 0, &dos, sizeof dos))
         return layout;
@@ -24,6 +31,11 @@ ModuleLayout read_module_layout(const FileBytesReader &read, bool signatures_onl
         return layout;
     }
     const uint64_t nt_at = uint64_t(uint32_t(dos.e_lfanew));
+    DWORD signature = 0;
+    if (read(nt_at, &signature, sizeof signature) && signature != IMAGE_NT_SIGNATURE) {
+        layout.verdict = ModuleLayout::not_module;
+        return layout;
+    }
     IMAGE_NT_HEADERS32 nt;
     if (ends("its PE header", nt_at, &nt, signatures_only ? sizeof nt.Signature : sizeof nt))
         return layout;

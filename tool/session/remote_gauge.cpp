@@ -325,18 +325,20 @@ void RemoteGauge::watch() {
     std::string why;
     // A write that lands while the file is read is taken at the next looks,
     // not as the stamp of this look with the bytes of that write.
-    const bool whole = module_file_is_whole(path_, why);
+    bool not_module = false;
+    const bool whole = module_file_is_whole(path_, why, &not_module);
     if (!module_watch_.unchanged_since_look())
         return;
     if (!whole) {
-        // A writer that has paused; after 2 s it is taken as it stands.
-        if (module_watch_.changing_for() < 2000)
+        // A writer that has paused; after 2 s it is taken as it stands. A
+        // file whose first bytes are no module's is told at once.
+        if (!not_module && module_watch_.changing_for() < 2000)
             return;
         module_watch_.take();
         end_build();
         ++builds_;
         build_stamp_ = module_watch_.taken();
-        show_report(why + " (it stayed so for 2 s)");
+        show_report(not_module ? why : why + " (it stayed so for 2 s)");
         if (on_reload_)
             on_reload_(path_ + ": build " + std::to_string(builds_) + ": " + report_);
         return;
