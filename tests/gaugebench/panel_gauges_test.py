@@ -9,7 +9,7 @@ plays a script over two gauges of one module and a module placed twice (in
 one window and in another), sharing the values, with the lacking gauge named;
 no message names a class of the program. Two gauges of one module placed on
 a panel live in one load of it, both installed (a test module's lamps say
-so). In a run of one module, a script's
+so). --gauge with --panel is a usage error. In a run of one module, a script's
 gauge lines address its other gauges by name or place, and a name it lacks is
 a bad line that lists them.
 
@@ -222,6 +222,21 @@ def check_script_gauge_lines(tool, cockpit, scratch, direct):
               f'expected errors {wanted}')
 
 
+def check_gauge_option_with_panel(tool, cockpit, scratch, direct):
+    """--gauge does not go with --panel, whose lines name their gauges."""
+    how = 'dist/gaugebench.exe' if direct else './gaugebench'
+    panel = host_path(os.path.join(cockpit, 'pair.cfg'), direct)
+    script = os.path.join(scratch, 'pair-0.gbs')
+    reason = ('--gauge goes with a module file, not with --panel: a panel line names a gauge of a module of '
+              'several as MODULE!GAUGE')
+    for command, rest in [('draw', ['-o', host_path(os.path.join(scratch, 'no.png'), direct)]), ('view', []),
+                          ('run', [host_path(script, direct)])]:
+        code, out, err = tool.run(command, '--panel', panel, '--gauge', 'Right', *rest, direct=direct)
+        expected = f'gaugebench {command}: {reason}\nsee "gaugebench {command} --help"\n'
+        check(code == 2 and out == '' and err == expected,
+              f'{how} {command} --panel --gauge: exit code {code}, {out!r} {err!r}, expected {expected!r}')
+
+
 def main():
     launcher, exe, test_prefix, fixtures, dist, scratch = sys.argv[1:7]
     shutil.rmtree(scratch, ignore_errors=True)
@@ -242,6 +257,7 @@ def main():
             check_draw_panel(tool, cockpit, scratch, direct)
             check_run_panel(tool, cockpit, dist, scratch, direct)
             check_one_load(tool, cockpit, scratch, direct)
+            check_gauge_option_with_panel(tool, cockpit, scratch, direct)
             check_script_gauge_lines(tool, cockpit, scratch, direct)
     finally:
         tool.run('--stop-wine')

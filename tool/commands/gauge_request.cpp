@@ -1,5 +1,6 @@
 #include "gauge_request.h"
 
+#include "gauge_choice.h"
 #include "picture.h"
 
 namespace gaugebench {
@@ -34,6 +35,10 @@ bool read_gauge_request(const Arguments &args, std::vector<CommandOption> own, c
     }
     if (!request.gauges_dirs.empty() && request.panel.empty()) {
         why = "--gauges goes with --panel";
+        return false;
+    }
+    if (!request.panel.empty() && !chosen_gauge().empty()) {
+        why = panel_gauge_choice_text();
         return false;
     }
     return true;

@@ -4,6 +4,7 @@
 
 #include "command_options.h"
 #include "commands.h"
+#include "gauge_choice.h"
 #include "module_resources.h"
 #include "module_session.h"
 #include "run_gauges.h"
@@ -90,6 +91,8 @@ bool read_request(const Arguments &args, RunRequest &request) {
                                  request.panel.empty() ? "give a module file and a script" : "give a script", wrong)) {
         if (!request.gauges_dirs.empty() && request.panel.empty())
             wrong = "--gauges goes with --panel";
+        else if (!request.panel.empty() && !chosen_gauge().empty())
+            wrong = panel_gauge_choice_text();
         else if (request.panel.empty() && request.tables.size() > 1)
             wrong = "one --simulation for one module";
     }

@@ -32,6 +32,11 @@ std::vector<std::string> gauge_choice_arguments() {
     return {"--gauge", choice_given()};
 }
 
+std::string panel_gauge_choice_text() {
+    return "--gauge goes with a module file, not with --panel: a panel line names a gauge of a module of "
+           "several as MODULE!GAUGE";
+}
+
 bool gauge_choice_fits(const std::string &choice, std::string &why) {
     int place = 0;
     if (choice.empty() || (is_place(choice) && !parse_whole_number(choice, 1, 1000000, place))) {

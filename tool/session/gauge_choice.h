@@ -19,6 +19,9 @@ const std::string &chosen_gauge();
 // every gauge, says nothing of the others.
 void set_one_gauge_played(bool played);
 
+// Why --gauge does not go with --panel: a panel line names its own gauge.
+std::string panel_gauge_choice_text();
+
 // True if the text can name a gauge: a name, or a place from 1; else why.
 bool gauge_choice_fits(const std::string &choice, std::string &why);
 
