@@ -62,7 +62,8 @@ std::string GaugeHost::callback_name(const ElementHeader *element) {
 double GaugeHost::lamp_index(IconElement *lamp, double value) {
     lamp->source.value = value;
     LampCall c = {lamp, std::numeric_limits<double>::quiet_NaN()};
-    callback_given_ = value_text(value);
+    in_callback_ = true;
+    callback_given_ = value;
     const CallResult result =
         watched_call(callback_name(&lamp->header), reinterpret_cast<const void *>(lamp->callback),
                      [](void *p) {
@@ -73,7 +74,7 @@ double GaugeHost::lamp_index(IconElement *lamp, double value) {
                              reinterpret_cast<const void *>(call.lamp->callback), {source}, true);
                      },
                      &c);
-    callback_given_.clear();
+    in_callback_ = false;
     if (watch_calls_ && result.returned() && !std::isfinite(c.result))
         note("result-not-finite", key(lamp) + "/" + std::to_string(std::isnan(c.result)),
              result.call + " returned " + value_text(c.result) + " for " + value_text(value));
@@ -86,7 +87,8 @@ double GaugeHost::format(StringElement *readout, double value) {
     readout->text = chosen ? chosen : own;
     text_buffers_.formatting(readout, value);
     FormatCall c = {readout, value, std::numeric_limits<double>::quiet_NaN()};
-    callback_given_ = value_text(value);
+    in_callback_ = true;
+    callback_given_ = value;
     const CallResult result =
         watched_call(callback_name(&readout->header), reinterpret_cast<const void *>(readout->callback),
                      [](void *p) {
@@ -98,7 +100,7 @@ double GaugeHost::format(StringElement *readout, double value) {
                              {value[0], value[1]}, true);
                      },
                      &c);
-    callback_given_.clear();
+    in_callback_ = false;
     if (!watch_calls_ || !result.returned() || chosen)
         return c.result;
     const std::string given = " for " + value_text(value);

@@ -36,8 +36,8 @@ CallResult GaugeHost::refuse(const std::string &called) {
 // A callback's report ends with the value it was given (a text buffer's
 // fault says it already).
 CallResult GaugeHost::finish(CallResult result) {
-    if (!result.returned() && !callback_given_.empty() && result.report.find(", given ") == std::string::npos)
-        result.report += ", given " + callback_given_;
+    if (!result.returned() && in_callback_ && result.report.find(", given ") == std::string::npos)
+        result.report += ", given " + value_text(callback_given_);
     if (!result.returned())
         error_ = result.report += rule_tag(call_rule(result));
     last_call_ = result;

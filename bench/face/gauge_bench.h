@@ -374,9 +374,10 @@ private:
     std::string path_;
     std::string error_;
     CallResult last_call_;
-    // The value a callback is called with while it runs, as its report
-    // names it; empty for every other call.
-    std::string callback_given_;
+    // The value a callback is called with while it runs, which its report
+    // names; for no other call.
+    bool in_callback_ = false;
+    double callback_given_ = 0;
 
     struct Linkage *linkage_ = nullptr;
     ImportEntry *import_table_ = nullptr;

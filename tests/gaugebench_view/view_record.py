@@ -1,6 +1,7 @@
 """view --record: what was done by hand written as a script that run replays."""
 import os
 import re
+import shutil
 import subprocess
 import time
 
@@ -160,3 +161,49 @@ def panel_session(exe, dist, scratch):
     check([line for _, line in gauges] == ['gauge taviron.AP_B', 'gauge taviron.AP_A'] and
           lines[gauges[0][0] + 1] == 'click 20 10' and lines[gauges[1][0] + 1] == 'click 10 10',
           f'the recorded panel session names its gauges so: {lines}')
+
+
+def recorded_table(exe, dist, scratch):
+    """view --record with a table of the author's, the module in its own
+    folder: the script starts with the command that replays it and names the
+    table from the script's folder; a click that meets no event is recorded,
+    expecting none; run plays the script with its table, and an explicit
+    --simulation wins over the script's."""
+    folder, tables = os.path.join(scratch, 'mine'), os.path.join(scratch, 'tables')
+    for made in (folder, tables):
+        os.makedirs(made, exist_ok=True)
+    module, table = os.path.join(folder, 'mine.gau'), os.path.join(tables, 'mine.sim')
+    shutil.copy(os.path.join(dist, 'taviron.AP_B.gau'), module)
+    shutil.copy(os.path.join(dist, 'simulations', 'taviron.AP_B.sim'), table)
+    script = os.path.join(folder, 'session.gbs')
+    if os.path.exists(script):
+        os.remove(script)
+    view = subprocess.Popen(['wine', exe, 'view', windows_path(module), '--simulation', windows_path(table),
+                             '--record', windows_path(script)],
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    window = find_window('taviron AP_B', view)
+    if not check(window is not None, 'no window for the session recorded with a table'):
+        return
+    time.sleep(1)
+    click(window, 2 * 100, 2 * 5)          # in the heading's group, where no area sends an event
+    time.sleep(0.5)
+    click(window, 2 * 20, 2 * 10)          # HDG
+    time.sleep(0.5)
+    end_with_key(window, view, 'Escape')
+    lines = open(script, encoding='utf-8').read().splitlines()
+    expected = ['# gaugebench run ' + windows_path(module) + ' ' + windows_path(script),
+                '# recorded by gaugebench view', 'simulation ../tables/mine.sim',
+                'click 100 5', 'expect event none', 'expect help 0xA42F', 'expect cursor -1',
+                'click 20 10', 'expect event 0x10106', 'expect help 0xA404', 'expect cursor 5',
+                'expect lamp 0x6A on']
+    check(lines[:len(expected)] == expected, f'the session recorded with a table reads {lines}, expected {expected}')
+    code, out, err = gaugebench(exe, 'run', windows_path(module), windows_path(script))
+    check(code == 0 and '7 passed, 0 failed' in out,
+          f'run of the recorded script with its table: exit {code}: {out}{err}')
+    empty = os.path.join(scratch, 'empty.sim')
+    with open(empty, 'w') as out_file:
+        out_file.write('# no rules\n')
+    code, out, err = gaugebench(exe, 'run', windows_path(module), windows_path(script), '--simulation',
+                                windows_path(empty))
+    check(code == 1 and 'session.gbs:12: expected lamp 0x6A on, saw off' in out,
+          f'an explicit --simulation does not win over the script\'s table: exit {code}: {out}{err}')

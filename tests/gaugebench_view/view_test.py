@@ -26,7 +26,7 @@ from view_unicode import unicode_folders
 from view_faults import fault_beside, printed_log, FAULT_CASES, HANG_CASES, faults
 from view_resources import resources
 from view_loop import loop
-from view_record import record, panel_session
+from view_record import record, panel_session, recorded_table
 from view_simulation import simulation
 from view_panel_loop import panel_loop, one_gauge_two_windows, shared_simulation
 
@@ -69,6 +69,7 @@ def main():
     elif kind == 'record':
         record(exe, dist, scratch)
         panel_session(exe, dist, scratch)
+        recorded_table(exe, dist, scratch)
     elif kind == 'simulation':
         simulation(exe, dist, scratch)
     elif kind == 'panel_loop':

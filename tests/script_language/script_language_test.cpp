@@ -18,6 +18,7 @@
 #include "rules.h"
 #include "script_reader.h"
 #include "script_writer.h"
+#include "script_relative_path.h"
 #include "session_recorder.h"
 #include "user_files.h"
 
@@ -113,6 +114,9 @@ const std::vector<Written> &written() {
         {gauge("Heading"), "gauge Heading"},
         {gauge("Mode panel"), "gauge \"Mode panel\""},
         {gauge("#2"), "gauge \"#2\""},
+        {file_step(SessionStep::use_simulation, "mine.sim"), "simulation mine.sim"},
+        {file_step(SessionStep::use_simulation, "../tables/my table.sim"), "simulation \"../tables/my table.sim\""},
+        {file_step(SessionStep::use_simulation, "Radio=radio.sim"), "simulation Radio=radio.sim"},
     };
     return table;
 }
@@ -200,6 +204,8 @@ void bad_lines() {
         {"expect lamp 0x6A \"on\"", "bad argument: expect lamp takes VAR on|off"},
         {"gauge \"Mode", "a quoted text has no closing quote"},
         {"jump 1 2", "unknown command \"jump\""},
+        {"simulation", "bad argument: simulation takes FILE (on a panel NAME=FILE)"},
+        {"simulation a.sim b.sim", "bad argument: simulation takes FILE (on a panel NAME=FILE)"},
         {"# only a comment", ""},
         {"   ", ""},
     };
@@ -213,26 +219,54 @@ void bad_lines() {
 }
 
 // The values given to view --record start its script as set lines that
-// read back as the very values.
+// read back as the very values, after the replay command and the table.
 void recorded_values_read_back(const std::string &scratch) {
     CreateDirectoryA(scratch.c_str(), nullptr);
     const std::string path = scratch + "\\recorded.gbs";
     const VariableValues given = {{0x6A, 1}, {0x6B, 0.1 + 0.2}, {0x74, 1234.56789012345678}, {0x8C, -1e-9 / 3}};
+    const std::string replay = "gaugebench run x.gau recorded.gbs";
     {
         SessionRecorder recorder;
         std::string why;
-        const bool opened = recorder.open(path, given, why);
+        const bool opened = recorder.open(path, replay, "../tables/x.sim", given, why);
         check(opened, "the recording cannot be opened: %s", why.c_str());
     }
     std::vector<SessionStep> steps;
     std::vector<std::string> errors;
     const bool read = read_script(path, steps, errors);
-    check(read && steps.size() == given.size(),
+    check(read && steps.size() == given.size() + 1,
           "the recording reads back as %d steps (%s), expected %d", int(steps.size()),
-          errors.empty() ? "" : errors[0].c_str(), int(given.size()));
-    for (const SessionStep &s : steps)
-        check(s.kind == SessionStep::set && given.count(s.variable) && given.at(s.variable) == s.value,
-              "the recording's line %d \"%s\" does not set a given value as given", s.line, s.command.c_str());
+          errors.empty() ? "" : errors[0].c_str(), int(given.size()) + 1);
+    check(!steps.empty() && steps[0].kind == SessionStep::use_simulation && steps[0].file == "../tables/x.sim",
+          "the recording's first step is \"%s\", expected the table given", steps.empty() ? "" : steps[0].command.c_str());
+    for (size_t i = 1; i < steps.size(); ++i)
+        check(steps[i].kind == SessionStep::set && given.count(steps[i].variable) &&
+                  given.at(steps[i].variable) == steps[i].value,
+              "the recording's line %d \"%s\" does not set a given value as given", steps[i].line,
+              steps[i].command.c_str());
+    std::string text, why;
+    check(read_file(path, text, why) && text.rfind("# " + replay + "\n", 0) == 0,
+          "the recording does not start with the command that replays it: \"%s\"", text.substr(0, 80).c_str());
+}
+
+// A table as a script names it: from the script's folder, in any case.
+void paths_from_script() {
+    const struct {
+        const char *path, *script, *named;
+    } cases[] = {
+        {"C:\\a\\b\\x.sim", "C:\\a\\b\\s.gbs", "x.sim"},
+        {"C:\\a\\b\\c\\x.sim", "C:\\a\\b\\s.gbs", "c/x.sim"},
+        {"C:\\a\\t\\x.sim", "C:\\a\\b\\s.gbs", "../t/x.sim"},
+        {"C:\\x.sim", "C:\\a\\b\\s.gbs", "../../x.sim"},
+        {"C:\\A\\B\\x.sim", "c:\\a\\b\\s.gbs", "x.sim"},
+        {"C:/a/b/x.sim", "C:\\a\\b\\s.gbs", "x.sim"},
+        {"D:\\t\\x.sim", "C:\\a\\s.gbs", "D:\\t\\x.sim"},
+    };
+    for (const auto &c : cases) {
+        const std::string named = path_from_script(c.path, c.script);
+        check(named == c.named, "%s from the folder of %s is \"%s\", expected \"%s\"", c.path, c.script,
+              named.c_str(), c.named);
+    }
 }
 
 } // namespace
@@ -247,5 +281,6 @@ int main(int argc, char **argv) {
     repeat_both_ways();
     bad_lines();
     recorded_values_read_back(argv[1]);
+    paths_from_script();
     return check_summary("script_language_test");
 }

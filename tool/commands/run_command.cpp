@@ -43,6 +43,9 @@ const char run_usage[] =
     "  gauge NAME                 the gauge the following lines address: with --panel,\n"
     "                             named as its panel line names it; in a module of\n"
     "                             several gauges, its name (any case) or place from 1\n"
+    "  simulation FILE            the simulation table to play with (with --panel\n"
+    "                             NAME=FILE, a line for each gauge); --simulation\n"
+    "                             on the command line wins\n"
     "VAR and ID in hex (0x6B) or decimal; VALUE any number, nan or inf. A relative\n"
     "FILE is relative to the script's folder.\n"
     "\n"
@@ -126,6 +129,16 @@ int run_command(const Arguments &args) {
             write_err(line + "\n");
         return exit_usage;
     }
+    // The script's tables, where the command line names none; on a panel the
+    // command line's NAME=FILE first, so that it wins for its gauge.
+    std::vector<std::string> table_errors;
+    const std::vector<std::string> own_tables = script_tables(script, steps, !request.panel.empty(), table_errors);
+    for (const std::string &line : table_errors)
+        write_err(line + "\n");
+    if (!table_errors.empty())
+        return exit_usage;
+    if (!request.panel.empty() || request.tables.empty())
+        request.tables.insert(request.tables.end(), own_tables.begin(), own_tables.end());
     RunGauges run;
     int exit_code = exit_ok;
     if (request.panel.empty() ? !open_run_module(request.module, request.tables.empty() ? "" : request.tables[0],

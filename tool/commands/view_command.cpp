@@ -18,6 +18,8 @@
 #include "panel_layout.h"
 #include "panel_scene.h"
 #include "remote_gauge.h"
+#include "gauge_choice.h"
+#include "script_relative_path.h"
 #include "simulation.h"
 #include "tool_output.h"
 #include "usage_error.h"
@@ -58,9 +60,11 @@ const char view_usage[] =
     "the program.\n"
     "\n"
     "--record SCRIPT.gbs writes the session as a script that run replays: the\n"
-    "values given, each click and hold with the expect lines of what it changed,\n"
-    "and each reload as a comment; F3 saves the frame at scale 1 beside it and\n"
-    "adds an expect picture line.\n"
+    "command that replays it, the table --simulation gave (a simulation line),\n"
+    "the values given, each click and hold with the expect lines of what it\n"
+    "changed (a click that met no event expects none), and each reload as a\n"
+    "comment; F3 saves the frame at scale 1 beside it and adds an expect\n"
+    "picture line.\n"
     "\n"
     "F2 saves the picture as a PNG in the current folder; Esc, Alt+F4 or the\n"
     "close button end the program: exit code 0 if the last build of every module\n"
@@ -149,6 +153,37 @@ TableChoice table_for(const ViewRequest &request, const std::string &module) {
     return {default_simulation_path(module), default_simulation_name(module)};
 }
 
+// What a recorded script starts with: the command that replays it, and the
+// table --simulation chose for its one module (as the script names it).
+// A view of several modules, which run does not play at once, gets neither.
+struct RecordStart {
+    std::string replay, table;
+};
+
+RecordStart record_start(const ViewRequest &request) {
+    RecordStart start;
+    if (request.panel.empty() && request.modules.size() != 1)
+        return start;
+    Arguments args;
+    if (request.panel.empty()) {
+        args = {request.modules[0], request.record};
+        if (!chosen_gauge().empty())
+            args.insert(args.end(), {"--gauge", chosen_gauge()});
+        const TableChoice table = table_for(request, request.modules[0]);
+        if (table.shown_as != default_simulation_name(request.modules[0]))
+            start.table = path_from_script(table.path, request.record);
+    } else {
+        args = {"--panel", request.panel};
+        for (const std::string &dir : request.gauges_dirs)
+            args.insert(args.end(), {"--gauges", dir});
+        args.push_back(request.record);
+    }
+    start.replay = "gaugebench run";
+    for (const std::string &arg : args)
+        start.replay += " " + quoted_argument(arg);
+    return start;
+}
+
 // Every table that --simulation names is read before a window opens, as run
 // reads its table: one that cannot be used ends the command.
 bool tables_usable(const ViewRequest &request, std::string &why) {
@@ -219,7 +254,9 @@ public:
                 request_.values, [this](const std::string &module) { return table_for(request_, module); });
             gauges_ = remote_.get();
         }
-        if (!request_.record.empty() && !recorder_.open(request_.record, request_.values, why)) {
+        const RecordStart start = record_start(request_);
+        if (!request_.record.empty() &&
+            !recorder_.open(request_.record, start.replay, start.table, request_.values, why)) {
             write_err(why + "\n");
             code = exit_usage;
             return false;

@@ -158,6 +158,27 @@ std::vector<std::string> gauge_line_errors(const std::string &path, const std::v
     return errors;
 }
 
+std::vector<std::string> script_tables(const std::string &path, const std::vector<SessionStep> &steps, bool panel,
+                                       std::vector<std::string> &errors) {
+    std::vector<std::string> tables;
+    for (const SessionStep &step : steps) {
+        if (step.kind != SessionStep::use_simulation)
+            continue;
+        const std::string where = path + ":" + std::to_string(step.line) + ": ";
+        const size_t equals = step.file.find('=');
+        if (!panel && !tables.empty()) {
+            errors.push_back(where + "a second simulation line; a module plays one table");
+        } else if (!panel) {
+            tables.push_back(beside_script(path, step.file));
+        } else if (equals == std::string::npos || equals == 0 || equals + 1 == step.file.size()) {
+            errors.push_back(where + "on a panel, simulation takes NAME=FILE, not \"" + step.file + "\"");
+        } else {
+            tables.push_back(step.file.substr(0, equals + 1) + beside_script(path, step.file.substr(equals + 1)));
+        }
+    }
+    return tables;
+}
+
 ScriptOutcome play_script(const std::vector<ScriptGauge> &gauges, const std::string &path,
                           const std::vector<SessionStep> &steps, bool quiet) {
     ScriptOutcome outcome;
@@ -179,6 +200,8 @@ ScriptOutcome play_script(const std::vector<ScriptGauge> &gauges, const std::str
         case SessionStep::switch_gauge:
             gauge = find_gauge(gauges, step.gauge);
             last = {};
+            break;
+        case SessionStep::use_simulation:  // taken before the session starts
             break;
         case SessionStep::set:
         case SessionStep::click:

@@ -52,6 +52,12 @@ const ScriptGauge *find_gauge(const std::vector<ScriptGauge> &gauges, const std:
 std::vector<std::string> gauge_line_errors(const std::string &path, const std::vector<SessionStep> &steps,
                                            const std::vector<ScriptGauge> &gauges);
 
+// The tables the script's simulation lines name, their files taken beside
+// the script: one FILE for a run of one module, NAME=FILE for a gauge of a
+// panel. "SCRIPT:LINE: ..." in `errors` for each line that does not fit.
+std::vector<std::string> script_tables(const std::string &path, const std::vector<SessionStep> &steps, bool panel,
+                                       std::vector<std::string> &errors);
+
 // Plays the steps, from the first gauge on; every failed expect and every
 // note is also printed as a line "SCRIPT:LINE: ..." on standard output unless
 // `quiet`.

@@ -151,6 +151,13 @@ bool read_step(const std::vector<std::string> &w, const std::vector<bool> &quote
         step.gauge = w[1];
         return true;
     }
+    if (command == "simulation") {
+        step.kind = SessionStep::use_simulation;
+        if (w.size() != 2)
+            return bad(why, "simulation takes FILE (on a panel NAME=FILE)");
+        step.file = w[1];
+        return true;
+    }
     if (command == "expect")
         return read_expect(w, quoted, step, why);
     why = "unknown command \"" + command + "\"";

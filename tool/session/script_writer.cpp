@@ -61,6 +61,8 @@ std::string script_line(const SessionStep &step) {
                (step.scale != 1 ? " --scale " + std::to_string(step.scale) : std::string());
     case SessionStep::switch_gauge:
         return "gauge " + script_word(step.gauge);
+    case SessionStep::use_simulation:
+        return "simulation " + script_word(step.file);
     }
     return "";
 }

@@ -21,6 +21,9 @@
 //                              panel line gives it; in a module of several gauges,
 //                              by its name or its place from 1; its own pixels,
 //                              its own table
+//   simulation FILE            the simulation table the session is played with
+//                              (on a panel NAME=FILE, one line a gauge); a
+//                              relative FILE lies beside the script
 // A word in double quotes may hold spaces, \" and \\; "#" starts a comment.
 // Each set, click and hold is followed by one frame as the host runs it.
 #pragma once
@@ -35,7 +38,7 @@ namespace gaugebench {
 
 struct SessionStep {
     enum Kind { set, click, hold, expect_event, expect_help, expect_cursor, expect_element,
-                expect_picture, draw, switch_gauge } kind = set;
+                expect_picture, draw, switch_gauge, use_simulation } kind = set;
     int line = 0;         // its line in the script it was read from
     std::string command;  // the line as written, without its comment
     uint32_t variable = 0;
@@ -46,7 +49,8 @@ struct SessionStep {
     int cursor = -1;      // expect cursor
     const KindRow *element = nullptr;  // expect WORD: the row of WORD
     std::string wanted;   // expect WORD: in the form the row's seen() gives
-    std::string file;     // draw, expect picture: as written (relative to the script's folder)
+    std::string file;     // draw, expect picture, simulation: as written (relative to the
+                          // script's folder; simulation NAME=FILE with its NAME)
     int scale = 1;        // draw
     std::string gauge;    // gauge: its name
 

@@ -27,7 +27,8 @@ SessionStep step_of(SessionStep::Kind kind) {
 
 SessionRecorder::~SessionRecorder() { close(); }
 
-bool SessionRecorder::open(const std::string &path, const VariableValues &given, std::string &why) {
+bool SessionRecorder::open(const std::string &path, const std::string &replay, const std::string &table,
+                           const VariableValues &given, std::string &why) {
     file_ = _wfopen(system_path(path).c_str(), L"wb");
     if (!file_) {
         why = path + ": cannot write the file: " + system_words(GetLastError());
@@ -36,7 +37,14 @@ bool SessionRecorder::open(const std::string &path, const VariableValues &given,
     path_ = path;
     const size_t slash = path.find_last_of("/\\");
     folder_ = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+    if (!replay.empty())
+        line("# " + replay);
     line("# recorded by gaugebench view");
+    if (!table.empty()) {
+        SessionStep simulation = step_of(SessionStep::use_simulation);
+        simulation.file = table;
+        line(script_line(simulation));
+    }
     for (const auto &[id, value] : given) {
         SessionStep set = step_of(SessionStep::set);
         set.variable = id;

@@ -1,9 +1,11 @@
 // view --record: the session written as a script that run replays, each
-// line by the scripts' one writer (script_writer.h). The
+// line by the scripts' one writer (script_writer.h). It starts with the
+// command that replays it and the simulation table the view was given; the
 // values given on the command line become set lines; each click a click
 // line (a press released before the host's first repeat) or a hold line
 // (held on a repeating area for the frames the host's repeat takes to send
-// its event as often: press_repeat.h), then its expect lines:
+// its event as often: press_repeat.h), then its expect lines (a click that
+// met no event too, expecting none):
 // the event, the help id and cursor of the area, and, once the gauge has
 // drawn a frame with the new values, every lamp and text whose answer
 // changed. A reload is a comment; on a panel a gauge line names the gauge
@@ -23,8 +25,11 @@ namespace gaugebench {
 class SessionRecorder {
 public:
     ~SessionRecorder();
-    // Starts the script; false with why if it cannot be written.
-    bool open(const std::string &path, const VariableValues &given, std::string &why);
+    // Starts the script: the command that replays it as its first comment
+    // (none if empty), a simulation line for `table` (none if empty), the
+    // given values as set lines; false with why if it cannot be written.
+    bool open(const std::string &path, const std::string &replay, const std::string &table,
+              const VariableValues &given, std::string &why);
     bool is_open() const { return file_ != nullptr; }
 
     // A press on an area of `gauge` at its own pixel (x, y) that sent its

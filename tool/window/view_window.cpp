@@ -309,9 +309,18 @@ void ViewWindow::press(int x, int y) {
     GaugeSpot spot;
     int gauge_x = 0, gauge_y = 0;
     const PlacedGauge *placed = placed_spot_at(x, y, spot, gauge_x, gauge_y);
-    if (!placed || !spot.hit.event_id)
+    if (!placed)
         return;
     SceneGauge *gauge = placed->gauge;
+    // A click that meets no event sends nothing; recorded, its replay checks
+    // that nothing is sent there.
+    if (!spot.hit.event_id) {
+        if (recorder_) {
+            recorder_->pressed(*gauge, placed->name, gauge_x, gauge_y, spot, 1, gauge->answers());
+            last_recorded_ = gauge;
+        }
+        return;
+    }
     pressed_ = placed;
     pressed_x_ = gauge_x;
     pressed_y_ = gauge_y;
