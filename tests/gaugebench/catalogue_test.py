@@ -258,6 +258,18 @@ def check_second_run(tool, gauges, site):
     os.utime(radios, ns=(facts.st_atime_ns, facts.st_mtime_ns))
     code, out, err = tool.run('catalogue', gauges, '-o', site, '--time-limit', '1')
     check(code == 1 and '(1 judged, 3 unchanged)' in out, f'a run after one module changed: {code}:\n{out}{err}')
+    # A module gone from the folder: its page and pictures go from the site.
+    pages = sorted(os.listdir(os.path.join(site, 'modules')))
+    faulty = os.path.join(gauges, 'radios', 'lamp faults.gau')
+    os.remove(faulty)
+    os.remove(radios)
+    code, out, err = tool.run('catalogue', gauges, '-o', site, '--time-limit', '1')
+    left = sorted(os.listdir(os.path.join(site, 'modules')))
+    pictures = sorted(os.listdir(os.path.join(site, 'pictures')))
+    check(code == 1 and '2 modules, 1 gauge (0 judged, 2 unchanged)' in out and len(pages) == 4 and
+          left == [p for p in pages if not p.startswith(('radios-', 'lamp-faults-'))] and len(pictures) == 3 and
+          all(p.startswith('heading-') for p in pictures),
+          f'a run after two modules went: {code}:\n{out}{err}pages {pages} then {left}, pictures {pictures}')
 
 
 def check_bad_input(tool, browser, scratch, fixtures):

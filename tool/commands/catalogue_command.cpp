@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "area_tree.h"
 #include "callback_answers.h"
@@ -55,7 +56,8 @@ const char catalogue_usage[] =
     "need no network and every link is relative.\n"
     "\n"
     "SITE is made if it is missing. A second run into the same SITE judges\n"
-    "again only the modules whose size, time or bytes changed. --jobs N judges\n"
+    "again only the modules whose size, time or bytes changed, and removes the\n"
+    "pages and pictures of modules gone from the folders. --jobs N judges\n"
     "up to N modules at once (default: the processors there are); --progress\n"
     "says on standard error how far the run is (\"catalogue: 37 of 212\n"
     "modules\"), which it does anyway when standard error is a console.\n"
@@ -249,6 +251,39 @@ bool write_if_changed(const std::string &path, const std::string &bytes, std::st
     return write_file(path, bytes.data(), bytes.size(), why);
 }
 
+// The files of one of the site's own folders ("modules", "pictures") that
+// no entry names any more: a module gone from the folders, a gauge gone
+// from a module, a lamp picture no longer drawn. Only the kind of file the
+// site writes there is removed.
+void remove_stale(const std::string &site, const std::string &folder, const char *extension,
+                  const std::set<std::string> &kept) {
+    WIN32_FIND_DATAW found;
+    const std::string pattern = site + "/" + folder + "/*" + extension;
+    HANDLE search = FindFirstFileW(system_path(pattern).c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        const std::string name = folder + "/" + narrow(found.cFileName);
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !kept.count(name))
+            DeleteFileW(system_path(site + "/" + name).c_str());
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+}
+
+std::set<std::string> pictures_of(const std::vector<CatalogueEntry> &entries) {
+    std::set<std::string> out;
+    for (const CatalogueEntry &e : entries)
+        for (const CatalogueGauge &g : e.gauges) {
+            if (!g.drawn)
+                continue;
+            out.insert(picture_name(e.path, g.place, ""));
+            out.insert(picture_name(e.path, g.place, "-big"));
+            if (g.has_lamps)
+                out.insert(picture_name(e.path, g.place, "-lit"));
+        }
+    return out;
+}
+
 std::vector<CatalogueRule> rule_rows() {
     std::vector<CatalogueRule> out;
     for (const bench::Rule &r : bench::rules())
@@ -416,11 +451,16 @@ int catalogue_command(const Arguments &args) {
         worst = std::max(worst, e.code);
         gauges += e.gauges.size();
     }
-    for (const auto &[name, bytes] : site_pages(request.folders, entries, rule_rows()))
+    std::set<std::string> pages;
+    for (const auto &[name, bytes] : site_pages(request.folders, entries, rule_rows())) {
         if (!write_if_changed(request.site + "/" + name, bytes, why)) {
             write_err(why + "\n");
             return exit_usage;
         }
+        pages.insert(name);
+    }
+    remove_stale(request.site, "modules", ".html", pages);
+    remove_stale(request.site, "pictures", ".png", pictures_of(entries));
     if (!write_if_changed(request.site + "/" + state_file, state, why)) {
         write_err(why + "\n");
         return exit_usage;
