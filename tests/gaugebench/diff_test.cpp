@@ -135,9 +135,9 @@ int main(int argc, char **argv) {
         const char *build;
         const char *lines;
     } palettes[] = {
-        {"diff.palette_used.gau", ": 2 differences\n  bitmap 100: palette: 1 of its colours differ\n"
+        {"diff.palette_used.gau", ": 2 differences\n  bitmap 100: palette entry 1: #FFFFFF -> #EE3412, used by 24 pixels\n"
                                   "  picture: 24 pixels differ, the first at (4, 0)\n"},
-        {"diff.palette_unused.gau", ": 1 difference\n  bitmap 100: palette: 1 of its colours differ\n"},
+        {"diff.palette_unused.gau", ": 1 difference\n  bitmap 100: palette entry 2: #808080 -> #102030, used by no pixel\n"},
     };
     for (const auto &p : palettes) {
         const std::string build = folder + p.build;

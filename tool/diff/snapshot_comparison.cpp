@@ -38,6 +38,37 @@ std::string pixels_differing(const std::vector<uint32_t> &a, const std::vector<u
                   int(first % size_t(width)), int(first / size_t(width)));
 }
 
+std::string colour_text(uint32_t rgb) { return format("#%06X", unsigned(rgb & 0xFFFFFF)); }
+
+// Each palette entry that differs, the first few, with the old colour, the
+// new one and how many of the old bitmap's pixels use it; then how many more.
+void compare_palettes(const std::string &name, const SnapshotBitmap &a, const SnapshotBitmap &b,
+                      std::vector<std::string> &out) {
+    constexpr size_t shown = 8;
+    std::map<uint32_t, size_t> used;
+    for (uint32_t index : a.pixels)
+        ++used[index];
+    size_t changed = 0;
+    for (size_t i = 0; i < std::max(a.palette.size(), b.palette.size()); ++i) {
+        const bool in_a = i < a.palette.size(), in_b = i < b.palette.size();
+        if (in_a && in_b && a.palette[i] == b.palette[i])
+            continue;
+        if (++changed > shown)
+            continue;
+        const size_t pixels = used.count(uint32_t(i)) ? used[uint32_t(i)] : 0;
+        const std::string use = !in_a ? std::string()
+                                : pixels ? format(", used by %zu pixel%s", pixels, pixels == 1 ? "" : "s")
+                                         : std::string(", used by no pixel");
+        out.push_back(name + format("palette entry %zu: ", i) +
+                      (in_a && in_b ? colour_text(a.palette[i]) + " -> " + colour_text(b.palette[i])
+                       : in_a       ? colour_text(a.palette[i]) + " in the old build only"
+                                    : colour_text(b.palette[i]) + " in the new build only") +
+                      use);
+    }
+    if (changed > shown)
+        out.push_back(name + format("palette: %zu more entries differ", changed - shown));
+}
+
 void compare_bitmaps(const ModuleSnapshot &a, const ModuleSnapshot &b, std::vector<std::string> &out) {
     for (const auto &[id, old_bitmap] : a.bitmaps) {
         const std::string name = format("bitmap %d: ", id);
@@ -54,13 +85,8 @@ void compare_bitmaps(const ModuleSnapshot &a, const ModuleSnapshot &b, std::vect
                                         new_bitmap.height, new_bitmap.bits_per_pixel));
             continue;
         }
-        if (old_bitmap.palette != new_bitmap.palette) {
-            size_t changed = 0;
-            for (size_t i = 0; i < std::max(old_bitmap.palette.size(), new_bitmap.palette.size()); ++i)
-                changed += i >= old_bitmap.palette.size() || i >= new_bitmap.palette.size() ||
-                           old_bitmap.palette[i] != new_bitmap.palette[i];
-            out.push_back(name + format("palette: %zu of its colours differ", changed));
-        }
+        if (old_bitmap.palette != new_bitmap.palette)
+            compare_palettes(name, old_bitmap, new_bitmap, out);
         const std::string pixels = pixels_differing(old_bitmap.pixels, new_bitmap.pixels, old_bitmap.width);
         if (!pixels.empty())
             out.push_back(name + pixels);
