@@ -45,6 +45,10 @@ void signature_cases() {
          "m.gau: warning: gdi-objects-grow: 5 GDI objects more each frame, 150 after 30 frames", true},
         {"m.gau: warning: gdi-objects-grow: 3 GDI objects more each frame",
          "m.gau: warning: handles-grow: 3 GDI objects more each frame", false},
+        {"m.gau: the 4th call of its callback at 0x10001000 faulted: access violation, given 1000 [call-faulted]",
+         "m.gau: its callback at 0x10001000 faulted: access violation, given -0.5 [call-faulted]", true},
+        {"m.gau: its callback at 0x10001000 faulted: access violation, given 1 [call-faulted]",
+         "m.gau: its callback at 0x10001000 lies outside the module's code, given 1 [call-outside-code]", false},
     };
     for (const auto &p : pairs) {
         const std::string a = gaugebench::finding_signature(p.a), b = gaugebench::finding_signature(p.b);
@@ -59,6 +63,7 @@ void signature_cases() {
          "m.gau: warning: gdi-objects-grow"},
         {"m.gau: the 40th call of its callback faulted", "m.gau: its callback faulted"},
         {"m.gau: the 40th call", "m.gau: the 40th call"},
+        {"m.gau: its callback faulted, given -1.5e+20 [call-faulted]", "m.gau: its callback faulted [call-faulted]"},
     };
     for (const auto &e : exact) {
         const std::string s = gaugebench::finding_signature(e.line);
@@ -79,6 +84,13 @@ SessionStep click_step(int x, int y) {
     s.kind = SessionStep::click;
     s.x = x;
     s.y = y;
+    return s;
+}
+
+SessionStep hold_step(int x, int y, int frames) {
+    SessionStep s = click_step(x, y);
+    s.kind = SessionStep::hold;
+    s.frames = frames;
     return s;
 }
 
@@ -103,6 +115,8 @@ std::string listed(const std::vector<SessionStep> &steps) {
         char one[64];
         if (s.kind == SessionStep::set)
             snprintf(one, sizeof one, "set 0x%X %.17g; ", unsigned(s.variable), s.value);
+        else if (s.kind == SessionStep::hold)
+            snprintf(one, sizeof one, "hold %d %d %d; ", s.x, s.y, s.frames);
         else
             snprintf(one, sizeof one, "click %d %d; ", s.x, s.y);
         out += one;
@@ -169,6 +183,16 @@ void shrinking_cases() {
          {set_step(0x10, 2000)}},
         {"an infinite value made 0", {set_step(0x10, INFINITY)},
          [&](const std::vector<SessionStep> &s) { return has_set(s, 0x10); }, {set_step(0x10, 0)}},
+        {"a hold a click does the same as: a click", {set_step(0x10, 2), hold_step(3, 4, 6)},
+         [&](const std::vector<SessionStep> &s) { return !s.empty() && s.back().x == 3 && s.back().y == 4; },
+         {click_step(3, 4)}},
+        {"a hold of 40 frames that needs 10: 16", {hold_step(3, 4, 40)},
+         [&](const std::vector<SessionStep> &s) {
+             return !s.empty() && s.back().kind == SessionStep::hold && s.back().frames >= 10;
+         },
+         {hold_step(3, 4, 16)}},
+        {"a hold that needs all its frames", {hold_step(3, 4, 7)},
+         [&](const std::vector<SessionStep> &s) { return !s.empty() && s.back().frames == 7; }, {hold_step(3, 4, 7)}},
         {"a value only itself shows", {set_step(0x10, 0.1)},
          [&](const std::vector<SessionStep> &s) { return first_set_of(s, 0x10) == 0.1; }, {set_step(0x10, 0.1)}},
     };

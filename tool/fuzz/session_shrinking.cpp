@@ -111,6 +111,24 @@ std::vector<SessionStep> shrink_session(std::vector<SessionStep> steps, const St
             step.value = was;
         }
     }
+    // A hold that a click does the same as becomes one; else it is held for
+    // as few frames (2, 4, 8 ...) as still show the finding.
+    for (SessionStep &step : steps) {
+        if (step.kind != SessionStep::hold)
+            continue;
+        const SessionStep was = step;
+        step.kind = SessionStep::click;
+        step.frames = 1;
+        if (still_shows(steps))
+            continue;
+        step = was;
+        for (int frames = 2; frames < was.frames; frames *= 2) {
+            step.frames = frames;
+            if (still_shows(steps))
+                break;
+            step.frames = was.frames;
+        }
+    }
     return steps;
 }
 

@@ -2,8 +2,9 @@
 // it: delta debugging on the steps (parts, then their complements, the parts
 // halved until single steps), then pairs of steps taken out of a short
 // session (two presses that cancel), then each value set made as plain as it
-// can be (0, 1, -1, a whole number, fewer digits) while the finding still
-// shows.
+// can be (0, 1, -1, a whole number, fewer digits) and each hold a click
+// where a click does the same, else held for fewer frames, while the
+// finding still shows.
 #pragma once
 
 #include <functional>
