@@ -240,17 +240,22 @@ void sequence_fault_found_shrunk_and_replayed(const Paths &p, const Sessions &s)
 
 }
 
-// A session whose script holds a press (seed 1 keeps one): run replays
-// the hold as fuzz played it, its event sent as often, to the same fault.
+// A session whose finding needs a press that fuzz played as a hold (seed 1
+// has one): no area of this module repeats, so a click does the same and
+// the shrunk script holds a click in its place; run replays it to the same
+// fault.
 void held_press_replayed(const Sessions &s) {
     const std::string &held = s.held;
     const std::vector<ToolResult> &fuzzed = s.fuzzed, &replayed_runs = s.replayed_runs;
     const ToolResult &h = fuzzed[1];
     const std::vector<std::string> held_lines = lines_of(read_text(held));
-    bool holds_a_press = false;
-    for (const std::string &line : held_lines)
+    bool holds_a_press = false, clicks = false;
+    for (const std::string &line : held_lines) {
         holds_a_press = holds_a_press || line.rfind("hold ", 0) == 0;
-    check(h.exit_code == 1 && holds_a_press, "held: exit code %lu, script\n%s", h.exit_code, read_text(held).c_str());
+        clicks = clicks || line.rfind("click ", 0) == 0;
+    }
+    check(h.exit_code == 1 && !holds_a_press && clicks, "held: exit code %lu, a hold left where a click does the same:\n%s",
+          h.exit_code, read_text(held).c_str());
     const ToolResult &held_run = replayed_runs[1];
     const std::vector<std::string> held_seen = lines_of(held_run.err);
     check(held_run.exit_code == 1 && held_lines.size() > 2 && !held_seen.empty() &&
