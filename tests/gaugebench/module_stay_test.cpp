@@ -45,6 +45,8 @@ struct Verdict {
     bool hangs = false; // the call does not return: run under a time limit of 1 s,
                         // never in the tool's own process (which has none)
     bool checked_only = false; // shown by a later call than draw's one picture makes
+    bool long_call = false; // a sound call that starts threads by the hundred: given 60 s,
+                            // which a loaded machine may need
 };
 
 // A module, the variables its run is given, and the verdict it must get.
@@ -80,7 +82,9 @@ void expect_verdicts(const std::string &tool, const std::vector<Case> &cases, co
     std::vector<Made> made;
     for (const Case &c : cases) {
         const std::vector<std::string> limit =
-            c.v.hangs ? std::vector<std::string>{"--time-limit", "1"} : std::vector<std::string>{};
+            c.v.hangs       ? std::vector<std::string>{"--time-limit", "1"}
+            : c.v.long_call ? std::vector<std::string>{"--time-limit", "60"}
+                            : std::vector<std::string>{};
         Made m = {};
         std::vector<std::string> args = {"check", c.path, sound};
         args.insert(args.end(), limit.begin(), limit.end());
@@ -165,7 +169,7 @@ void add_threads(std::vector<Case> &cases, const std::string &dir) {
     // started and that ended without a word: named as the second call's.
     cases.push_back({"thread with the id of one that ended", fixture(dir, "thread_ids_reused"), {},
                      {"a thread that element 1 (child 1 of the root): the 2nd call of its callback at 0x",
-                      " still runs as the module unloads", true, false, true}});
+                      " still runs as the module unloads", true, false, true, true}});
     // The host's own threads run the DLL entry as they start and end.
     const std::string entry = fixture(dir, "thread_attach_fault");
     for (const char *when : {"attach", "detach"})
