@@ -26,7 +26,10 @@ void keep(ChildRecord &record, const char *bytes, size_t size) {
     record.printed_total = record.printed_total + LONGLONG(size);
 }
 
-DWORD WINAPI drain(void *) {
+DWORD WINAPI drain(void *started) {
+    // The loader has run every DLL's thread attach by now, holding its lock;
+    // the thread that started this one goes on only from here (see below).
+    SetEvent(static_cast<HANDLE>(started));
     static char chunk[4096]; // one drain a process, on a small stack
     OutputSieve sieve;
     ChildRecord &record = *child_record();
@@ -94,9 +97,19 @@ bool start_module_output_drain(ChildRecord &record) {
     if (!drained || !DuplicateHandle(GetCurrentProcess(), out, GetCurrentProcess(), &marker_writer,
                                      0, FALSE, DUPLICATE_SAME_ACCESS))
         return false;
-    HANDLE thread = CreateThread(nullptr, 64 * 1024, drain, nullptr, 0, nullptr);
-    if (!thread)
+    // The drain's start holds the loader's lock while it runs the thread
+    // attach of every DLL; a load this thread made meanwhile (a DLL loaded
+    // where it is first called) could meet it there and each wait for the
+    // other. So this thread waits until the drain has started.
+    HANDLE started = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE thread = started ? CreateThread(nullptr, 64 * 1024, drain, started, 0, nullptr) : nullptr;
+    if (!thread) {
+        if (started)
+            CloseHandle(started);
         return false;
+    }
+    WaitForSingleObject(started, INFINITE);
+    CloseHandle(started);
     CloseHandle(thread);
     return true;
 }
