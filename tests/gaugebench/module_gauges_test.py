@@ -19,47 +19,8 @@ import subprocess
 import sys
 import time
 
-failures = []
-
-
-def check(ok, message):
-    if not ok:
-        failures.append(message)
-        print('check failed: ' + message, file=sys.stderr)
-    return ok
-
-
-def prefix_processes(prefix):
-    found = []
-    for pid in filter(str.isdigit, os.listdir('/proc')):
-        try:
-            with open(f'/proc/{pid}/environ', 'rb') as f:
-                if ('WINEPREFIX=' + prefix).encode() in f.read().split(b'\0'):
-                    found.append(pid)
-        except OSError:
-            continue
-    return found
-
-
-class Tool:
-    def __init__(self, launcher, exe, test_prefix, launcher_prefix):
-        self.launcher, self.exe = launcher, exe
-        self.env = dict(os.environ, GAUGEBENCH_WINEPREFIX=launcher_prefix)
-        self.env.pop('DISPLAY', None)
-        self.wine_env = dict(self.env, WINEPREFIX=test_prefix, WINEDEBUG='-all', LC_ALL='C.UTF-8',
-                             WINEDLLOVERRIDES='mscoree,mshtml=')
-
-    def run(self, *args, direct=False):
-        command = ['wine', self.exe, *args] if direct else [self.launcher, *args]
-        done = subprocess.run(command, env=self.wine_env if direct else self.env, capture_output=True,
-                              stdin=subprocess.DEVNULL, timeout=120)
-        return done.returncode, done.stdout.decode(), done.stderr.decode()
-
-
-def host_path(path, direct):
-    """The path as the program under wine takes it: the launcher hands Linux paths over."""
-    return 'Z:' + path.replace('/', '\\') if direct else path
-
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'support'))
+from tool_harness import Tool, check, failures, host_path, prefix_processes  # noqa: E402
 
 def check_every_gauge(tool, fixtures, direct):
     how = 'dist/gaugebench.exe' if direct else './gaugebench'

@@ -1,0 +1,73 @@
+"""What the Python tests of gaugebench share: the check that notes a failure,
+the tool run through the ./gaugebench launcher or as dist/gaugebench.exe under
+wine, paths as the program takes them, the launcher's prefix copied from the
+test run's, and the end of its session with no process left."""
+import os
+import subprocess
+import sys
+import time
+
+failures = []
+
+
+def check(ok, message):
+    if not ok:
+        failures.append(message)
+        print('check failed: ' + message, file=sys.stderr)
+    return ok
+
+
+def prefix_processes(prefix):
+    """The processes that run in the prefix."""
+    found = []
+    for pid in filter(str.isdigit, os.listdir('/proc')):
+        try:
+            with open(f'/proc/{pid}/environ', 'rb') as f:
+                if ('WINEPREFIX=' + prefix).encode() in f.read().split(b'\0'):
+                    found.append(pid)
+        except OSError:
+            continue
+    return found
+
+
+class Tool:
+    """The launcher in a prefix of its own, or the program under the test
+    run's prefix (direct=True)."""
+
+    def __init__(self, launcher, exe, test_prefix, launcher_prefix, timeout=120):
+        self.launcher, self.exe, self.timeout = launcher, exe, timeout
+        self.env = dict(os.environ, GAUGEBENCH_WINEPREFIX=launcher_prefix)
+        self.env.pop('DISPLAY', None)
+        self.wine_env = dict(self.env, WINEPREFIX=test_prefix, WINEDEBUG='-all', LC_ALL='C.UTF-8',
+                             WINEDLLOVERRIDES='mscoree,mshtml=')
+
+    def run(self, *args, direct=False, cwd=None, extra=None):
+        command = ['wine', self.exe, *args] if direct else [self.launcher, *args]
+        env = dict(self.wine_env if direct else self.env, **(extra or {}))
+        done = subprocess.run(command, cwd=cwd, env=env, capture_output=True, stdin=subprocess.DEVNULL,
+                              timeout=self.timeout)
+        return done.returncode, done.stdout.decode(), done.stderr.decode()
+
+
+def host_path(path, direct):
+    """The path as the program under wine takes it: the launcher hands Linux paths over."""
+    return 'Z:' + path.replace('/', '\\') if direct else path
+
+
+def copied_prefix(test_prefix, scratch):
+    """A copy of the test run's made prefix in SCRATCH/wine, for the launcher; None if it cannot be made."""
+    prefix = os.path.join(scratch, 'wine')
+    copy = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'wine_prefix.sh')
+    if not check(subprocess.run([copy, 'copy', test_prefix, prefix]).returncode == 0, f'cannot copy {test_prefix}'):
+        return None
+    open(os.path.join(prefix, '.gaugebench-ready'), 'w').close()
+    return prefix
+
+
+def end_session(tool, prefix):
+    """Ends the launcher's session and sees that nothing of it is left."""
+    tool.run('--stop-wine')
+    deadline = time.time() + 10
+    while prefix_processes(prefix) and time.time() < deadline:
+        time.sleep(0.2)
+    check(not prefix_processes(prefix), 'processes left in the prefix')
