@@ -6,8 +6,8 @@ as outlines; the window shows what draw --panel draws of the same file,
 pixel for pixel, the lines that cannot be used are named with the module's
 gauges, Escape ends it with exit code 2, and no process is left. The module
 is loaded once, in one child, for all the gauges placed: two gauges of a
-module whose lamps are lit only in one load of it, its name in other cases
-on later lines, show lit.
+module whose lamps are lit only while each is installed once in one load of
+it, its name in other cases on later lines, show lit.
 
   panel_gauges_view_test.py EXE FIXTURE_DIR SCRATCH
 Run it under xvfb-run with WINEPREFIX set (run_under_xvfb.sh --test)."""
@@ -150,15 +150,17 @@ def main():
     check(len(children) == 1, f'view --panel of 3 gauges of one module: {len(children)} children run it, '
                               'not one: ' + '; '.join(children))
     # Two gauges of one module, its name written in other cases on later
-    # lines: one load of it, in one child, both installed, so both lamps lit.
+    # lines, and the module alone for its first: one load of it, in one
+    # child, each gauge installed once, so every lamp lit.
     pair = os.path.join(cockpit, 'pair.cfg')
     with open(pair, 'w') as out:
         out.write('[Window Titles]\nWindow00=Pair of one load\n[Window00]\n'
-                  'gauge00=pair!Left, 0, 0\ngauge01=PAIR!right, 10, 0\ngauge02=Pair!LEFT, 30, 0\n')
+                  'gauge00=pair!Left, 0, 0\ngauge01=PAIR!right, 10, 0\ngauge02=Pair!LEFT, 30, 0\n'
+                  'gauge03=pair, 40, 0\n')
     shot, drawn, code, err, children = view_panel(exe, pair, 'Pair of one load', scratch, [])
     check(drawn.returncode == 0 and drawn.stderr == '',
           f'draw --panel of the pair: exit code {drawn.returncode}: {drawn.stderr}')
-    check(shot is not None and [lamp_lit(shot, x, 0) for x in (0, 10, 30)] == [True] * 3,
+    check(shot is not None and [lamp_lit(shot, x, 0) for x in (0, 10, 30, 40)] == [True] * 4,
           'view --panel of the pair: its lamps are not lit, so its gauges are not in one load')
     check(code == 0 and err == '', f'view --panel of the pair: exit code {code}, stderr {err!r}')
     check(len(children) == 1, f'view --panel of the pair: {len(children)} children run it: ' + '; '.join(children))
