@@ -100,8 +100,8 @@ int main() {
         // diff's picture of the two, without areas, as it is and enlarged.
         for (int scale : {1, 3}) {
             const gaugebench::DifferenceSheet sheet = gaugebench::difference_sheet({base, {}}, {c.seen, {}}, scale);
-            const std::string fault =
-                sheet_fault(expected_sheet(pixels_of(base), {}, pixels_of(c.seen), {}, scale), pixels_of(sheet.picture));
+            const SheetPixels expected = expected_sheet(pixels_of(base), {}, pixels_of(c.seen), {}, scale);
+            const std::string fault = sheet_fault(expected, pixels_of(sheet.picture));
             check(fault.empty(), "%s: diff's picture at scale %d: %s", c.what, scale, fault.c_str());
         }
     }
