@@ -127,7 +127,8 @@ int main() {
          {{0, 0, 5, 3, true}, {0, 0, 2, 3, false}}, 2},
         {"a group that became a child", {{1, 0, 4, 3, true}}, {{1, 0, 4, 3, false}}, 2},
         {"an area reaching outside the gauge", {{4, 2, 9, 7, false}}, {{-2, -1, 1, 0, true}}, 3},
-        {"an area over the pixel that differs", {{4, 2, 5, 3, false}}, {{2, 1, 4, 2, false}}, 1},
+        {"areas over the pixel that differs", {{4, 2, 5, 3, false}, {0, 2, 4, 2, true}},
+         {{2, 1, 4, 2, false}, {0, 2, 4, 2, true}}, 1},
         {"the same box twice in the old build", {{1, 1, 3, 2, false}, {1, 1, 3, 2, false}},
          {{1, 1, 3, 2, false}}, 3},
     };
