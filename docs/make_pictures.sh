@@ -19,15 +19,17 @@ if [ -f "$fixtures/diff.old.gau" ] && [ -f "$fixtures/diff.new.gau" ]; then
 fi
 
 # The catalogue's pages (docs/catalogue_index.png, docs/catalogue_module.png):
-# a Gauges folder of the two modules, one of them in a folder of its own
-# maker, and the fixture of three gauges when the tests are built, made into
-# a site and opened in headless Chromium.
+# the simulator's Gauges folder, FS98/Gauges, as a reader has it: the two
+# modules in a folder of their maker's, and the fixture of three gauges (when
+# the tests are built) as radios.gau in another, made into a site from the
+# folder that holds FS98, so that the pages name the folders by those names
+# alone, and opened in headless Chromium.
 scratch="$(mktemp -d)"
-mkdir -p "$scratch/Gauges/taviron" "$scratch/Gauges/radios"
-cp dist/taviron.AP_A.gau dist/taviron.AP_B.gau "$scratch/Gauges/taviron/"
+mkdir -p "$scratch/FS98/Gauges/taviron" "$scratch/FS98/Gauges/radios"
+cp dist/taviron.AP_A.gau dist/taviron.AP_B.gau "$scratch/FS98/Gauges/taviron/"
 fixture=build/tests/gaugebench/fixtures/fault.three_gauges.gau
-[ -f "$fixture" ] && cp "$fixture" "$scratch/Gauges/radios/radios.gau"
-./gaugebench catalogue "$scratch/Gauges" -o "$scratch/site" || [ $? -eq 1 ]
+[ -f "$fixture" ] && cp "$fixture" "$scratch/FS98/Gauges/radios/radios.gau"
+(cd "$scratch" && "$root/gaugebench" catalogue FS98/Gauges -o site) || [ $? -eq 1 ]
 sandbox=()
 [ "$(id -u)" -eq 0 ] && sandbox=(--no-sandbox)
 shoot() { # URL PICTURE WIDTH,HEIGHT
