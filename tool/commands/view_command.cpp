@@ -373,6 +373,11 @@ private:
         for (const std::string &module : request_.modules) {
             scenes_.push_back(std::make_unique<PanelScene>(*gauges_));
             if (!scenes_.back()->open_module(module, why)) {
+                // A --gauge the module lacks is a usage error, as in draw.
+                if (remote_ && remote_->chosen_gauge_lacking()) {
+                    code = gaugebench::usage_error("", why);
+                    return false;
+                }
                 print_err("%s: %s\n", module.c_str(), why.c_str());
                 code = exit_check_failed;
                 return false;
