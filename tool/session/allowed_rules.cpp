@@ -17,7 +17,7 @@ Allowances &allowed(AllowedBy by) {
 
 } // namespace
 
-bool allow_rule(const std::string &id, const std::string &reason, std::string &why, AllowedBy by) {
+bool rule_can_be_allowed(const std::string &id, std::string &why) {
     const bench::Rule *rule = bench::find_rule(id);
     if (!rule) {
         why = "\"" + id + "\" is no rule (gaugebench rules lists them)";
@@ -27,6 +27,12 @@ bool allow_rule(const std::string &id, const std::string &reason, std::string &w
         why = id + " is an error, which cannot be allowed: " + rule->why;
         return false;
     }
+    return true;
+}
+
+bool allow_rule(const std::string &id, const std::string &reason, std::string &why, AllowedBy by) {
+    if (!rule_can_be_allowed(id, why))
+        return false;
     // The first reason given stands.
     allowed(by).emplace(id, reason);
     return true;

@@ -14,6 +14,9 @@ namespace gaugebench {
 
 enum class AllowedBy { line, project_file };
 
+// False with why if the id is no rule, or an error's.
+bool rule_can_be_allowed(const std::string &id, std::string &why);
+
 // Allows the rule; false with why if it is no rule, or an error.
 bool allow_rule(const std::string &id, const std::string &reason, std::string &why,
                 AllowedBy by = AllowedBy::line);

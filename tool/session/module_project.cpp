@@ -47,15 +47,11 @@ bool project_for(const std::string &module, const ProjectFile *&project, std::st
         ProjectFile read;
         if (!read_project_file(path, read, why))
             return false;
-        for (const ProjectAllowance &allowed : read.allowed) {
-            std::string unused;
-            if (!allow_rule(allowed.rule, allowed.reason, unused, AllowedBy::project_file)) {
-                why = path + ":" + std::to_string(allowed.line) + ": " + unused;
-                forget_project_allowances();
+        for (const ProjectAllowance &allowed : read.allowed)
+            if (!rule_can_be_allowed(allowed.rule, why)) {
+                why = path + ":" + std::to_string(allowed.line) + ": " + why;
                 return false;
             }
-        }
-        forget_project_allowances();
         known = projects_read().emplace(path, read).first;
     }
     project = &known->second;
