@@ -140,6 +140,17 @@ def each_module_cases(tool, folder, direct, looping):
           err == 'modules/c_mistaken.gaugebench:2: unknown key "strikt" (simulation, gauges, strict, time-limit, '
                  'allow)\n',
           f'{how} check of modules with a project file each: exit code {code}:\n{out}{err}')
+    code, out, err = tool.run('check', '--json', '--jobs', '1', 'modules/c_mistaken.gau', 'modules/a_allows.gau',
+                              'modules/b_strict.gau', direct=direct, cwd=folder)
+    try:
+        judged = [(m['verdict'], m['error'], sorted({f.get('allowed') or '' for f in m.get('findings', [])}))
+                  for m in json.loads(out)['modules']]
+    except (ValueError, KeyError, TypeError) as e:
+        judged = f'not read: {e}'
+    check(code == 2 and judged == [('not judged', 'modules/c_mistaken.gaugebench:2: unknown key "strikt" (simulation, '
+                                                  'gauges, strict, time-limit, allow)', []),
+                                   ('ok', None, [REASON]), ('ok', None, [''])],
+          f'{how} check --json of modules with a project file each: exit code {code}: {judged}\n{err}')
     # --config for every module, the line's --time-limit over its own.
     write(os.path.join(folder, 'all.gaugebench'), 'strict yes\ntime-limit 2\n')
     code, out, err = tool.run('check', '--jobs', '1', '--config', 'all.gaugebench', '--time-limit', '1',

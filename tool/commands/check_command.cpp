@@ -205,7 +205,7 @@ namespace {
 ModuleReport check_with_project(const std::string &path, bool json, bool strict) {
     std::string why;
     if (!enter_module_project(path, strict, why))
-        return {exit_usage, json ? json_unreadable(path, why) : "", why + "\n"};
+        return {exit_usage, json ? json_not_judged(path, why) : "", why + "\n"};
     return check_module_here(path, json, strict);
 }
 
