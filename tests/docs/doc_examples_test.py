@@ -31,6 +31,7 @@ A command in a plain block without "$ " is a slip of the page (it would
 never run) and fails the test.
 
   doc_examples_test.py REPOSITORY BUILD TEST_PREFIX SCRATCH PAGE..."""
+import functools
 import os
 import re
 import shlex
@@ -163,6 +164,7 @@ def matches(shown, seen):
         return re.compile(''.join('.*' if piece == '...' else r'\d+(\.\d+)? s' if i % 2 else re.escape(piece)
                                   for i, piece in enumerate(pieces)))
 
+    @functools.lru_cache(maxsize=None)
     def at(i, j):
         if i == len(shown):
             return j == len(seen)
