@@ -10,6 +10,14 @@ grep -v '^#' docs/pictures.txt | while read -r picture module values; do
     ./gaugebench draw "dist/$module" $values -o "docs/$picture"
 done
 
+# docs/fuzz_and_diff.md's picture of two builds compared, from the diff test
+# module's builds when the tests are built (diff's exit code 1: they differ).
+fixtures=build/tests/gaugebench/fixtures
+if [ -f "$fixtures/diff.old.gau" ] && [ -f "$fixtures/diff.new.gau" ]; then
+    ./gaugebench diff "$fixtures/diff.old.gau" "$fixtures/diff.new.gau" 0x10=1 \
+        -o docs/diff_of_two_builds.png --scale 16 >/dev/null || [ $? -eq 1 ]
+fi
+
 # The catalogue's pages (docs/catalogue_index.png, docs/catalogue_module.png):
 # the simulator's Gauges folder, FS98/Gauges, as a reader has it: the two
 # modules in a folder of their maker's, and the fixture of three gauges (when
