@@ -70,16 +70,22 @@ def marker(lines, fence):
     return keys
 
 
+def command_at(block, index):
+    """The command that starts at the block's line index (a line ending in "\\" goes on), and the index after it."""
+    text = block[index]
+    while text.endswith('\\') and index + 1 < len(block):
+        index += 1
+        text = text[:-1] + ' ' + block[index].strip()
+    return text, index + 1
+
+
 def commands(block):
-    """The block's command lines (a line ending in "\\" goes on), each with its index in the block."""
+    """The block's command lines, each with its index in the block."""
     found, index = [], 0
     while index < len(block):
-        start, text = index, block[index]
-        while text.endswith('\\') and index + 1 < len(block):
-            index += 1
-            text = text[:-1] + ' ' + block[index].strip()
-        index += 1
-        found.append((start, text))
+        text, after = command_at(block, index)
+        found.append((index, text))
+        index = after
     return found
 
 
@@ -122,12 +128,16 @@ def page_examples(page, files):
             examples = [Example(name, first + i, without_comment(text)) for i, text in commands(block)
                         if without_comment(text)]
         elif kind == '' and any(line.startswith('$ ') for line in block):
-            examples = []
-            for i, text in commands(block):
-                if text.startswith('$ '):
+            examples, i = [], 0
+            while i < len(block):
+                if block[i].startswith('$ '):
+                    text, after = command_at(block, i)
                     examples.append(Example(name, first + i, text[2:].strip(), []))
-                elif examples:
-                    examples[-1].shown.append(text)
+                    i = after
+                    continue
+                if examples:
+                    examples[-1].shown.append(block[i])
+                i += 1
         else:
             if kind == '':
                 for i, text in enumerate(block):
