@@ -94,7 +94,7 @@ struct RemoteGauge::Build {
 
 RemoteGauge::RemoteGauge(const std::string &path, VariableValues &values, const TableChoice &table,
                          const ReloadNews &on_reload, const std::string *placed)
-    : path_(path), values_(values), table_choice_(table), on_reload_(on_reload), module_watch_(path), table_watch_(table.path) {
+    : path_(path), values_(values), table_(table), on_reload_(on_reload), module_watch_(path) {
     name_ = file_name(path);
     if (placed) {
         placed_ = true;
@@ -107,11 +107,9 @@ RemoteGauge::RemoteGauge(const std::string &path, VariableValues &values, const 
 RemoteGauge::~RemoteGauge() { stop(); }
 
 void RemoteGauge::start() {
-    std::string why;
-    has_table_ = !table_choice_.path.empty() && table_.load(table_choice_.path, why, table_choice_.shown_as);
-    if (!table_choice_.path.empty() && !has_table_ && file_exists(table_choice_.path))
-        write_err(why + "\n");
-    table_watch_.take();
+    table_.start();
+    if (!table_.problem().empty())
+        write_err(table_.problem() + "\n");
     module_watch_.take();
     bring_up();
 }
@@ -308,18 +306,8 @@ void RemoteGauge::tick() {
 // rarely enough that the watch costs next to nothing at rest.
 void RemoteGauge::watch() {
     ++watch_looks_;
-    if (watch_looks_ % 6 == 0 && table_watch_.settled_change()) {
-        table_watch_.take();
-        std::string why;
-        Simulation table;
-        if (table.load(table_choice_.path, why, table_choice_.shown_as)) {
-            table_ = table;
-            has_table_ = true;
-            write_err(table_choice_.shown_as + ": read again\n");
-        } else {
-            write_err(why + "\n");
-        }
-    }
+    if (watch_looks_ % 6 == 0 && table_.look())
+        write_err(table_.news() + "\n");
     if (watch_looks_ % 2 != 0 || !module_watch_.settled_change() || !file_opens_unshared(path_))
         return;
     std::string why;
@@ -382,15 +370,7 @@ GaugeSpot RemoteGauge::spot(int x, int y) const {
     return index < spots_.size() ? spots_[index] : GaugeSpot{};
 }
 
-std::string RemoteGauge::send(uint32_t event) {
-    char id[16];
-    snprintf(id, sizeof id, "0x%X", unsigned(event));
-    if (!has_table_)
-        return std::string("event ") + id + ": no simulation table for this module";
-    if (!table_.apply(event, values_))
-        return std::string("event ") + id + ": the simulation table has no rule for it";
-    return std::string("event ") + id + " sent";
-}
+std::string RemoteGauge::send(uint32_t event) { return table_.send(event, values_); }
 
 std::string RemoteGauge::values_text() const {
     VariableValues mine;

@@ -17,17 +17,12 @@
 #include <vector>
 
 #include "file_watch.h"
+#include "followed_table.h"
 #include "scene_gauge.h"
-#include "simulation.h"
 
 namespace gaugebench {
 
-// The simulation table of one module: its path and the name messages give it.
 struct ChannelHeader;
-
-struct TableChoice {
-    std::string path, shown_as;
-};
 
 class RemoteGauge final : public SceneGauge {
 public:
@@ -81,6 +76,8 @@ public:
     GaugeSpot spot(int x, int y) const override;
     std::string send(uint32_t event) override;
     std::string values_text() const override;
+    std::string table_news() const override { return table_.news(); }
+    unsigned table_news_serial() const override { return table_.news_serial(); }
 
 private:
     struct Build;
@@ -101,11 +98,9 @@ private:
     bool gauge_lacking_ = false;
     long gauge_index_ = 0;
     VariableValues &values_;
-    TableChoice table_choice_;
-    Simulation table_;
-    bool has_table_ = false;
+    FollowedTable table_;
     const ReloadNews &on_reload_;
-    FileWatch module_watch_, table_watch_;
+    FileWatch module_watch_;
     unsigned watch_looks_ = 0;
     std::unique_ptr<Build> build_;
     int builds_ = 0;
