@@ -184,7 +184,10 @@ void ViewWindow::refresh() {
         if (placed.gauge->table_news_serial() == seen)
             continue;
         seen = placed.gauge->table_news_serial();
-        news += (news.empty() ? "" : "\n") + placed.gauge->table_news();
+        // Gauges that share one table have the same news: said once.
+        const std::string said = placed.gauge->table_news();
+        if (("\n" + news + "\n").find("\n" + said + "\n") == std::string::npos)
+            news += (news.empty() ? "" : "\n") + said;
     }
     if (!news.empty())
         set_status(hover_text_, news);
