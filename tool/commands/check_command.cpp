@@ -146,8 +146,10 @@ ModuleReport not_judged(const std::string &path, const std::string &line, bool j
 ModuleReport check_module_here(const std::string &path, bool json, bool strict,
                                std::vector<bench::Finding> *findings) {
     std::string why;
-    if (is_folder(path)) // a folder named that holds no module
-        why = path + ": no .gau file in the folder or its subfolders" + bench::rule_tag("file-unreadable");
+    // A folder that cannot be listed, or one named that holds no module.
+    if (is_folder(path))
+        why = (folder_listable(path, why) ? path + ": no .gau file in the folder or its subfolders" : why) +
+              bench::rule_tag("file-unreadable");
     if (!why.empty() || !check_module_path(path, why))
         return {exit_usage, json ? json_unreadable(path, why) : "", why + "\n"};
     bench::GaugeHost host;
@@ -258,7 +260,7 @@ int check_command(const Arguments &args) {
         return usage_error("check", why);
     // A folder stands for the modules in it and below.
     std::vector<std::string> modules, notes;
-    if (!modules_in(named, modules, why, &notes)) {
+    if (!modules_in(named, modules, why, &notes, true)) {
         write_err(why + bench::rule_tag("file-unreadable") + "\n");
         return exit_usage;
     }

@@ -135,8 +135,8 @@ void print_stats(DWORD started, unsigned frames, const RemoteGauges *remote) {
               (GetTickCount() - started) / 1000, frames, grouped(own.gdi).c_str(), grouped(own.user).c_str(),
               grouped(own.handles).c_str(), grouped(own.committed / 1024).c_str());
     if (remote)
-        for (const auto &gauge : remote->gauges())
-            if (const std::string line = gauge->resources_text(); !line.empty())
+        for (const auto &module : remote->modules())
+            if (const std::string line = module->resources_text(); !line.empty())
                 print_out("  %s\n", line.c_str());
 }
 

@@ -37,34 +37,6 @@ std::string answer_lines(const CallbackAnswers &answers) {
     return text;
 }
 
-bool LiveGauge::open(const std::string &path, const VariableValues &start, std::string &why,
-                     const std::string &copy) {
-    auto module = std::make_shared<LiveModule>();
-    path_ = path;
-    if (!open_module(module->host, path, why, copy))
-        return false;
-    open_in(module, module->host.selected_gauge(), start);
-    return true;
-}
-
-bool LiveGauge::open_named(const std::string &path, const std::string &gauge, const VariableValues &start,
-                           std::string &why, const std::string &copy, bool *lacking) {
-    auto module = std::make_shared<LiveModule>();
-    path_ = path;
-    if (!load_module(module->host, path, why, copy))
-        return false;
-    std::string note;
-    if (!select_named_gauge(module->host, gauge, why, note)) {
-        if (lacking)
-            *lacking = true;
-        return false;
-    }
-    if (!note.empty())
-        write_err(note + "\n");
-    open_in(module, module->host.selected_gauge(), start);
-    return true;
-}
-
 void LiveGauge::open_in(const std::shared_ptr<LiveModule> &module, size_t index, const VariableValues &start) {
     module_ = module;
     index_ = index;

@@ -34,18 +34,6 @@ struct LiveModule {
 
 class LiveGauge final : public SceneGauge {
 public:
-    // Opens the module (a format error gives false with why; a fault in its
-    // code ends the process with a report) and the gauge that --gauge chose,
-    // starts its life cycle and reads its simulation table (NAME.sim beside
-    // the module, else next to the program), if there is one. With `copy`, it runs from that private copy
-    // of the file (module_session.h).
-    bool open(const std::string &path, const VariableValues &start, std::string &why,
-              const std::string &copy = {});
-    // The same for the gauge a panel line names ("" for the first): a gauge
-    // the module lacks gives false with why naming the module's gauges, and
-    // `lacking` set.
-    bool open_named(const std::string &path, const std::string &gauge, const VariableValues &start,
-                    std::string &why, const std::string &copy = {}, bool *lacking = nullptr);
     // The gauge at `index` of a module loaded already, started.
     void open_in(const std::shared_ptr<LiveModule> &module, size_t index, const VariableValues &start);
     // kill, and module_deinit after the module's last gauge.
