@@ -110,12 +110,16 @@ def verdicts(out):
 
 
 def verdicts_are(out, expected):
-    """The verdict lines as expected: each a whole line, or (START, END) for
-    the line of a module whose call did not return."""
+    """The verdict lines as expected: each a whole line, or (START, PART...)
+    for the line of a module whose call did not return: its start, and parts
+    it holds."""
     lines = verdicts(out)
     return len(lines) == len(expected) and all(
-        line == want if isinstance(want, str) else line.startswith(want[0]) and line.endswith(want[1])
+        line == want if isinstance(want, str) else line.startswith(want[0]) and all(p in line for p in want[1:])
         for line, want in zip(lines, expected))
+
+
+OVERRAN_WITHIN_1_S = ('modules/d_looping.gau: ', ' did not return within 1 s', ' [call-overran]')
 
 
 def each_module_cases(tool, folder, direct, looping):
@@ -135,7 +139,7 @@ def each_module_cases(tool, folder, direct, looping):
     warned = [l for l in out.splitlines() if l.startswith('modules/b_strict.gau: warning: area-outside-parent: ')]
     check(code == 2 and verdicts_are(out, ['modules/a_allows.gau: ok',
                                            'modules/b_strict.gau: 4 warnings, failed under --strict',
-                                           ('modules/d_looping.gau: ', ' within 1 s [call-overran]')]) and
+                                           OVERRAN_WITHIN_1_S]) and
           len(allowed) == 4 and len(warned) == 4 and
           err == 'modules/c_mistaken.gaugebench:2: unknown key "strikt" (simulation, gauges, strict, time-limit, '
                  'allow)\n',
@@ -156,7 +160,7 @@ def each_module_cases(tool, folder, direct, looping):
     code, out, err = tool.run('check', '--jobs', '1', '--config', 'all.gaugebench', '--time-limit', '1',
                               'modules/d_looping.gau', 'modules/c_mistaken.gau', 'modules/a_allows.gau', direct=direct,
                               cwd=folder)
-    check(code == 1 and verdicts_are(out, [('modules/d_looping.gau: ', ' within 1 s [call-overran]'),
+    check(code == 1 and verdicts_are(out, [OVERRAN_WITHIN_1_S,
                                            'modules/c_mistaken.gau: 4 warnings, failed under --strict',
                                            'modules/a_allows.gau: 4 warnings, failed under --strict']) and
           ': allowed: ' not in out and err == '',
