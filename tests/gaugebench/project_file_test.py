@@ -153,7 +153,7 @@ def each_module_cases(tool, folder, direct, looping):
         judged = f'not read: {e}'
     check(code == 2 and judged == [('not judged', 'modules/c_mistaken.gaugebench:2: unknown key "strikt" (simulation, '
                                                   'gauges, strict, time-limit, allow)', []),
-                                   ('ok', None, [REASON]), ('ok', None, [''])],
+                                   ('ok', None, [REASON]), ('failed under --strict', None, [''])],
           f'{how} check --json of modules with a project file each: exit code {code}: {judged}\n{err}')
     # --config for every module, the line's --time-limit over its own.
     write(os.path.join(folder, 'all.gaugebench'), 'strict yes\ntime-limit 2\n')

@@ -197,7 +197,7 @@ ModuleReport check_module_here(const std::string &path, bool json, bool strict,
     for (const bench::Finding &f : m.findings)
         if (f.rule->level == bench::RuleLevel::error)
             return broken(f.what + bench::rule_tag(f.rule->id));
-    return {findings_code(m.findings, strict), json ? json_report(m) : text_report(m, strict) + "\n", ""};
+    return {findings_code(m.findings, strict), json ? json_report(m, strict) : text_report(m, strict) + "\n", ""};
 }
 
 namespace {
