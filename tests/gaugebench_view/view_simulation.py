@@ -14,7 +14,8 @@ from view_record import text_lines
 def simulation(exe, dist, scratch):
     """view --simulation: a table of the author's for one module, a table per
     module name and a folder on a panel, a table read again when it changes,
-    --no-watch, and a table that cannot be used."""
+    each of two modules its own project file's table, --no-watch, and a table
+    that cannot be used."""
     module = windows_path(os.path.join(dist, 'taviron.AP_B.gau'))
     mine = os.path.join(scratch, 'mine.sim')
     with open(mine, 'w') as out:
@@ -41,6 +42,29 @@ def simulation(exe, dist, scratch):
     shot = wait_for_picture(window, both, scratch, 'simulation_both')
     check(differing(both, shot) == 0, 'after the table changed HDG does not follow its new rule')
     end_with_key(window, view, 'Escape')
+
+    # Two modules, each with the table its own project file names; the two
+    # share their variables, so the second click shows both lamps.
+    lvl_only, hdg = os.path.join(scratch, 'lvl_only.sim'), os.path.join(scratch, 'hdg_only.sim')
+    for table, variable in ((lvl_only, '0x68'), (hdg, '0x6A')):
+        with open(table, 'w') as out:
+            out.write(f'0x10106 toggle {variable}\n')
+    for name, table in (('lights_lvl', lvl_only), ('lights_hdg', hdg)):
+        shutil.copy(os.path.join(dist, 'taviron.AP_B.gau'), os.path.join(scratch, name + '.gau'))
+        with open(os.path.join(scratch, name + '.gaugebench'), 'w') as out:
+            out.write(f'simulation {os.path.basename(table)}\n')
+    view = subprocess.Popen(['wine', exe, 'view', windows_path(os.path.join(scratch, 'lights_lvl.gau')),
+                             windows_path(os.path.join(scratch, 'lights_hdg.gau'))],
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    lvl_window = find_window('lights_lvl.gau', view)
+    hdg_window = find_window('lights_hdg.gau', view)
+    if check(lvl_window is not None and hdg_window is not None,
+             'no windows for two modules with a project file each'):
+        for window, picture, name in ((lvl_window, lvl, 'lights_lvl'), (hdg_window, both, 'lights_hdg')):
+            click(window, 2 * 20, 2 * 10)
+            shot = wait_for_picture(window, picture, scratch, name)
+            check(differing(picture, shot) == 0, f'{name}.gau does not follow the table of its project file')
+        end_with_key(lvl_window, view, 'Escape')
 
     # A panel: NAME=TABLE for taviron.AP_B, a folder for the rest.
     folder = os.path.join(scratch, 'tables')

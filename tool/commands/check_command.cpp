@@ -22,6 +22,7 @@
 #include "module_guard.h"
 #include "module_resources.h"
 #include "module_output.h"
+#include "module_project.h"
 #include "printed_text.h"
 #include "module_session.h"
 #include "tool_output.h"
@@ -201,6 +202,15 @@ ModuleReport check_module_here(const std::string &path, bool json, bool strict,
 
 namespace {
 
+// The module judged with its own project file in force; a mistake in the
+// file leaves the module unjudged (exit code 2), and the next is judged.
+ModuleReport check_with_project(const std::string &path, bool json, bool strict) {
+    std::string why;
+    if (!enter_module_project(path, strict, why))
+        return {exit_usage, json ? json_not_judged(path, why) : "", why + "\n"};
+    return check_module_here(path, json, strict);
+}
+
 // What the module printed, behind its name on standard error, or as members
 // of its JSON object.
 ModuleReport with_printed(const std::string &path, ModuleReport verdict, const PrintedText &printed, bool json) {
@@ -271,13 +281,13 @@ int check_command(const Arguments &args) {
         return report_modules_in_child(
             modules,
             [&](const std::string &module) {
-                const ModuleReport checked = check_module_here(module, json, strict);
+                const ModuleReport checked = check_with_project(module, json, strict);
                 return with_printed(module, checked, take_module_output(), json);
             },
             bench::modules_stay_loaded);
     if (module_code_runs_here()) {
         for (const std::string &module : modules)
-            output.add(module, check_module_here(module, json, strict));
+            output.add(module, check_with_project(module, json, strict));
         return output.end();
     }
     auto args_from = [&](size_t first, size_t end) {

@@ -15,7 +15,7 @@ namespace gaugebench {
 
 namespace {
 
-int time_limit_s = 5;
+int time_limit_s = default_call_time_limit_s;
 bool message_box = false;
 
 // The tool's own process keeps the call here; the child in its record.
@@ -89,7 +89,12 @@ DWORD WINAPI watchdog(void *) {
 
 } // namespace
 
-void set_call_time_limit(int seconds) { time_limit_s = seconds; }
+void set_call_time_limit(int seconds) {
+    time_limit_s = seconds;
+    // In the child, the watchdog and the tool read it from the shared record.
+    if (ChildRecord *record = child_record())
+        record->time_limit_ms = DWORD(seconds) * 1000;
+}
 int call_time_limit() { return time_limit_s; }
 
 void start_guard() {

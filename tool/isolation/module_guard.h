@@ -20,7 +20,9 @@
 
 namespace gaugebench {
 
-// The time limit of one call into module code, whole seconds (default 5).
+// The time limit of one call into module code, whole seconds (default 5); in
+// a child, for the tool watching it as well.
+constexpr int default_call_time_limit_s = 5;
 void set_call_time_limit(int seconds);
 int call_time_limit();
 
