@@ -30,6 +30,10 @@ An HTML comment on the line before a block says more of it, keys parted by
 A command in a plain block without "$ " is a slip of the page (it would
 never run) and fails the test.
 
+A PAGE given as @PATH is a page that the examples of the pages before it
+wrote into the reader's folder (the README of the starter project that the
+README's quick start makes); its examples run in its own folder.
+
   doc_examples_test.py REPOSITORY BUILD TEST_PREFIX SCRATCH PAGE..."""
 import functools
 import os
@@ -102,11 +106,10 @@ def without_comment(line):
     return line.strip()
 
 
-def page_examples(page, files):
-    """The examples of one page, in order; the files its "file" blocks give go into files."""
+def page_examples(page, name, files):
+    """The examples of one page (called name in messages), in order; the files its "file" blocks give go into files."""
     with open(page) as f:
         lines = f.read().split('\n')
-    name = os.path.basename(page)
     found = []
     index = 0
     while index < len(lines):
@@ -312,8 +315,13 @@ def main():
     every = []
     try:
         for page in pages:
-            files = []
-            examples = page_examples(page, files)
+            files, home_folder, name = [], reader, os.path.basename(page)
+            if page.startswith('@'):
+                name, page = page[1:], os.path.join(reader, page[1:])
+                home_folder = os.path.dirname(page)
+                if not check(os.path.isfile(page), f'the examples before it wrote no {name}'):
+                    continue
+            examples = page_examples(page, name, files)
             every += examples
             for path, text in files:
                 path = os.path.join(reader, path)
@@ -331,7 +339,7 @@ def main():
                     print(f'not run: {example.name()}: it opens a window, and {display.missing}')
                     skipped += 1
                     continue
-                folder = reader
+                folder = home_folder
                 if example.folder:
                     folder = home + example.folder[1:] if example.folder.startswith('~') \
                         else os.path.join(reader, example.folder)
