@@ -30,7 +30,12 @@ An HTML comment on the line before a block says more of it, keys parted by
 A command in a plain block without "$ " is a slip of the page (it would
 never run) and fails the test.
 
+A PAGE given as @PATH is a page that the examples of the pages before it
+wrote into the reader's folder (the README of the starter project that the
+README's quick start makes); its examples run in its own folder.
+
   doc_examples_test.py REPOSITORY BUILD TEST_PREFIX SCRATCH PAGE..."""
+import functools
 import os
 import re
 import shlex
@@ -69,16 +74,22 @@ def marker(lines, fence):
     return keys
 
 
+def command_at(block, index):
+    """The command that starts at the block's line index (a line ending in "\\" goes on), and the index after it."""
+    text = block[index]
+    while text.endswith('\\') and index + 1 < len(block):
+        index += 1
+        text = text[:-1] + ' ' + block[index].strip()
+    return text, index + 1
+
+
 def commands(block):
-    """The block's command lines (a line ending in "\\" goes on), each with its index in the block."""
+    """The block's command lines, each with its index in the block."""
     found, index = [], 0
     while index < len(block):
-        start, text = index, block[index]
-        while text.endswith('\\') and index + 1 < len(block):
-            index += 1
-            text = text[:-1] + ' ' + block[index].strip()
-        index += 1
-        found.append((start, text))
+        text, after = command_at(block, index)
+        found.append((index, text))
+        index = after
     return found
 
 
@@ -95,11 +106,10 @@ def without_comment(line):
     return line.strip()
 
 
-def page_examples(page, files):
-    """The examples of one page, in order; the files its "file" blocks give go into files."""
+def page_examples(page, name, files):
+    """The examples of one page (called name in messages), in order; the files its "file" blocks give go into files."""
     with open(page) as f:
         lines = f.read().split('\n')
-    name = os.path.basename(page)
     found = []
     index = 0
     while index < len(lines):
@@ -121,12 +131,16 @@ def page_examples(page, files):
             examples = [Example(name, first + i, without_comment(text)) for i, text in commands(block)
                         if without_comment(text)]
         elif kind == '' and any(line.startswith('$ ') for line in block):
-            examples = []
-            for i, text in commands(block):
-                if text.startswith('$ '):
+            examples, i = [], 0
+            while i < len(block):
+                if block[i].startswith('$ '):
+                    text, after = command_at(block, i)
                     examples.append(Example(name, first + i, text[2:].strip(), []))
-                elif examples:
-                    examples[-1].shown.append(text)
+                    i = after
+                    continue
+                if examples:
+                    examples[-1].shown.append(block[i])
+                i += 1
         else:
             if kind == '':
                 for i, text in enumerate(block):
@@ -163,6 +177,7 @@ def matches(shown, seen):
         return re.compile(''.join('.*' if piece == '...' else r'\d+(\.\d+)? s' if i % 2 else re.escape(piece)
                                   for i, piece in enumerate(pieces)))
 
+    @functools.lru_cache(maxsize=None)
     def at(i, j):
         if i == len(shown):
             return j == len(seen)
@@ -300,8 +315,13 @@ def main():
     every = []
     try:
         for page in pages:
-            files = []
-            examples = page_examples(page, files)
+            files, home_folder, name = [], reader, os.path.basename(page)
+            if page.startswith('@'):
+                name, page = page[1:], os.path.join(reader, page[1:])
+                home_folder = os.path.dirname(page)
+                if not check(os.path.isfile(page), f'the examples before it wrote no {name}'):
+                    continue
+            examples = page_examples(page, name, files)
             every += examples
             for path, text in files:
                 path = os.path.join(reader, path)
@@ -319,7 +339,7 @@ def main():
                     print(f'not run: {example.name()}: it opens a window, and {display.missing}')
                     skipped += 1
                     continue
-                folder = reader
+                folder = home_folder
                 if example.folder:
                     folder = home + example.folder[1:] if example.folder.startswith('~') \
                         else os.path.join(reader, example.folder)

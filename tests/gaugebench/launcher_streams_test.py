@@ -134,7 +134,7 @@ def main():
                   f'{target} killed by {sig.name}: exit code {got}, err {err!r}')
         wrecked = os.path.join(fixtures, 'fault.stack_wrecked.gau')
         got, out, err = run(launcher, env, ['check', wrecked])
-        check(got == 1 and ' ended the process with exit code 0 (0x0) [process-ended]' in out,
+        check(got == 1 and ' ended the process with exit code 0 (0x0), given 0 [process-ended]' in out,
               f'a wrecked stack: exit code {got}, out {out!r}, err {err!r}')
     finally:
         run(launcher, env, ['--stop-wine'])

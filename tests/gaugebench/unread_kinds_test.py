@@ -66,6 +66,14 @@ def check_report(tool, module, how, direct):
     check(code == 1 and out.startswith(module + ': 2 elements unread, failed under --strict\n'),
           f'{how} check --strict: exit code {code}:\n{out}{err}')
 
+    code, out, err = tool.run('check', '--json', '--strict', module, direct=direct)
+    try:
+        verdict = json.loads(out)['modules'][0]['verdict']
+    except (ValueError, KeyError, IndexError) as e:
+        verdict = repr(e)
+    check(code == 1 and verdict == 'failed under --strict',
+          f'{how} check --json --strict: exit code {code}, verdict {verdict}')
+
     code, out, err = tool.run('check', '--json', module, direct=direct)
     try:
         report = json.loads(out)['modules'][0]

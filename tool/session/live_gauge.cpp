@@ -55,8 +55,8 @@ void LiveGauge::open_in(const std::shared_ptr<LiveModule> &module, size_t index,
         if (const KindRow *kind = element_kind(element.header->kind))
             for (uint32_t id : kind->variables(*element.header))
                 read(id);
-    std::string table_why;
-    has_simulation_ = simulation_.load(default_simulation_path(path_), table_why);
+    table_ = FollowedTable({default_simulation_path(path_), default_simulation_name(path_)});
+    table_.start();
 }
 
 bench::GaugeHost &LiveGauge::host() const {
@@ -109,14 +109,7 @@ GaugeSpot LiveGauge::spot(int x, int y) const {
     return spot;
 }
 
-std::string LiveGauge::send(uint32_t event) {
-    const std::string id = hex(event);
-    if (!has_simulation_)
-        return "event " + id + ": no simulation table for this module";
-    if (!simulation_.apply(event, values_))
-        return "event " + id + ": the simulation table has no rule for it";
-    return "event " + id + " sent";
-}
+std::string LiveGauge::send(uint32_t event) { return table_.send(event, values_); }
 
 std::string LiveGauge::name() const {
     const bench::GaugeHost &gauge = host();

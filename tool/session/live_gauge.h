@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "callback_answers.h"
+#include "followed_table.h"
 #include "gauge_bench.h"
 #include "gauge_picture.h"
 #include "scene_gauge.h"
@@ -60,6 +61,8 @@ public:
     GaugeSpot spot(int x, int y) const override;
     std::string send(uint32_t event) override;
     std::string values_text() const override;
+    std::string table_news() const override { return table_.news(); }
+    unsigned table_news_serial() const override { return table_.news_serial(); }
     const VariableValues &values() const { return values_; }
 
 private:
@@ -67,8 +70,7 @@ private:
     std::shared_ptr<LiveModule> module_;
     size_t index_ = 0;  // the gauge's place in the module's list, from 0
     VariableValues values_;
-    Simulation simulation_;
-    bool has_simulation_ = false;
+    FollowedTable table_{TableChoice{}};  // read once, as the gauge starts
     bool open_ = false;
     PictureCache cache_;          // from one frame to the next, released on close
     std::string picture_inputs_;  // what picture_ was made of

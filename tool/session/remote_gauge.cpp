@@ -131,6 +131,8 @@ GaugeSpot RemoteGauge::spot(int x, int y) const {
 }
 
 std::string RemoteGauge::send(uint32_t event) { return module_.send(event); }
+std::string RemoteGauge::table_news() const { return module_.table().news(); }
+unsigned RemoteGauge::table_news_serial() const { return module_.table().news_serial(); }
 
 std::string RemoteGauge::values_text() const {
     VariableValues mine;

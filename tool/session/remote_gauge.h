@@ -20,19 +20,14 @@
 #include <vector>
 
 #include "file_watch.h"
+#include "followed_table.h"
 #include "scene_gauge.h"
-#include "simulation.h"
 
 namespace gaugebench {
 
 struct DoorHeader;
 class FrameChannel;
 class RemoteModule;
-
-// The simulation table of one module: its path and the name messages give it.
-struct TableChoice {
-    std::string path, shown_as;
-};
 
 // How long a frame may stay undone before the child is watched as a child
 // that may hang (the tool's backstop behind its own watchdog).
@@ -72,6 +67,8 @@ public:
     GaugeSpot spot(int x, int y) const override;
     std::string send(uint32_t event) override;
     std::string values_text() const override;
+    std::string table_news() const override;
+    unsigned table_news_serial() const override;
 
 private:
     friend class RemoteModule;
@@ -150,6 +147,8 @@ public:
     std::string resources_text() const;
     // The event sent into the module's simulation table.
     std::string send(uint32_t event);
+    // The table as last read (followed_table.h).
+    const FollowedTable &table() const { return table_; }
     VariableValues &values() { return values_; }
     const std::vector<std::unique_ptr<RemoteGauge>> &gauges() const { return gauges_; }
 
@@ -172,11 +171,9 @@ private:
 
     std::string path_;
     VariableValues &values_;
-    TableChoice table_choice_;
-    Simulation table_;
-    bool has_table_ = false;
+    FollowedTable table_;
     const ReloadNews &on_reload_;
-    FileWatch module_watch_, table_watch_;
+    FileWatch module_watch_;
     unsigned watch_looks_ = 0;
     std::unique_ptr<Build> build_;
     int builds_ = 0;

@@ -85,17 +85,14 @@ struct RemoteModule::Build {
 
 RemoteModule::RemoteModule(const std::string &path, VariableValues &values, const TableChoice &table,
                            const ReloadNews &on_reload)
-    : path_(path), values_(values), table_choice_(table), on_reload_(on_reload), module_watch_(path),
-      table_watch_(table.path) {}
+    : path_(path), values_(values), table_(table), on_reload_(on_reload), module_watch_(path) {}
 
 RemoteModule::~RemoteModule() { stop(); }
 
 void RemoteModule::start() {
-    std::string why;
-    has_table_ = !table_choice_.path.empty() && table_.load(table_choice_.path, why, table_choice_.shown_as);
-    if (!table_choice_.path.empty() && !has_table_ && file_exists(table_choice_.path))
-        write_err(why + "\n");
-    table_watch_.take();
+    table_.start();
+    if (!table_.problem().empty())
+        write_err(table_.problem() + "\n");
     module_watch_.take();
     bring_up();
 }
@@ -342,18 +339,8 @@ bool RemoteModule::in_fault() const {
 // rarely enough that the watch costs next to nothing at rest.
 void RemoteModule::watch() {
     ++watch_looks_;
-    if (watch_looks_ % 6 == 0 && table_watch_.settled_change()) {
-        table_watch_.take();
-        std::string why;
-        Simulation table;
-        if (table.load(table_choice_.path, why, table_choice_.shown_as)) {
-            table_ = table;
-            has_table_ = true;
-            write_err(table_choice_.shown_as + ": read again\n");
-        } else {
-            write_err(why + "\n");
-        }
-    }
+    if (watch_looks_ % 6 == 0 && table_.look())
+        write_err(table_.news() + "\n");
     if (watch_looks_ % 2 != 0 || !module_watch_.settled_change() || !file_opens_unshared(path_))
         return;
     std::string why;
@@ -416,14 +403,6 @@ std::string RemoteModule::build_text() const {
     return "build " + std::to_string(builds_) + " of " + stamp_time(build_stamp_);
 }
 
-std::string RemoteModule::send(uint32_t event) {
-    char id[16];
-    snprintf(id, sizeof id, "0x%X", unsigned(event));
-    if (!has_table_)
-        return std::string("event ") + id + ": no simulation table for this module";
-    if (!table_.apply(event, values_))
-        return std::string("event ") + id + ": the simulation table has no rule for it";
-    return std::string("event ") + id + " sent";
-}
+std::string RemoteModule::send(uint32_t event) { return table_.send(event, values_); }
 
 } // namespace gaugebench
