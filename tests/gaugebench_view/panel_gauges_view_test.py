@@ -128,10 +128,11 @@ def view_panel(exe, config, title, scratch, values):
 
 
 def rebuilt(exe, fixtures, scratch):
-    """Two gauges of one module while the module is rebuilt: a build whose
-    second gauge faults shows its report in the place of both, since the one
+    """Two gauges of one module, a third placed as the panel file changes,
+    opened in the same child, while the module is rebuilt: a build whose
+    second gauge faults shows its report in the place of each, since the one
     child that held them is gone, and says it once on standard error; the
-    sound build after it is loaded once for both, shown as draw --panel
+    sound build after it is loaded once for all, shown as draw --panel
     draws it, and said once."""
     folder = os.path.join(scratch, 'rebuilt')
     os.makedirs(folder)
@@ -156,23 +157,44 @@ def rebuilt(exe, fixtures, scratch):
     window = find_window('Rebuilt radios', view)
     code = None
     if check(window is not None, 'no window titled "Rebuilt radios" appeared'):
+        # A third gauge of the module placed as the panel file changes: the
+        # child that runs the other two opens it too.
+        with open(config, 'a') as out:
+            out.write('gauge02=radios!Com2, 30, 0\n')
+        said = wait_in_file(errors, 'panel.cfg: read again')
+        drawn = subprocess.run(['wine', exe, 'draw', '--panel', windows_path(config), *values, '-o',
+                                windows_path(drawing)], capture_output=True, text=True, timeout=120)
+        placed = pixels.read_png(drawing) if drawn.returncode == 0 else None
+        shot = None
+        deadline = time.time() + 15
+        while placed and time.time() < deadline:
+            shot = screenshot(window, os.path.join(scratch, 'placed.xwd'))
+            if shot and pixels.find(placed, shot, reach=0) == (0, 0):
+                break
+            time.sleep(0.3)
+        check(placed and shot and pixels.find(placed, shot, reach=0) == (0, 0) and 'read again' in said,
+              f'the gauge placed on the panel file\'s new line is not shown as draw --panel draws it: {said!r}')
+        children = view_children(exe)
+        check(len(children) == 1, f'with a gauge placed later, {len(children)} children: ' + '; '.join(children))
         overwrite(module, faulty)
-        check(report_shown(window, scratch, (0, 0, 8, 6)) and report_shown(window, scratch, (10, 0, 16, 8)),
-              'the build that faults in its second gauge does not show its report in the place of both')
+        check(report_shown(window, scratch, (0, 0, 8, 6)) and report_shown(window, scratch, (10, 0, 16, 8)) and
+              report_shown(window, scratch, (30, 0, 8, 6)),
+              'the build that faults in its second gauge does not show its report in the place of each')
         said = wait_in_file(errors, '[call-faulted]')
         check(said.count('[call-faulted]') == 1 and 'gauge 2 "Com1"' in said,
               f'the fault is not said once, naming its gauge: {said!r}')
         overwrite(module, sound)
         said = wait_in_file(errors, 'build 3 shown')
         check(said.count(': build 3 shown\n') == 1, f'the sound build is not said once: {said!r}')
+        whole = placed or canvas
         shot = None
         deadline = time.time() + 15
         while time.time() < deadline:
             shot = screenshot(window, os.path.join(scratch, 'rebuilt.xwd'))
-            if shot and pixels.find(canvas, shot, reach=0) == (0, 0):
+            if shot and pixels.find(whole, shot, reach=0) == (0, 0):
                 break
             time.sleep(0.3)
-        check(shot and pixels.find(canvas, shot, reach=0) == (0, 0),
+        check(shot and pixels.find(whole, shot, reach=0) == (0, 0),
               'the sound build after the fault is not shown as draw --panel draws it')
         children = view_children(exe)
         check(len(children) == 1, f'the sound build runs in {len(children)} children: ' + '; '.join(children))
