@@ -6,13 +6,15 @@
 // The sessions run in child copies of the program (fuzz_session_command.cpp):
 // one explore child draws and plays the steps, writing each step before it
 // plays it, so that the steps up to a fault are known when the child is gone;
-// shrinking then runs every candidate in a fresh child.
+// shrinking then replays its candidates in children side by side, each
+// candidate on the module freshly loaded (candidate_runs.h).
 #include <windows.h>
 
 #include <stdio.h>
 
 #include "gauge_choice.h"
 #include "candidate_runs.h"
+#include "child_driver.h"
 #include "command_options.h"
 #include "commands.h"
 #include "module_file_check.h"
@@ -44,9 +46,11 @@ const char fuzz_usage[] =
     "values are as plain as still show it, and written as NAME-fuzz-1.gbs in the\n"
     "current folder (or DIR, made if it is not there); its first line is the\n"
     "command that replays it. Sessions run in child copies of the program, each\n"
-    "on the module freshly loaded (a kill and reinstall every 4096 steps), and\n"
-    "each candidate of the shrinking in a fresh child; it stops at the first\n"
-    "finding.\n"
+    "on the module freshly loaded (a kill and reinstall every 4096 steps); the\n"
+    "shrinking's candidates run side by side in as many children as there are\n"
+    "processors, each on the module freshly loaded, the first in the plan's order\n"
+    "that still shows the finding kept, so that a seed gives one script. It stops\n"
+    "at the first finding.\n"
     "\n"
     "  --seed S      the generator's seed (default: from the clock; printed)\n"
     "  --steps N     stop after N steps (default: no limit)\n"
@@ -179,15 +183,15 @@ int fuzz_command(const Arguments &args) {
         return exit_ok;
     }
 
-    // Shrink, every candidate replayed in a fresh child.
-    CandidateRuns candidates(o.module, shared_child_args(o), run.finding);
+    // Shrink, the candidates replayed side by side, each on the module freshly loaded.
+    CandidateRuns candidates(o.module, shared_child_args(o), run.finding, processors_here());
     std::vector<SessionStep> steps = run.steps;
     if (!candidates.still_shows(steps)) {
         print_err("%s: seed %llu: the finding did not show again when its %zu steps were replayed: %s\n",
                   o.module.c_str(), o.seed, steps.size(), run.finding.c_str());
         return exit_check_failed;
     }
-    steps = shrink_session(steps, [&](const std::vector<SessionStep> &s) { return candidates.still_shows(s); });
+    steps = shrink_session(steps, [&](const Candidates &c) { return candidates.first_that_shows(c); });
 
     const std::string dir = o.out_dir.empty() ? "" : o.out_dir + (o.out_dir.back() == '/' || o.out_dir.back() == '\\' ? "" : "/");
     if (!o.out_dir.empty())
