@@ -43,7 +43,7 @@ bool CandidateChannel::map(std::string &why) {
     return true;
 }
 
-bool CandidateChannel::create(int slots, std::string &why) {
+bool CandidateChannel::create(int slots, int players, std::string &why) {
     static LONG made = 0;
     name_ = "Local\\gaugebench.shrink." + std::to_string(GetCurrentProcessId()) + "." +
             std::to_string(InterlockedIncrement(&made)) + "." + std::to_string(GetTickCount());
@@ -64,6 +64,7 @@ bool CandidateChannel::create(int slots, std::string &why) {
         return false;
     page_->count = 0;
     page_->first_shown = 0;
+    page_->most_players = players;
     for (int slot = 0; slot < candidate_slots; ++slot)
         page_->playing[slot] = no_candidate;
     return true;

@@ -15,6 +15,12 @@
 //     child was playing and writes its verdict, "shown" or "not shown".
 // Verdicts and claims carry the batch's number, so that a child still busy
 // with a candidate of a list that is closed cannot write into the next.
+//
+// More children are started than may play at once: a child takes one of
+// most_players turns before it claims, and keeps it while it finds
+// candidates to claim. The others wait ready, their start made, and one of
+// them takes the turn of a child that a finding ended, as the tool gives
+// that turn back.
 #pragma once
 
 #include <windows.h>
@@ -35,6 +41,9 @@ struct CandidatePage {
     volatile LONG claim;        // batch << claim_place_bits | the next place to claim
     volatile LONG count;        // the candidates of the open batch
     volatile LONG first_shown;  // the place of the first known to show it; count: none yet
+    LONG most_players;          // children that play at once
+    volatile LONG players;      // turns taken
+    volatile LONG holding[candidate_slots];  // each child's turn: 1 while it holds one
     volatile LONG playing[candidate_slots];  // each child's claim (as the claim word), no_candidate between
     volatile LONG claims[candidate_slots];   // how many candidates each slot's children claimed
     volatile LONG verdicts[most_candidates]; // batch << 2 | CandidateVerdict
@@ -55,8 +64,9 @@ public:
     CandidateChannel(const CandidateChannel &) = delete;
     CandidateChannel &operator=(const CandidateChannel &) = delete;
 
-    // The tool's side: a new channel under a fresh name, with `slots` wake-up events.
-    bool create(int slots, std::string &why);
+    // The tool's side: a new channel under a fresh name, with `slots`
+    // wake-up events, `players` of its children playing at once.
+    bool create(int slots, int players, std::string &why);
     // A child's side: the channel the tool named, the batches' files, and
     // its own slot's event.
     bool open(const std::string &name, const std::string &files, int slot, std::string &why);

@@ -20,9 +20,10 @@ struct CandidateRuns::Worker {
     HANDLE thread = nullptr;
 };
 
-CandidateRuns::CandidateRuns(std::string module, Arguments child_args, const std::string &finding, unsigned children)
+// Each child that plays has one waiting beside it, ready to take its turn.
+CandidateRuns::CandidateRuns(std::string module, Arguments child_args, const std::string &finding, unsigned players)
     : module_(std::move(module)), child_args_(std::move(child_args)), finding_(finding_signature(finding)),
-      children_(std::clamp<unsigned>(children, 1, candidate_slots)) {
+      players_(std::clamp<unsigned>(players, 1, candidate_slots / 2)), children_(players_ * 2) {
     InitializeCriticalSection(&lock_);
 }
 
@@ -60,6 +61,12 @@ DWORD WINAPI CandidateRuns::work(void *given) {
         args.insert(args.end(), runs.child_args_.begin(), runs.child_args_.end());
         const SessionRun run = run_session_child(runs.module_, args, false);
         const LONG claim = page.playing[worker.slot];
+        if (page.holding[worker.slot]) {
+            // The turn it held goes to a child that waits.
+            page.holding[worker.slot] = 0;
+            InterlockedDecrement(&page.players);
+            runs.channel_.wake_all();
+        }
         if (run.started && claim != no_candidate) {
             runs.judge(claim, run.finding.empty() ? run.killed : run.finding);
             ended_idle = 0;
@@ -85,7 +92,7 @@ DWORD WINAPI CandidateRuns::work(void *given) {
 
 bool CandidateRuns::start_workers() {
     std::string why;
-    if (!channel_.create(int(children_), why)) {
+    if (!channel_.create(int(children_), int(players_), why)) {
         print_err("gaugebench fuzz: %s\n", why.c_str());
         failed_ = true;
         return false;

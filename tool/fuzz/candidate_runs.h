@@ -1,9 +1,10 @@
 // The runs that shrinking asks for: which of a list of candidate sessions is
 // the first that still shows the finding. The candidates are replayed by
 // children that serve one candidate after another, each on the module
-// freshly loaded (candidate_server.h), as many children at once as there
-// are processors; a candidate that meets a finding (a fault or hang above
-// all) ends its child, and a new one takes the next. The first candidate in
+// freshly loaded (candidate_server.h), as many children playing at once as
+// there are processors; a candidate that meets a finding (a fault or hang
+// above all) ends its child, and one started beforehand and waiting takes
+// its turn while a new one starts. The first candidate in
 // the list's order that shows the finding wins, whichever ends first, so
 // that the session left is the same for a seed however the runs fall.
 // A finding shows again when its report line is alike but for call numbers.
@@ -26,8 +27,8 @@ namespace gaugebench {
 class CandidateRuns {
 public:
     // child_args: what every replay child is given besides its channel
-    // (--simulation, --strict); children: how many run at once.
-    CandidateRuns(std::string module, Arguments child_args, const std::string &finding, unsigned children);
+    // (--simulation, --strict); players: how many children play at once.
+    CandidateRuns(std::string module, Arguments child_args, const std::string &finding, unsigned players);
     ~CandidateRuns();
     CandidateRuns(const CandidateRuns &) = delete;
     CandidateRuns &operator=(const CandidateRuns &) = delete;
@@ -56,7 +57,7 @@ private:
     std::string module_;
     Arguments child_args_;
     std::string finding_;  // its signature
-    unsigned children_;
+    unsigned players_, children_;
     CandidateChannel channel_;
     bool channel_open_ = false;
     volatile bool failed_ = false;

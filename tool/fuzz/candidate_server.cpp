@@ -56,6 +56,25 @@ LONG claim_next(CandidatePage &page) {
     }
 }
 
+// One of the turns to play, taken; false when every turn is taken.
+bool take_turn(CandidatePage &page, int slot) {
+    if (page.holding[slot])
+        return true;
+    page.holding[slot] = 1;
+    if (InterlockedIncrement(&page.players) <= page.most_players)
+        return true;
+    InterlockedDecrement(&page.players);
+    page.holding[slot] = 0;
+    return false;
+}
+
+void give_turn(CandidatePage &page, int slot) {
+    if (!page.holding[slot])
+        return;
+    InterlockedDecrement(&page.players);
+    page.holding[slot] = 0;
+}
+
 // True when the candidate need not be played on: the tool stops, its
 // batch is closed, or one before it shows the finding.
 bool abandoned(const CandidatePage &page, LONG claim) {
@@ -82,8 +101,11 @@ int serve_candidates(const std::string &module, const Simulation &simulation, bo
         DeleteDC(dc);
     BatchSteps batch;
     while (!page.stop) {
-        const LONG claim = claim_next(page);
+        const LONG claim = take_turn(page, slot) ? claim_next(page) : no_candidate;
         if (claim == no_candidate) {
+            // Nothing left to claim for any child until the tool wakes it:
+            // a new batch, or a turn that a finding gave back.
+            give_turn(page, slot);
             WaitForSingleObject(channel.wake_event(slot), INFINITE);
             continue;
         }
