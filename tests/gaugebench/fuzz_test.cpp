@@ -80,6 +80,15 @@ constexpr int jobs_seeds[] = {2, 3, 4};
 // (597 and 135): the value shrunk, four candidates at once, is still 1.
 constexpr int slow_plain_seeds[] = {1, 4};
 
+// Seeds whose shrinking of the pinned module's fault meets, in one child,
+// a candidate after another that passed (seed 5 with one candidate at a
+// time, every time; seed 4 with two, mostly), and the candidates at once.
+struct PinnedCase {
+    int seed;
+    const char *jobs;
+};
+constexpr PinnedCase pinned_cases[] = {{5, "1"}, {4, "2"}};
+
 struct Paths {
     std::string tool, fixtures, table, mode_panel, scratch;
 };
@@ -93,6 +102,7 @@ struct Sessions {
     size_t slow_run = 0;
     size_t jobs_runs = 0;  // for each of jobs_seeds: --jobs 1, then --jobs 4
     size_t slow_plain_runs = 0;
+    size_t pinned_runs = 0, pinned_replays = 0;
     std::vector<std::string> lines, steps;  // of the script fuzz wrote
     std::vector<ToolResult> replayed_runs;
     size_t without_first = 0;
@@ -172,6 +182,13 @@ Sessions fuzz_sessions(const Paths &p) {
         fuzz_runs.push_back({"fuzz", fixtures + "/fault.fuzz_slow_plain_fault.gau", "--seed", std::to_string(seed),
                              "--jobs", "4", "-o", dir});
     }
+    s.pinned_runs = fuzz_runs.size();
+    for (const PinnedCase &c : pinned_cases) {
+        const std::string dir = scratch + "/pinned_" + std::to_string(c.seed);
+        DeleteFileA((dir + "/fault.fuzz_pinned_count-fuzz-1.gbs").c_str());
+        fuzz_runs.push_back({"fuzz", fixtures + "/fault.fuzz_pinned_count.gau", "--seed", std::to_string(c.seed),
+                             "--jobs", c.jobs, "-o", dir});
+    }
     // A module whose every frame takes about 45 ms: --seconds holds within a frame or so.
     s.slow_run = fuzz_runs.size();
     fuzz_runs.push_back({"fuzz", fixtures + "/fault.slow_frames.gau", "--seed", "5", "--seconds", "1", "-o",
@@ -191,6 +208,10 @@ Sessions fuzz_sessions(const Paths &p) {
         replays.push_back({"run", faulty, scratch + "/" + c.module + "/fault." + c.module + "-fuzz-1.gbs",
                            "--time-limit", "1"});
     }
+    s.pinned_replays = replays.size();
+    for (const PinnedCase &c : pinned_cases)
+        replays.push_back({"run", fixtures + "/fault.fuzz_pinned_count.gau",
+                           scratch + "/pinned_" + std::to_string(c.seed) + "/fault.fuzz_pinned_count-fuzz-1.gbs"});
     s.without_first = replays.size();
     for (size_t left_out = 0; left_out < steps.size(); ++left_out) {
         std::string fewer;
@@ -349,6 +370,23 @@ void first_in_plan_kept(const Paths &p, const Sessions &s) {
     }
 }
 
+// A module that pins itself: the child that played a candidate through
+// ends, and the next candidate meets the module freshly loaded in a new one.
+// The fault needs a set to 1 and a step after it; run replays the script
+// to the fault.
+void stays_loaded_module_fresh_each_candidate(const Paths &p, const Sessions &s) {
+    for (size_t k = 0; k < std::size(pinned_cases); ++k) {
+        const int seed = pinned_cases[k].seed;
+        const ToolResult &r = s.fuzzed[s.pinned_runs + k], &replayed = s.replayed_runs[s.pinned_replays + k];
+        const std::string script = read_text(p.scratch + "/pinned_" + std::to_string(seed) +
+                                             "/fault.fuzz_pinned_count-fuzz-1.gbs");
+        check(r.exit_code == 1 && step_lines(script).size() == 2 && replayed.exit_code == 1 &&
+                  holds(replayed.err, "faulted: access violation reading 0x00000000"),
+              "pinned, seed %d: fuzz exit code %lu: %s%s\nscript:\n%s\nreplay exit code %lu: %s", seed,
+              r.exit_code, r.out.c_str(), r.err.c_str(), script.c_str(), replayed.exit_code, replayed.err.c_str());
+    }
+}
+
 // A child that faults, hangs or ends its process in a candidate ends
 // that candidate only: each finding is shrunk and written, and run
 // replays it to the same end.
@@ -432,6 +470,7 @@ int main(int argc, char **argv) {
     same_seed_same_script(s);
     same_script_for_any_jobs(p, s);
     first_in_plan_kept(p, s);
+    stays_loaded_module_fresh_each_candidate(p, s);
     candidate_ends_its_child_only(p, s);
     sound_module_and_strict(s);
     usage_errors(p);

@@ -72,9 +72,11 @@ DWORD WINAPI CandidateRuns::work(void *given) {
             ended_idle = 0;
             continue;
         }
-        if (page.claims[worker.slot] != claims_before)
+        if (run.started && page.claims[worker.slot] != claims_before) {
             ended_idle = 0;  // it ended after a candidate passed: the module stayed loaded
-        else if (run.started && !page.stop && ++ended_idle < 3)
+            continue;
+        }
+        if (run.started && !page.stop && ++ended_idle < 3)
             continue;
         if (!page.stop) {
             // A child that cannot start, or ends before it claims anything,

@@ -82,6 +82,32 @@ bool abandoned(const CandidatePage &page, LONG claim) {
            place_of_claim(claim) > page.first_shown;
 }
 
+enum class Played { whole, abandoned, found, not_opened };
+
+// One candidate on the module freshly loaded, its life ended and the module
+// unloaded before this returns, so that what the unload does is the
+// candidate's too.
+Played play_candidate(const std::string &module, const Simulation &simulation, bool strict,
+                      const std::vector<SessionStep> &steps, const CandidatePage &page, LONG claim,
+                      std::optional<RuleFinding> &finding, std::string &why) {
+    bench::GaugeHost host;
+    if (!open_module(host, module, why))
+        return Played::not_opened;
+    start_gauge_or_end_run(host);
+    SessionPlayer player(host, simulation, strict);
+    Played played = Played::whole;
+    for (const SessionStep &step : steps) {
+        if (abandoned(page, claim)) {
+            played = Played::abandoned;
+            break;
+        }
+        if ((finding = player.play(step)))
+            return Played::found;
+    }
+    stop_gauge_or_end_run(host);
+    return played;
+}
+
 } // namespace
 
 int serve_candidates(const std::string &module, const Simulation &simulation, bool strict,
@@ -116,30 +142,21 @@ int serve_candidates(const std::string &module, const Simulation &simulation, bo
             page.playing[slot] = no_candidate;
             continue;  // a batch closed meanwhile
         }
-        bench::GaugeHost host;
-        if (!open_module(host, module, why)) {
+        std::optional<RuleFinding> finding;
+        const Played played = play_candidate(module, simulation, strict, batch.candidates[size_t(place)], page, claim,
+                                             finding, why);
+        if (played == Played::not_opened) {
             print_err("%s: %s\n", module.c_str(), why.c_str());
             return exit_check_failed;
         }
-        start_gauge_or_end_run(host);
-        SessionPlayer player(host, simulation, strict);
-        std::optional<RuleFinding> finding;
-        bool played_whole = true;
-        for (const SessionStep &step : batch.candidates[size_t(place)]) {
-            if ((played_whole = !abandoned(page, claim)) == false)
-                break;
-            if ((finding = player.play(step)))
-                break;
-        }
-        if (finding) {
+        if (played == Played::found) {
             // Said for the tool, which judges it once the child has ended.
             say_finding(*finding);
             return exit_ok;
         }
-        stop_gauge_or_end_run(host);
-        if (played_whole)
+        if (played == Played::whole)
             InterlockedCompareExchange(&page.verdicts[place], verdict_word(batch_of_claim(claim), verdict_passed),
-                                   verdict_word(batch_of_claim(claim), verdict_pending));
+                                       verdict_word(batch_of_claim(claim), verdict_pending));
         page.playing[slot] = no_candidate;
         SetEvent(channel.answered());
         if (bench::modules_stay_loaded())
