@@ -92,7 +92,7 @@ DWORD WINAPI CandidateRuns::work(void *given) {
     return 0;
 }
 
-bool CandidateRuns::start_workers() {
+bool CandidateRuns::open_channel() {
     std::string why;
     if (!channel_.create(int(children_), int(players_), why)) {
         print_err("gaugebench fuzz: %s\n", why.c_str());
@@ -100,11 +100,17 @@ bool CandidateRuns::start_workers() {
         return false;
     }
     channel_open_ = true;
-    for (unsigned slot = 0; slot < children_; ++slot) {
-        workers_.push_back(std::make_unique<Worker>(Worker{this, int(slot)}));
+    return true;
+}
+
+// Children are started as lists long enough for them come: two for each of
+// the candidates that may play at once (one plays, one waits ready).
+void CandidateRuns::start_workers(size_t candidates) {
+    const size_t wanted = std::min<size_t>(children_, 2 * std::min<size_t>(candidates, players_));
+    while (workers_.size() < wanted) {
+        workers_.push_back(std::make_unique<Worker>(Worker{this, int(workers_.size())}));
         workers_.back()->thread = CreateThread(nullptr, 0, &CandidateRuns::work, workers_.back().get(), 0, nullptr);
     }
-    return true;
 }
 
 void CandidateRuns::judge(LONG claim, const std::string &finding) {
@@ -152,8 +158,9 @@ size_t CandidateRuns::first_that_shows(const Candidates &candidates) {
             unknown.push_back(i);
     if (unknown.empty())
         return known_first;
-    if (failed_ || (!channel_open_ && !start_workers()))
+    if (failed_ || (!channel_open_ && !open_channel()))
         return candidates.size();
+    start_workers(unknown.size());
     CandidatePage &page = channel_.page();
     // The claim word holds places below most_candidates - 1.
     const size_t largest = size_t(most_candidates) - 1;

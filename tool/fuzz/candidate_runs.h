@@ -48,7 +48,8 @@ public:
 private:
     struct Worker;
     static DWORD WINAPI work(void *worker);
-    bool start_workers();
+    bool open_channel();
+    void start_workers(size_t candidates);
     // A child's end while it played `claim`, with the finding it met.
     void judge(LONG claim, const std::string &finding);
     // True when every candidate before the first that shows has its verdict.
