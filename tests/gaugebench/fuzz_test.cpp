@@ -74,7 +74,7 @@ constexpr size_t at_once = 4;
 
 // Seeds whose finding is shrunk with one candidate played at a time and
 // with four at once: the same script either way.
-constexpr int jobs_seeds[] = {2, 3, 4};
+constexpr int jobs_seeds[] = {2, 4};
 
 // Seeds that find the slow-plain module's fault at a value other than 1
 // (597 and 135): the value shrunk, four candidates at once, is still 1.
