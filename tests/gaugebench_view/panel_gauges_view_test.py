@@ -9,7 +9,8 @@ is loaded once, in one child, for all the gauges placed: two gauges of a
 module whose lamps are lit only while each is installed once in one load of
 it, its name in other cases on later lines, show lit. A new build is loaded
 once for both gauges; one that faults in one gauge shows its report in the
-place of both.
+place of both. view MODULE --gauge NAME shows that gauge, and a NAME the
+module lacks is draw's usage error.
 
   panel_gauges_view_test.py EXE FIXTURE_DIR SCRATCH
 Run it under xvfb-run with WINEPREFIX set (run_under_xvfb.sh --test)."""
@@ -185,6 +186,59 @@ def rebuilt(exe, fixtures, scratch):
     check(code == 0, f'view of the rebuilt module: exit code {code}, not 0 for its sound last build')
 
 
+def chosen_gauge(exe, fixtures, scratch):
+    """view MODULE --gauge NAME shows that gauge as draw --gauge draws it; a
+    NAME the module lacks is the usage error draw gives, exit code 2, before
+    any window opens."""
+    module = windows_path(os.path.join(fixtures, 'fault.three_gauges.gau'))
+    drawing = os.path.join(scratch, 'chosen.png')
+    subprocess.run(['wine', exe, 'draw', module, '--gauge', 'com2', '0x12=1', '-o', windows_path(drawing)],
+                   capture_output=True, timeout=120)
+    canvas = pixels.read_png(drawing) if os.path.exists(drawing) else None
+    view = subprocess.Popen(['wine', exe, 'view', module, '--gauge', 'com2', '--scale', '1', '0x12=1'],
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    window = find_window('Com2 - fault.three_gauges.gau', view)
+    if check(window is not None and canvas is not None, 'no window titled "Com2 - fault.three_gauges.gau"'):
+        shot = None
+        deadline = time.time() + 15
+        while time.time() < deadline:
+            shot = screenshot(window, os.path.join(scratch, 'chosen.xwd'))
+            if shot and pixels.find(canvas, shot, reach=0) == (0, 0):
+                break
+            time.sleep(0.3)
+        check(shot and pixels.find(canvas, shot, reach=0) == (0, 0),
+              'view --gauge com2 does not show what draw --gauge com2 draws')
+        subprocess.run(['xdotool', 'windowfocus', '--sync', window], timeout=20)
+        subprocess.run(['xdotool', 'key', '--window', window, 'Escape'], timeout=20)
+    try:
+        code = view.wait(timeout=30)
+    except subprocess.TimeoutExpired:
+        view.kill()
+        code = None
+    _, err = view.communicate()
+    check(code == 0 and err == '', f'view --gauge com2: exit code {code}, stderr {err!r}')
+    drawn = subprocess.run(['wine', exe, 'draw', module, '--gauge', 'Nope', '-o', windows_path(drawing)],
+                           capture_output=True, text=True, timeout=120)
+    view = subprocess.Popen(['wine', exe, 'view', module, '--gauge', 'Nope'], stdout=subprocess.PIPE,
+                            stderr=subprocess.PIPE, text=True)
+    try:
+        code = view.wait(timeout=30)
+    except subprocess.TimeoutExpired:
+        # A window it should not have opened: closed as a person closes it.
+        window = find_window('fault.three_gauges.gau', view)
+        if window:
+            subprocess.run(['xdotool', 'windowfocus', '--sync', window], timeout=20)
+            subprocess.run(['xdotool', 'key', '--window', window, 'Escape'], timeout=20)
+        try:
+            view.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            view.kill()
+        code = 'none: it went on'
+    _, err = view.communicate()
+    check(drawn.returncode == 2 and 'none of that name' in drawn.stderr and (code, err) == (2, drawn.stderr),
+          f'view --gauge Nope: exit code {code}, stderr {err!r}; draw gives {drawn.returncode}, {drawn.stderr!r}')
+
+
 def main():
     exe, fixtures, scratch = sys.argv[1:4]
     shutil.rmtree(scratch, ignore_errors=True)
@@ -227,6 +281,7 @@ def main():
     check(code == 0 and err == '', f'view --panel of the pair: exit code {code}, stderr {err!r}')
     check(len(children) == 1, f'view --panel of the pair: {len(children)} children run it: ' + '; '.join(children))
     rebuilt(exe, fixtures, scratch)
+    chosen_gauge(exe, fixtures, scratch)
     left = processes_left(exe)
     check(not left, 'processes left behind: ' + '; '.join(left))
     print(f'panel_gauges_view_test: {len(failures)} failed checks')

@@ -177,8 +177,7 @@ SceneGauge *RemoteGauges::open_one(const std::string &path, const std::string *p
 }
 
 SceneGauge *RemoteGauges::open(const std::string &path, std::string &why) {
-    bool lacked = false;
-    return open_one(path, nullptr, why, lacked);
+    return open_one(path, nullptr, why, chosen_lacking_);
 }
 
 SceneGauge *RemoteGauges::open_placed(const std::string &path, const std::string &gauge, std::string &why,

@@ -201,6 +201,9 @@ public:
     void stop();
     // True if the last build of some gauge is in fault.
     bool any_in_fault() const;
+    // True if the module that open() was last given lacks the gauge that
+    // --gauge chose: a usage error, which why names.
+    bool chosen_gauge_lacking() const { return chosen_lacking_; }
     // Told of every reload of every module.
     ReloadNews on_reload;
     const std::vector<std::unique_ptr<RemoteModule>> &modules() const { return modules_; }
@@ -211,6 +214,7 @@ private:
     VariableValues values_;
     std::function<TableChoice(const std::string &)> table_for_;
     std::vector<std::unique_ptr<RemoteModule>> modules_;
+    bool chosen_lacking_ = false;
 };
 
 } // namespace gaugebench

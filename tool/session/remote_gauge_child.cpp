@@ -120,12 +120,10 @@ public:
         }
         ChannelHeader &header = channel->header();
         bench::GaugeHost &host = module_->host;
-        if (door.placed) {
-            if (!select_named_gauge(host, door.gauge, why, note))
-                return refuse(header, why, true);
-        } else {
-            select_chosen_gauge(host);
-        }
+        const bool selected = door.placed ? select_named_gauge(host, door.gauge, why, note)
+                                          : select_gauge_by_choice(host, chosen_gauge(), why, note);
+        if (!selected)
+            return refuse(header, why, true);
         if (!note.empty())
             write_err(note + "\n");
         const size_t index = host.selected_gauge();

@@ -306,7 +306,13 @@ void RemoteModule::tick() {
         take_child_end();
         return;
     }
-    take_resources(build_->door.header());
+    // The child writes its counts while it runs a frame: they are read
+    // while it runs none.
+    bool all_done = true;
+    for (auto &gauge : gauges_)
+        all_done = all_done && (!gauge->channel_ || gauge->frame_done());
+    if (all_done)
+        take_resources(build_->door.header());
     const DWORD now = GetTickCount();
     bool asked = false, overdue = false;
     for (auto &gauge : gauges_) {

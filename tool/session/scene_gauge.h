@@ -1,7 +1,7 @@
 // A gauge as a panel window shows it: its picture, what the mouse meets on
 // it, and its variables in the one simulation that every gauge of a command
 // shares. The gauge's module runs in this process (LiveGauge, for draw) or in
-// a child of its own (RemoteGauge, for view); a scene sees only this.
+// the child that runs its module (RemoteGauge, for view); a scene sees only this.
 #pragma once
 
 #include <windows.h>
