@@ -2,7 +2,8 @@
 """Elements of kinds the bench does not read, as gaugebench meets them through
 the ./gaugebench launcher and dist/gaugebench.exe: check names each with a
 finding of the level "unread" (rule element-kind-unread) and passes the module
-(exit code 0; 1 under --strict, whose verdict counts them); the element tree
+(exit code 0; 1 under --strict, whose verdict counts them, with the warnings
+of a module that has both); the element tree
 shows each by its header with its kind, and walks its children, whose lamp is
 called as any; --json carries the rule id, the level and the kind's number.
 An unread element whose header ends the module's image is read and watched
@@ -65,6 +66,14 @@ def check_report(tool, module, how, direct):
     check(code == 1 and out.startswith(module + ': 2 elements unread, failed under --strict\n'),
           f'{how} check --strict: exit code {code}:\n{out}{err}')
 
+    code, out, err = tool.run('check', '--json', '--strict', module, direct=direct)
+    try:
+        verdict = json.loads(out)['modules'][0]['verdict']
+    except (ValueError, KeyError, IndexError) as e:
+        verdict = repr(e)
+    check(code == 1 and verdict == 'failed under --strict',
+          f'{how} check --json --strict: exit code {code}, verdict {verdict}')
+
     code, out, err = tool.run('check', '--json', module, direct=direct)
     try:
         report = json.loads(out)['modules'][0]
@@ -81,6 +90,19 @@ def check_report(tool, module, how, direct):
     check(kinds == [(0, 'static image', None), (1, 'unread element', 1), (2, 'unread element', 6),
                     (3, 'lamp', None)] and lamp['parent'] == 2 and lamp['index_for_1'] == 0,
           f'{how} check --json: elements {kinds}, lamp {lamp}')
+
+
+def check_strict_verdict(tool, module, how, direct):
+    """A warning and unread elements: the module passes, and fails under
+    --strict with one verdict line that counts both."""
+    for args, code_wanted, verdict in [([], 0, 'ok'),
+                                       (['--strict'], 1, '1 warning and 2 elements unread, failed under --strict')]:
+        code, out, err = tool.run('check', *args, module, direct=direct)
+        findings = [line.split(': ')[1] for line in out.splitlines() if line.startswith(module + ': ')][1:]
+        check(code == code_wanted and out.startswith(f'{module}: {verdict}\n') and
+              findings == ['warning', 'unread', 'unread'],
+              f'{how} check {" ".join(args)} of a module with a warning and unread elements: exit code {code}:\n'
+              f'{out}{err}')
 
 
 def amber_in(rows, left, top, right, bottom):
@@ -146,6 +168,8 @@ def main():
             check_passes(tool, host_path(os.path.join(fixtures, 'bench.unread_at_image_end.gau'), direct), how,
                          direct)
             check_drawn(tool, module, scratch, how, direct)
+            check_strict_verdict(tool, host_path(os.path.join(fixtures, 'bench.unread_and_warned.gau'), direct),
+                                 how, direct)
             check_static_child(tool, host_path(os.path.join(fixtures, 'bench.static_child.gau'), direct),
                                scratch, how, direct)
     finally:
