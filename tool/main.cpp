@@ -25,6 +25,7 @@
 #include "simulation.h"
 #include "user_files.h"
 #include "module_guard.h"
+#include "process_end_catch_up.h"
 #include "program_end.h"
 #include "start_folder.h"
 #include "tool_output.h"
@@ -290,6 +291,7 @@ int tool_main(Arguments args) {
             write_err("gaugebench: --module-child is the tool's own; it names no record here\n");
             return exit_usage;
         }
+        catch_up_before_process_ends();
         args.erase(args.begin(), args.begin() + 2);
     }
     std::string why;
