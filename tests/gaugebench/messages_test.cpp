@@ -1,8 +1,8 @@
 // One wording per failure and one exit code, in every command: a missing
 // file, a folder, a file that is no Windows module, a panel file, script or
 // table that cannot be read, an output that cannot be written (with the
-// system's own words for why), each naming the path as it was given, exit
-// code 2; a Windows module that breaks the gauge format, exit code 1. Each
+// system's own words for why) or whose name Windows keeps for a device, each
+// naming the path as it was given, exit code 2; a Windows module that breaks the gauge format, exit code 1. Each
 // case gives exactly the expected standard output and standard error.
 // Usage: messages_test <gaugebench.exe> <module path> <broken module path> <work dir>
 #include <windows.h>
@@ -84,6 +84,9 @@ void failure_cases(const Paths &p) {
     const std::string no_module_in_folder = ": no .gau file in the folder or its subfolders [file-unreadable]\n";
     const std::string no_path = ": cannot write the file: " + system_words(ERROR_PATH_NOT_FOUND) + "\n";
     const std::string is_folder_out = ": cannot write the file: it is a folder\n";
+    const std::string device_file = ": cannot write the file: ";
+    const std::string device_folder = ": cannot make the folder: ";
+    const std::string kept = " is a name Windows keeps for a device\n";
     const std::string bad_kind = "BROKEN: element 1 (child 1 of the root): children points outside the module [pointer-outside-module]\n";
     const std::string json_head = "{\"modules\": [\n  ";
     const std::vector<MessageCase> cases = {
@@ -126,6 +129,27 @@ void failure_cases(const Paths &p) {
          "WORK/draw_folder.gbs:1: WORK/folder.gau" + is_folder_out},
         {{"run", "MODULE", "WORK/draw_nowhere.gbs", "--simulation", "WORK/table.sim"}, 2, "",
          "WORK/draw_nowhere.gbs:1: WORK/no/such/folder/step.png" + no_path},
+        // A name Windows keeps for a device, in every command that writes a
+        // file or makes a folder: refused from the line alone, before a
+        // module, panel file or script is read (NUL would swallow the picture
+        // and seem to succeed).
+        {{"draw", "MODULE", "-o", "WORK/com2.png"}, 2, "", "WORK/com2.png" + device_file + "COM2" + kept},
+        {{"draw", "MODULE", "-o", "WORK/Nul.png"}, 2, "", "WORK/Nul.png" + device_file + "NUL" + kept},
+        {{"draw", "BROKEN", "-o", "WORK/aux .png"}, 2, "", "WORK/aux .png" + device_file + "AUX" + kept},
+        {{"draw", "--panel", "WORK/missing.cfg", "-o", "WORK/LPT9.png"}, 2, "",
+         "WORK/LPT9.png" + device_file + "LPT9" + kept},
+        {{"diff", "MODULE", "MODULE", "-o", "WORK/com1.png"}, 2, "", "WORK/com1.png" + device_file + "COM1" + kept},
+        {{"fuzz", "MODULE", "-o", "WORK/con", "--seconds", "1"}, 2, "", "WORK/con" + device_folder + "CON" + kept},
+        {{"run", "MODULE", "WORK/session.gbs", "--simulation", "WORK/table.sim", "--junit", "WORK/prn.xml"}, 2, "",
+         "WORK/prn.xml" + device_file + "PRN" + kept},
+        {{"run", "MODULE", "WORK/draw_device.gbs", "--simulation", "WORK/table.sim"}, 2, "",
+         "WORK/draw_device.gbs:2: WORK/com3.tar.png" + device_file + "COM3" + kept},
+        {{"view", "MODULE", "--record", "WORK/Conout$.gbs"}, 2, "", "WORK/Conout$.gbs" + device_file + "CONOUT$" + kept},
+        {{"catalogue", "WORK/folder.gau", "-o", "WORK/nul/"}, 2, "", "WORK/nul/" + device_folder + "NUL" + kept},
+        {{"new", "WORK/lpt1"}, 2, "", "WORK/lpt1" + device_folder + "LPT1" + kept},
+        {{"new", "WORK/fresh", "--name", "aux"}, 2, "",
+         "gaugebench new: the name \"aux\" cannot name a module: AUX" + kept.substr(0, kept.size() - 1) +
+             " (--name NAME)\nsee \"gaugebench new --help\"\n"},
         // A Windows module that breaks the gauge format.
         {{"check", "BROKEN"}, 1, bad_kind, ""},
         {{"check", "--json", "BROKEN"}, 1,
@@ -179,6 +203,9 @@ void note_cases(const Paths &p) {
         {{"draw", "MODULE", "0x6A=1", "107=45", "20=3", "-o", "WORK/out.png"},
          unread + "0x14 (20); its value changes nothing\n"},
         {{"draw", "MODULE", "0x6A=1", "0x6B=45", "0x2D=270", "0x68=1", "-o", "WORK/out.png"}, ""},
+        // Names that only look like a device's are written.
+        {{"draw", "MODULE", "-o", "WORK/com10.png"}, ""},
+        {{"draw", "MODULE", "-o", "WORK/console.png"}, ""},
         {{"click", "MODULE", "500", "500"}, "note: 500, 500" + outside},
         {{"click", "MODULE", "-1", "0"}, "note: -1, 0" + outside},
         {{"click", "MODULE", "192", "5"}, "note: 192, 5" + outside},
@@ -220,10 +247,15 @@ int main(int argc, char **argv) {
     write_text(work + "/table.sim", "0x10106 toggle 0x6A\n");
     write_text(work + "/draw_nowhere.gbs", "draw " + work + "/no/such/folder/step.png\n");
     write_text(work + "/draw_folder.gbs", "draw " + work + "/folder.gau\n");
+    write_text(work + "/draw_device.gbs", "set 0x6A 1\ndraw " + work + "/com3.tar.png\n");
     DeleteFileA((work + "/missing.gau").c_str());
+    RemoveDirectoryA((work + "/fresh").c_str());
 
     const Paths paths = {tool, module, broken, work, tables};
     failure_cases(paths);
+    // The refused starter project left nothing behind.
+    check(GetFileAttributesA((work + "/fresh").c_str()) == INVALID_FILE_ATTRIBUTES,
+          "new with a device's name for the module made its folder %s/fresh", work.c_str());
     note_cases(paths);
     return check_summary("messages_test");
 }

@@ -22,6 +22,7 @@
 #include "child_protocol.h"
 #include "command_options.h"
 #include "commands.h"
+#include "device_names.h"
 #include "element_kinds.h"
 #include "gauge_picture.h"
 #include "json_text.h"
@@ -380,6 +381,10 @@ int catalogue_command(const Arguments &args) {
     std::string why;
     if (!parse_request(args, request, why))
         return usage_error("catalogue", why);
+    if (!output_folder_name_fits(request.site, why)) {
+        write_err(why + "\n");
+        return exit_usage;
+    }
     std::vector<std::string> modules;
     if (!walk(request.folders, modules, why)) {
         write_err(why + "\n");

@@ -5,6 +5,7 @@
 
 #include "command_options.h"
 #include "commands.h"
+#include "device_names.h"
 #include "module_file_check.h"
 #include "module_session.h"
 #include "picture.h"
@@ -89,6 +90,10 @@ int diff_command(const Arguments &args) {
     std::string why;
     if (!parse_options(args, o, why)) {
         return usage_error("diff", why);
+    }
+    if (!o.out.empty() && !output_file_name_fits(o.out, why)) {
+        write_err(why + "\n");
+        return exit_usage;
     }
     for (const std::string &module : o.modules)
         if (!check_module_path(module, why)) {

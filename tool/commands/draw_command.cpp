@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "commands.h"
+#include "device_names.h"
 #include "callback_answers.h"
 #include "element_kinds.h"
 #include "gauge_bench.h"
@@ -140,6 +141,10 @@ int draw_command(const Arguments &args) {
     std::string why;
     if (!parse_request(args, request, why))
         return usage_error("draw", why);
+    if (!output_file_name_fits(request.output, why)) {
+        write_err(why + "\n");
+        return exit_usage;
+    }
     if (!request.panel.empty())
         return draw_panel(request);
     if (!check_module_path(request.module, why)) {

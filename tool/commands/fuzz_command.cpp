@@ -17,6 +17,7 @@
 #include "child_driver.h"
 #include "command_options.h"
 #include "commands.h"
+#include "device_names.h"
 #include "module_file_check.h"
 #include "json_text.h"
 #include "script_writer.h"
@@ -147,6 +148,10 @@ int fuzz_command(const Arguments &args) {
     std::string why;
     if (!parse_options(args, o, why)) {
         return usage_error("fuzz", why);
+    }
+    if (!o.out_dir.empty() && !output_folder_name_fits(o.out_dir, why)) {
+        write_err(why + "\n");
+        return exit_usage;
     }
     if (!check_module_path(o.module, why)) {
         write_err(why + "\n");

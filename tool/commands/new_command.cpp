@@ -2,6 +2,7 @@
 // new or empty folder, for an author who starts from nothing.
 #include "command_options.h"
 #include "commands.h"
+#include "device_names.h"
 #include "starter_project.h"
 #include "tool_output.h"
 #include "usage_error.h"
@@ -45,6 +46,10 @@ int new_command(const Arguments &args) {
     if (!read_command_line(syntax, args, folders, why))
         return usage_error("new", why);
     const std::string folder = folders[0];
+    if (!output_folder_name_fits(folder, why)) {
+        write_err(why + "\n");
+        return exit_usage;
+    }
     if (!named)
         name = last_part(folder);
     if (!starter_name_fits(name, why))

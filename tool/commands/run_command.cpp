@@ -4,6 +4,7 @@
 
 #include "command_options.h"
 #include "commands.h"
+#include "device_names.h"
 #include "gauge_choice.h"
 #include "module_resources.h"
 #include "module_session.h"
@@ -117,6 +118,10 @@ int run_command(const Arguments &args) {
     const std::string &script = request.script;
     const std::string &module = request.panel.empty() ? request.module : request.panel;
     std::string why;
+    if (!request.junit.empty() && !output_file_name_fits(request.junit, why)) {
+        write_err(why + "\n");
+        return exit_usage;
+    }
     // The files in the order the line names them: the module first.
     if (request.panel.empty() && !check_module_path(module, why)) {
         write_err(why + "\n");

@@ -10,6 +10,7 @@
 
 #include "child_protocol.h"
 #include "commands.h"
+#include "device_names.h"
 #include "gauge_request.h"
 #include "live_gauge.h"
 #include "module_resources.h"
@@ -424,6 +425,10 @@ int view_command(const Arguments &args) {
     std::string why;
     if (!parse_request(args, request, why))
         return usage_error(why);
+    if (!request.record.empty() && !output_file_name_fits(request.record, why)) {
+        write_err(why + "\n");
+        return exit_usage;
+    }
     if (!request_usable(request))
         return exit_usage;
     ViewSession view(request);

@@ -8,6 +8,7 @@
 //   PATH: not a Windows module (no MZ and PE header)
 //   PATH: cannot write the file: <the system's own words, e.g. Path not found>
 //   PATH: cannot make the folder: <why>
+// (A name Windows keeps for a device is refused before: device_names.h.)
 // The tool gives exit code 2 for each.
 #pragma once
 

@@ -9,6 +9,7 @@
 
 #include "picture.h"
 #include "rules.h"
+#include "device_names.h"
 #include "user_files.h"
 #include "variable_values.h"
 
@@ -140,6 +141,9 @@ bool read_step(const std::vector<std::string> &w, const std::vector<bool> &quote
             step.file = w[1];
             if (w.size() == 4 && !parse_whole_number(w[3], 1, largest_scale, step.scale))
                 return bad(why, scale_range_text());
+            // Refused before the session plays, in the words of a file that cannot be written.
+            if (!output_file_name_fits(step.file, why))
+                return false;
             return true;
         }
         return bad(why, "draw takes FILE.png [--scale N]");

@@ -1,5 +1,6 @@
 #include "starter_project.h"
 
+#include "device_names.h"
 #include "embedded_text.h"
 #include "starter_pictures.h"
 
@@ -29,10 +30,14 @@ bool starter_name_fits(const std::string &name, std::string &why) {
     bool fits = !name.empty() && name.size() <= 64 && name[0] != '.' && name[0] != '-';
     for (char c : name)
         fits = fits && name_character(c);
+    // NAME.gau and the project's other files would open the device.
+    const std::string device = fits ? device_name_of(name) : "";
     if (!fits)
         why = "the name \"" + name + "\" cannot name a module: give 1 to 64 letters, digits, '_', '-' and '.'"
               ", not starting with '.' or '-' (--name NAME)";
-    return fits;
+    else if (!device.empty())
+        why = "the name \"" + name + "\" cannot name a module: " + device_name_words(device) + " (--name NAME)";
+    return fits && device.empty();
 }
 
 std::vector<StarterFile> starter_files(const std::string &name) {
