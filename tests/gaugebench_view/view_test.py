@@ -25,6 +25,7 @@ from view_panel import panel
 from view_unicode import unicode_folders
 from view_faults import fault_beside, printed_log, FAULT_CASES, HANG_CASES, faults
 from view_resources import resources
+from view_status_width import narrow_panel
 from view_loop import loop
 from view_record import record, panel_session, recorded_table
 from view_simulation import simulation, table_problems
@@ -79,6 +80,7 @@ def main():
         shared_simulation(exe, dist, scratch)
     elif kind == 'resources':
         resources(exe, args[4], scratch)
+        narrow_panel(exe, args[4], scratch)
     elif kind == 'unicode':
         unicode_folders(exe, dist, scratch)
     else:

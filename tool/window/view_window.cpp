@@ -21,6 +21,11 @@ namespace {
 constexpr UINT_PTR repeat_timer = 2;
 const char resting_hint[] = "point at the panel; click its buttons and marks; F2 saves a picture; Esc ends";
 const wchar_t window_class[] = L"gaugebench.view";
+// The status lines are never narrower than this many of their characters,
+// however narrow the gauge: a gauge a few pixels wide would otherwise have
+// its status broken after every word.
+constexpr int status_least_characters = 40;
+constexpr int status_margin = 3;  // on either side of the status text
 
 bool register_class(WNDPROC procedure) {
     static const bool registered = [procedure] {
@@ -67,11 +72,18 @@ bool ViewWindow::create(int x, int y, std::string &why) {
                                OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY,
                                DEFAULT_PITCH, L"Courier New");
     status_height_ = 4 * 14 + 4;  // hover, message and two lines of values, at least
+    HDC screen = GetDC(nullptr);
+    HGDIOBJ screen_font = SelectObject(screen, status_font_);
+    SIZE letter = {};
+    GetTextExtentPoint32W(screen, L"0", 1, &letter);
+    SelectObject(screen, screen_font);
+    ReleaseDC(nullptr, screen);
+    status_least_width_ = status_least_characters * int(letter.cx) + 2 * status_margin;
     scene_->compose();
     show_picture();
     values_text_ = scene_values();
     const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_VISIBLE;
-    RECT frame = {0, 0, shown_width_, shown_height_ + status_height_};
+    RECT frame = {0, 0, client_width(), shown_height_ + status_height_};
     AdjustWindowRect(&frame, style, FALSE);
     window_ = CreateWindowExW(0, window_class, widen(scene_->title()).c_str(), style, x, y,
                               frame.right - frame.left, frame.bottom - frame.top, nullptr,
@@ -270,12 +282,15 @@ void ViewWindow::paint() {
                           placed.box.right * scale_, placed.box.bottom * scale_};
         write_report(dc, box, status_font_, report);
     }
-    RECT status = {0, shown_height_, shown_width_, shown_height_ + status_height_};
+    // Beside a picture narrower than the status: the window's black.
+    const RECT beside = {shown_width_, 0, status_width(), shown_height_};
+    FillRect(dc, &beside, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    RECT status = {0, shown_height_, status_width(), shown_height_ + status_height_};
     FillRect(dc, &status, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
     HGDIOBJ old_font = SelectObject(dc, status_font_);
     SetTextColor(dc, RGB(255, 255, 255));
     SetBkMode(dc, TRANSPARENT);
-    RECT text = {status.left + 3, status.top + 2, status.right - 3, status.bottom};
+    RECT text = {status.left + status_margin, status.top + 2, status.right - status_margin, status.bottom};
     const std::wstring lines = widen(hover_text_ + "\n" + message_text_ + "\n" + values_text_);
     DrawTextW(dc, lines.c_str(), int(lines.size()), &text, DT_LEFT | DT_TOP | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX);
     SelectObject(dc, old_font);
@@ -431,7 +446,7 @@ void ViewWindow::show_scene(PanelScene &scene) {
     scene_->compose();
     show_picture();
     SetWindowTextW(window_, widen(scene_->title()).c_str());
-    RECT frame = {0, 0, shown_width_, shown_height_ + status_height_};
+    RECT frame = {0, 0, client_width(), shown_height_ + status_height_};
     AdjustWindowRect(&frame, DWORD(GetWindowLongW(window_, GWL_STYLE)), FALSE);
     SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -446,18 +461,31 @@ void ViewWindow::set_status(const std::string &hover, const std::string &message
     hover_text_ = hover;
     message_text_ = message;
     fit_status();
-    RECT status = {0, shown_height_, shown_width_, shown_height_ + status_height_};
+    RECT status = {0, shown_height_, status_width(), shown_height_ + status_height_};
     InvalidateRect(window_, &status, FALSE);
 }
 
+// The window is as wide as the picture, or as the status's least width where
+// that is more.
+int ViewWindow::client_width() const { return std::max(shown_width_, status_least_width_); }
+
+// The width the status lines have: the window's, which the system may have
+// made wider than asked (a window has a least width of its own).
+int ViewWindow::status_width() const {
+    RECT client = {};
+    if (window_)
+        GetClientRect(window_, &client);
+    return std::max(int(client.right), client_width());
+}
+
 // The status line grows, with the window, until its lines fit at the
-// picture's width; it never shrinks, so that the window does not jump.
+// window's width; it never shrinks, so that the window does not jump.
 void ViewWindow::fit_status() {
     if (!window_)
         return;
     HDC dc = GetDC(window_);
     HGDIOBJ old_font = SelectObject(dc, status_font_);
-    RECT text = {0, 0, std::max(shown_width_ - 6, 1), 0};
+    RECT text = {0, 0, std::max(status_width() - 2 * status_margin, 1), 0};
     const std::wstring lines = widen(hover_text_ + "\n" + message_text_ + "\n" + values_text_);
     DrawTextW(dc, lines.c_str(), int(lines.size()), &text,
               DT_LEFT | DT_TOP | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX | DT_CALCRECT);
@@ -467,7 +495,7 @@ void ViewWindow::fit_status() {
     if (needed <= status_height_)
         return;
     status_height_ = needed;
-    RECT frame = {0, 0, shown_width_, shown_height_ + status_height_};
+    RECT frame = {0, 0, client_width(), shown_height_ + status_height_};
     AdjustWindowRect(&frame, DWORD(GetWindowLongW(window_, GWL_STYLE)), FALSE);
     SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);

@@ -1,6 +1,7 @@
 // A top-level window that runs one scene live: the panel at a whole-pixel
-// scale, drawn exactly as "draw" draws the same state, with a status line
-// below it.
+// scale, drawn exactly as "draw" draws the same state, at the window's top
+// left, with a status line below it, at least 40 characters wide however
+// narrow the panel.
 //
 // The bench's choices for the window:
 //   - frames: the command runs them at the host's pace (frame_interval_ms
@@ -49,6 +50,8 @@ private:
     LRESULT handle_message(UINT message, WPARAM w, LPARAM l);
     void show_picture();
     void fit_status();
+    int client_width() const;
+    int status_width() const;
     void paint();
     void hover(int x, int y);
     void press(int x, int y);
@@ -67,6 +70,7 @@ private:
     HWND window_ = nullptr;
     HFONT status_font_ = nullptr;
     int status_height_ = 0;
+    int status_least_width_ = 0;  // the status text's least width, with its margins
     // The scene's picture at the window's scale, enlarged again only when
     // the picture changes; kept from one frame to the next.
     std::unique_ptr<Canvas> shown_;
