@@ -13,17 +13,20 @@
    so that the tool can tell a process killed from outside from one that a
    module's code ended.
 
-   The call's processes are the witness's descendants and every process
-   whose environment holds MARK (NAME=VALUE), which the launcher gives the
-   tool alone: a Unix program that a module starts, also one that wine makes
-   the leader of a session of its own, holds it. Once the tool has ended, or
-   the launcher (LAUNCHER_PID) has, or the witness is told to end by SIGTERM,
-   SIGINT or SIGHUP, it kills them all and returns once they are gone: so no
-   process of the call outlives it. Its exit code is the tool's, 128 + N for
-   a tool that signal N ended. The notes go with it, but for a tool that
-   ended by itself with a code other than 0, 1 or 2, whose note
-   (ENDINGS/tool) the launcher reads and then removes. A folder of notes left beside ENDINGS
-   by a witness that was itself killed goes once it is an hour old.
+   The call's processes are the witness's descendants: each process that
+   the tool starts (a Unix program that a module starts, also one that wine
+   makes the leader of a session of its own) comes to it as its parent ends.
+   They also hold MARK (NAME=VALUE) in their environment, which the launcher
+   gives the tool alone. Once the tool has ended, or the launcher
+   (LAUNCHER_PID) has, or the witness is told to end by SIGTERM, SIGINT or
+   SIGHUP, it kills them all and returns once they are gone: so no process
+   of the call outlives it. Its exit code is the tool's, 128 + N for a tool
+   that signal N ended, or for a call that signal N told to end. The notes
+   go with it, but for a tool that ended by itself with a code other than 0,
+   1 or 2, whose note (ENDINGS/tool) the launcher reads and then removes.
+   ENDINGS is DIR/call.LAUNCHER_PID.TIME: a folder of notes beside it that a
+   witness which was itself killed left goes once it is an hour old and its
+   launcher has ended.
 
    --sweep kills every process that holds MARK and returns once they are
    gone: the launcher's last resort, for a witness that was itself killed. */
@@ -51,6 +54,8 @@ enum { ending_looks = 500, look_ms = 10 }; /* at most 5 s to see the call's proc
 static const char *endings;
 static pid_t tool;
 static int tool_status = -1;
+static int signals = -1;   /* the signals' descriptor */
+static int subreaper = -1; /* 0 once the witness is the parent of the call's orphans */
 
 /* A note, written whole under a temporary name and then renamed, so that
    the tool reads it whole or not at all. */
@@ -168,19 +173,27 @@ static void pause_a_look(void) {
     nanosleep(&look, NULL);
 }
 
-/* Ends the call's processes: the tool's group, the witness's children (each
-   orphan comes to it as its parent ends) and every holder of the mark,
-   until none is left. */
+/* Waits up to a look's time for a child to end. */
+static void wait_a_look(void) {
+    struct pollfd child = {signals, POLLIN, 0};
+    poll(&child, 1, look_ms);
+    struct signalfd_siginfo told;
+    while (read(signals, &told, sizeof told) == (ssize_t)sizeof told) {
+    }
+}
+
+/* Ends the call's processes until none is left: the tool's group and the
+   witness's children, each orphan of the call coming to it as its parent
+   ends; where the witness could not be made their parent, every holder of
+   the mark, read from /proc. */
 static void end_the_call(const char *mark) {
     for (int look = 0; look < ending_looks; ++look) {
+        reap();
         if (tool > 0 && tool_status < 0)
             kill(-tool, SIGKILL);
-        const int children = kill_children();
-        const int running = reap();
-        if (!children && !running && !kill_marked(mark))
+        if (!kill_children() && !(subreaper < 0 && kill_marked(mark)) && !reap())
             return;
-        pause_a_look();
-        reap();
+        wait_a_look();
     }
 }
 
@@ -193,8 +206,19 @@ static int sweep(const char *mark) {
     return 1;
 }
 
+/* Whether the launcher of the call whose notes are in the folder named
+   call.PID.TIME still runs (a long fuzz writes no note for hours). */
+static int launcher_runs(const char *folder) {
+    if (strncmp(folder, "call.", 5) != 0)
+        return 0;
+    char *end;
+    const long pid = strtol(folder + 5, &end, 10);
+    return end != folder + 5 && *end == '.' && pid > 0 && (kill((pid_t)pid, 0) == 0 || errno == EPERM);
+}
+
 /* Removes the notes (but the tool's own where the launcher reads it), and
-   folders of notes beside them that an hour has left. */
+   folders of notes beside them that an hour has left and whose launcher has
+   ended. */
 static void clear_notes(int keep_tool_note) {
     DIR *folder = opendir(endings);
     if (folder) {
@@ -219,7 +243,7 @@ static void clear_notes(int keep_tool_note) {
     for (struct dirent *entry; (entry = readdir(calls));) {
         struct stat about;
         if (entry->d_name[0] == '.' || fstatat(dirfd(calls), entry->d_name, &about, AT_SYMLINK_NOFOLLOW) != 0 ||
-            !S_ISDIR(about.st_mode) || about.st_mtime > hour_ago)
+            !S_ISDIR(about.st_mode) || about.st_mtime > hour_ago || launcher_runs(entry->d_name))
             continue;
         const int old = openat(dirfd(calls), entry->d_name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         DIR *notes = old >= 0 ? fdopendir(old) : NULL;
@@ -268,13 +292,13 @@ int main(int argc, char **argv) {
     sigaddset(&handled, SIGHUP);
     sigset_t before;
     sigprocmask(SIG_BLOCK, &handled, &before);
-    const int signals = signalfd(-1, &handled, SFD_CLOEXEC | SFD_NONBLOCK);
+    signals = signalfd(-1, &handled, SFD_CLOEXEC | SFD_NONBLOCK);
     const int launcher_end = watch_launcher(launcher);
     if (launcher_end >= 0)
         fcntl(launcher_end, F_SETFD, FD_CLOEXEC);
 
     setsid(); /* fails only for a group leader, which keeps its session */
-    prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0);
+    subreaper = prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0);
     char *all = strdup(endings), *slash = strrchr(all, '/');
     if (slash) {
         *slash = '\0';
@@ -299,33 +323,37 @@ int main(int argc, char **argv) {
     if (tool > 0)
         setpgid(tool, tool); /* either side may come first */
 
-    int ending = tool < 0;
-    while (!ending && tool_status < 0) {
+    /* What told the witness to end before the tool had: the signal, or -1
+       for the launcher's end. */
+    int told_to_end = tool < 0 ? -1 : 0;
+    while (!told_to_end && tool_status < 0) {
         struct pollfd looks[2] = {{signals, POLLIN, 0}, {launcher_end, POLLIN, 0}};
         const int count = launcher_end >= 0 ? 2 : 1;
         const int ready = poll(looks, (nfds_t)count, launcher_end >= 0 ? -1 : 100);
         if (ready < 0 && errno != EINTR)
-            break;
+            told_to_end = -1;
         struct signalfd_siginfo told;
         while (read(signals, &told, sizeof told) == (ssize_t)sizeof told)
-            if (told.ssi_signo != SIGCHLD)
-                ending = 1;
+            if (told.ssi_signo != SIGCHLD && !told_to_end)
+                told_to_end = (int)told.ssi_signo;
         reap();
         if ((count == 2 && (looks[1].revents & (POLLIN | POLLHUP | POLLERR))) ||
             (launcher_end < 0 && kill(launcher, 0) != 0 && errno == ESRCH))
-            ending = 1;
+            told_to_end = -1;
     }
     end_the_call(mark);
 
-    int code;
-    if (tool_status < 0)
-        code = 128 + SIGKILL; /* the tool was ended here, or never started */
-    else if (WIFSIGNALED(tool_status))
-        code = 128 + WTERMSIG(tool_status);
-    else
-        code = WEXITSTATUS(tool_status);
-    /* Once the launcher has ended, or has told the witness to end, no one
-       reads the tool's note. */
-    clear_notes(code > 2 && tool_status >= 0 && !ending);
+    if (tool < 0) {
+        clear_notes(0);
+        return 127; /* the tool could not be started */
+    }
+    if (told_to_end || tool_status < 0) {
+        /* The call was ended from outside: no one reads the tool's note, and
+           the exit code says the signal, as the launcher's own would. */
+        clear_notes(0);
+        return 128 + (told_to_end > 0 ? told_to_end : SIGKILL);
+    }
+    const int code = WIFSIGNALED(tool_status) ? 128 + WTERMSIG(tool_status) : WEXITSTATUS(tool_status);
+    clear_notes(code > 2);
     return code;
 }
