@@ -207,11 +207,11 @@ def children(pid):
     return found
 
 
-def started_fuzz(launcher, env, module, prefix, name):
+def started_fuzz(launcher, env, module, prefix, name, stderr=subprocess.DEVNULL):
     """The launcher, started without a terminal, in the middle of a fuzz of
-    the module, which has started its Unix program; the run and its stderr."""
+    the module, which has started its Unix program."""
     run = subprocess.Popen([launcher, 'fuzz', module, '--seconds', '30'], env=env, stdin=subprocess.DEVNULL,
-                           stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, start_new_session=True)
+                           stdout=subprocess.DEVNULL, stderr=stderr, start_new_session=True)
     deadline = time.time() + 30
     while not sleeping(prefix) and time.time() < deadline:
         time.sleep(0.1)
@@ -248,11 +248,11 @@ def ended_cases(launcher, env, prefix, unix_session_module):
         run = started_fuzz(launcher, env, unix_session_module, prefix, f'signal {signal_number}')
         os.kill(run.pid, signal_number)
         try:
-            run.communicate(timeout=10)
+            run.wait(timeout=10)
         except subprocess.TimeoutExpired:
             check(False, f'the launcher killed by signal {signal_number} still runs 10 s later')
             run.kill()
-            run.communicate()
+            run.wait()
         deadline = time.time() + 10
         while (sleeping(prefix) or tool_processes(prefix)) and time.time() < deadline:
             time.sleep(0.1)
@@ -261,17 +261,23 @@ def ended_cases(launcher, env, prefix, unix_session_module):
     # The launcher's witness of the tool itself killed: the launcher ends
     # what it left by the call's mark, before it returns, and says the tool
     # was killed from outside.
-    run = started_fuzz(launcher, env, unix_session_module, prefix, 'the witness killed')
+    run = started_fuzz(launcher, env, unix_session_module, prefix, 'the witness killed', subprocess.PIPE)
     witnesses = [pid for pid in children(run.pid) if 'call_witness' in command_line(pid)]
     if check(len(witnesses) == 1, f'the launcher runs no one witness: {witnesses}'):
         os.kill(int(witnesses[0]), 9)
     try:
-        said = run.communicate(timeout=20)[1].decode(errors='replace')
+        run.wait(timeout=20)
     except subprocess.TimeoutExpired:
         run.kill()
-        said = run.communicate()[1].decode(errors='replace')
+        run.wait()
     left = sleeping(prefix) + tool_processes(prefix)
-    check(run.returncode == 2 and 'killed from outside by signal 9 (SIGKILL)' in said and not left,
+    # What the launcher said is in the pipe as it ends; a process left
+    # behind may hold the pipe still.
+    os.set_blocking(run.stderr.fileno(), False)
+    said = (run.stderr.read() or b'').decode(errors='replace')
+    run.stderr.close()
+    check(run.returncode == 2 and 'killed from outside by signal 9 (SIGKILL)' in said and ' Killed ' not in said
+          and not left,
           f'the witness killed: exit code {run.returncode}, {said!r}, still running once the launcher ended: {left}')
 
 
