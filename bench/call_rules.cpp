@@ -212,7 +212,7 @@ void GaugeHost::compare_records(const std::string &call) {
                 continue;
             note("record-written", w.name + "/" + field.name,
                  w.name + ": its " + field.name + " changed from " + value_of(before + field.offset, field) +
-                     " to " + value_of(w.at + field.offset, field) + " in " + call);
+                     " to " + value_of(w.at + field.offset, field) + " in " + call + callback_given());
         }
     }
 }
@@ -236,7 +236,7 @@ CallResult GaugeHost::watched_call(const std::string &name, const void *code, vo
     if (slow) {
         char took[64];
         snprintf(took, sizeof took, " took %.0f ms, longer than a frame (%.0f ms)", ms, frame_ms);
-        note("call-slow", std::to_string(reinterpret_cast<uintptr_t>(code)), result.call + took);
+        note("call-slow", std::to_string(reinterpret_cast<uintptr_t>(code)), result.call + took + callback_given());
     }
     compare_records(result.call);
     return result;

@@ -33,11 +33,15 @@ CallResult GaugeHost::refuse(const std::string &called) {
     return finish(result);
 }
 
+std::string GaugeHost::callback_given() const {
+    return in_callback_ ? ", given " + value_text(callback_given_) : std::string();
+}
+
 // A callback's report ends with the value it was given (a text buffer's
 // fault says it already).
 CallResult GaugeHost::finish(CallResult result) {
-    if (!result.returned() && in_callback_ && result.report.find(", given ") == std::string::npos)
-        result.report += ", given " + value_text(callback_given_);
+    if (!result.returned() && result.report.find(", given ") == std::string::npos)
+        result.report += callback_given();
     if (!result.returned())
         error_ = result.report += rule_tag(call_rule(result));
     last_call_ = result;

@@ -10,8 +10,12 @@
 // Each round runs both; the figures are the medians, with fuzz's ratio to
 // the floor. Then the planted fault: `fuzz` of the sequence test module with
 // seeds 1 to 5, how long the finding and its shrinking take and how many
-// steps the script keeps. It prints whether each goal is met: at least 5,000
-// steps a second, the fault found and shrunk to at most 5 steps within 30 s.
+// steps the script keeps, each seed in three rounds of one `check` of the
+// same module and then its fuzz, timed side by side: fuzz's time told in
+// checks (the medians' ratio). It prints whether each goal is met: at least
+// 5,000 steps a second, the fault found and shrunk to at most 5 steps within
+// 30 s, and found and shrunk within 10 checks' time on every seed (run it
+// held to two processors, `taskset -c 0,1`, for the figure that counts).
 // Usage: fuzz_benchmark <gaugebench.exe> <module> <sequence module> <sequence table> [rounds] [seconds]
 #include <windows.h>
 
@@ -155,27 +159,51 @@ int main(int argc, char **argv) {
            seconds, floor_rate, fuzz_rate, fuzz_rate / floor_rate);
     printf("goal: fuzz at least 5000 steps a second: %s\n", fuzz_rate >= 5000 ? "met" : "NOT met");
 
+    // The planted fault, each seed in rounds: one check of the sequence
+    // module, then its fuzz, timed side by side, so that the shrinking's
+    // cost is told in checks of the same module on the same machine.
+    const int planted_rounds = 3;
     bool planted_met = true;
+    double worst_checks = 0;
+    std::vector<double> all_checks;
     for (int seed = 1; seed <= 5; ++seed) {
-        std::string out;
-        DWORD code = 0;
-        const std::string line = quoted(tool) + " fuzz " + quoted(sequence) + " --seed " + std::to_string(seed) +
-                                 " --simulation " + quoted(table) + " --json -o " + quoted(".");
-        const double start = seconds_now();
-        if (!run_collecting(line, out, code) || code != 1) {
-            fprintf(stderr, "planted fault, seed %d: exit code %lu: %s\n", seed, code, out.c_str());
-            return 1;
+        std::vector<double> fuzz_times, check_times;
+        int steps = 0, kept = 0, runs = 0;
+        for (int round = 0; round < planted_rounds; ++round) {
+            std::string out;
+            DWORD code = 0;
+            double start = seconds_now();
+            if (!run_collecting(quoted(tool) + " check " + quoted(sequence), out, code) || code != 0) {
+                fprintf(stderr, "check of the sequence module: exit code %lu: %s\n", code, out.c_str());
+                return 1;
+            }
+            check_times.push_back(seconds_now() - start);
+            out.clear();
+            const std::string line = quoted(tool) + " fuzz " + quoted(sequence) + " --seed " + std::to_string(seed) +
+                                     " --simulation " + quoted(table) + " --json -o " + quoted(".");
+            start = seconds_now();
+            if (!run_collecting(line, out, code) || code != 1) {
+                fprintf(stderr, "planted fault, seed %d: exit code %lu: %s\n", seed, code, out.c_str());
+                return 1;
+            }
+            fuzz_times.push_back(seconds_now() - start);
+            steps = int(member(out, "steps"));  // the explore run's steps come first
+            const size_t found = out.find("\"findings\"");
+            kept = found == std::string::npos ? -1 : int(member(out.substr(found), "steps"));
+            runs = int(member(out, "candidate_runs"));
         }
-        const double taken = seconds_now() - start;
-        const int steps = int(member(out, "steps"));  // the explore run's steps come first
-        const size_t found = out.find("\"findings\"");
-        const int kept = found == std::string::npos ? -1 : int(member(out.substr(found), "steps"));
-        const int runs = int(member(out, "candidate_runs"));
-        printf("planted fault, seed %d: found after %d steps, shrunk to %d steps in %d runs, %.1f s\n", seed, steps,
-               kept, runs, taken);
+        const double taken = median(fuzz_times), check = median(check_times), checks = taken / check;
+        all_checks.push_back(checks);
+        worst_checks = std::max(worst_checks, checks);
+        printf("planted fault, seed %d: found after %d steps, shrunk to %d steps in %d runs, %.2f s; "
+               "check %.2f s; fuzz / check %.1f\n",
+               seed, steps, kept, runs, taken, check, checks);
         planted_met = planted_met && kept >= 1 && kept <= 5 && taken <= 30;
     }
     printf("goal: the planted fault found and shrunk to at most 5 steps within 30 s: %s\n",
            planted_met ? "met" : "NOT met");
+    printf("goal: the 3-step finding found and shrunk within 10 checks' time on every seed (median of %d "
+           "rounds each): %s (median %.1f, worst %.1f)\n",
+           planted_rounds, worst_checks <= 10 ? "met" : "NOT met", median(all_checks), worst_checks);
     return 0;
 }

@@ -40,8 +40,10 @@ apt_get() {
     log=$(mktemp)
     while true; do
         status=0
-        "${as_root[@]}" apt-get "$@" 2> >(tee "$log" >&2) || status=$?
-        wait  # for tee
+        # Its errors into the log first, then shown: a copy made on the side
+        # (tee) may not be written yet when the log is read.
+        "${as_root[@]}" apt-get "$@" 2>"$log" || status=$?
+        cat "$log" >&2
         if [ "$status" -eq 0 ] || ! grep -q "Could not get lock\|Unable to acquire the dpkg frontend lock\|Unable to lock" "$log"; then
             rm -f "$log"
             return "$status"

@@ -21,10 +21,11 @@
 #include "allowed_rules.h"
 #include "child_process.h"
 #include "gauge_choice.h"
-#include "project_file.h"
+#include "module_project.h"
 #include "simulation.h"
 #include "user_files.h"
 #include "module_guard.h"
+#include "process_end_catch_up.h"
 #include "program_end.h"
 #include "start_folder.h"
 #include "tool_output.h"
@@ -102,8 +103,9 @@ const char tool_usage[] =
     "  --in-process     run the module in the tool's own process, for a debugger\n"
     "                   (no time limit there)\n"
     "  --allow RULE     a warning allowed: reported, marked allowed, failing nothing\n"
-    "  --config FILE    the project file to read instead of NAME.gaugebench beside\n"
-    "                   the module (its simulation, strict, time-limit and allow lines)\n"
+    "  --config FILE    the project file for every module instead of NAME.gaugebench\n"
+    "                   beside each (its simulation, gauges, strict, time-limit and\n"
+    "                   allow lines); for --panel, instead of PANEL.gaugebench\n"
     "\n"
     "On Linux, the ./gaugebench launcher also takes:\n"
     "  --stop-wine      end the launcher's wine session at once\n"
@@ -170,6 +172,8 @@ bool take_tool_options(Arguments &args, std::string &why) {
              if (!parse_whole_number(value, 1, 3600, seconds))
                  return false;
              set_call_time_limit(seconds);
+             // The line's limit wins over every module's project file there too.
+             pass_to_children({"--time-limit", value});
              return true;
          }},
         // --gauge NAME|N, for the commands that play one gauge of a module.
@@ -199,39 +203,77 @@ bool take_tool_options(Arguments &args, std::string &why) {
     return take_options(options, args, why);
 }
 
-// The module's project file (--config FILE, or NAME.gaugebench beside the
-// first module on the line) applied under what the line says: its allowed
-// warnings after the line's, its time limit unless the line gave one, its
-// --strict where the command takes it, its simulation table for its module.
-// False with why (exit 2) for a file that cannot be read or holds a mistake.
+// The value of a command's --panel, "" without one.
+std::string panel_argument(const Arguments &rest) {
+    const auto panel = std::find(rest.begin(), rest.end(), "--panel");
+    return panel != rest.end() && panel + 1 != rest.end() ? *(panel + 1) : "";
+}
+
+// The commands that judge every module they are given, each with its own
+// project file (in check_module_here's callers).
+bool judges_each_module(const std::string &command) {
+    for (const char *name : {"check", "catalogue", "catalogue-module"})
+        if (command == name)
+            return true;
+    return false;
+}
+
+// The project file applied under what the line says: the line's allowed
+// warnings before any file's; for a command of one module, that module's file
+// (--config FILE, or NAME.gaugebench beside it) put in force, its --strict
+// added where the command takes it, and each module's simulation table for
+// it where the line names several; for a --panel run, the file that --config
+// names or PANEL.gaugebench beside the panel file, its gauge folders searched
+// after the line's --gauges. A command that judges several modules reads each
+// one's file as it comes to it; --config's is read here. False with why
+// (exit 2) for a file that cannot be read or holds a mistake.
 bool apply_project_file(const Command &command, Arguments &rest, std::string &why) {
     for (const std::string &rule : allowed_on_line())
         if (!allow_rule(rule, "", why)) {
             why = "--allow " + rule + ": " + why;
             return false;
         }
-    std::string path = project_file_given();
-    const std::string module = module_argument(rest);
-    if (path.empty() && module.size() > 4 && _stricmp(module.c_str() + module.size() - 4, ".gau") == 0 &&
-        file_exists(project_file_beside(module)))
-        path = project_file_beside(module);
-    if (path.empty())
-        return true;
-    ProjectFile project;
-    if (!read_project_file(path, project, why))
-        return false;
-    for (const ProjectAllowance &allowed : project.allowed)
-        if (!allow_rule(allowed.rule, allowed.reason, why)) {
-            why = path + ":" + std::to_string(allowed.line) + ": " + why;
+    set_line_project(project_file_given(), time_limit_on_line());
+    const ProjectFile *project = nullptr;
+    if (judges_each_module(command.name))
+        return line_config().empty() || project_for(line_config(), project, why);
+    const std::string panel = panel_argument(rest);
+    if (!panel.empty()) {
+        bool unused = false;
+        if (!enter_module_project(panel, unused, why) || !project_for(panel, project, why))
             return false;
+        for (const std::string &folder : project->gauges) {
+            bool given = false;
+            for (size_t i = 0; i + 1 < rest.size(); ++i)
+                given = given || (rest[i] == "--gauges" && rest[i + 1] == folder);
+            if (!given)
+                rest.insert(rest.end(), {"--gauges", folder});
         }
-    if (project.time_limit && !time_limit_on_line())
-        set_call_time_limit(project.time_limit);
-    const bool takes_strict = command.name == std::string("check") || command.name == std::string("fuzz");
-    if (project.strict == 1 && takes_strict && std::find(rest.begin(), rest.end(), "--strict") == rest.end())
+        return true;
+    }
+    // Every module on the line has its own table; the first module's file
+    // is the one in force (view's child: the module it shows).
+    std::vector<std::string> modules;
+    if (command.name == std::string("view-gauge")) {
+        if (rest.size() > 1)
+            modules.push_back(rest[1]);
+    } else {
+        for (const std::string &arg : rest)
+            if (!arg.empty() && arg[0] != '-' && arg.size() > 4 &&
+                _stricmp(arg.c_str() + arg.size() - 4, ".gau") == 0)
+                modules.push_back(arg);
+    }
+    if (modules.empty() && !line_config().empty())
+        modules.push_back(line_config());
+    bool strict = false;
+    for (size_t i = modules.size(); i-- > 0;) {
+        strict = false;
+        if (!enter_module_project(modules[i], strict, why))
+            return false;
+    }
+    // check takes each module's strict as it judges it.
+    if (strict && command.name == std::string("fuzz") && std::find(rest.begin(), rest.end(), "--strict") == rest.end())
         rest.push_back("--strict");
-    if (!project.simulation.empty() && module != "the module")
-        use_project_simulation(module, project.simulation);
     return true;
 }
 
@@ -249,6 +291,7 @@ int tool_main(Arguments args) {
             write_err("gaugebench: --module-child is the tool's own; it names no record here\n");
             return exit_usage;
         }
+        catch_up_before_process_ends();
         args.erase(args.begin(), args.begin() + 2);
     }
     std::string why;

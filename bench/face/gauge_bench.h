@@ -294,6 +294,9 @@ public:
     double format(StringElement *readout, double value);
     // The bench's text buffer of a readout; zero-filled until written.
     char *text_buffer(const StringElement *readout);
+    // While a lamp's callback or a formatter runs, the value it was given as
+    // every report of the call ends with it: ", given 12.5"; else empty.
+    std::string callback_given() const;
 
     // What a click at (x, y) would meet, by the hit rule above; calls no
     // module code and sends nothing.

@@ -2,73 +2,33 @@
 // 0), also one of ours with the very same file; a build with one record
 // field, one mouse area and one bitmap pixel changed differs in each, named
 // (exit 1); a build with one palette entry changed differs in the bitmap's
-// palette, and in the picture only where pixels use the entry; -o writes the difference picture either way; a file that cannot
-// be read is exit code 2.
+// palette, and in the picture only where pixels use the entry; -o writes
+// the picture of the two builds either way, pixel for pixel as
+// difference_sheet_model.h makes it from draw's pictures of each build and
+// their mouse areas, also enlarged; a file that cannot be read is exit
+// code 2.
 // A module that breaks the format cannot be compared: its error, exit code 1.
 // Usage: diff_test <gaugebench.exe> <old module> <new module> <AP_B> <broken module> <scratch dir>
 #include <windows.h>
 
 #include <stdio.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "check.h"
+#include "difference_sheet_model.h"
 #include "png_pixels.h"
 #include "tool_run.h"
 
 namespace {
 
-// The picture of what differs, pixel for pixel: the old picture, the new
-// one and their difference side by side, 4 pixels apart on dark grey; in
-// the difference a pixel that differs is red, one the same in both grey at
-// a ninth of its brightness. The first pixel that is not so, described.
-std::string difference_fault(const PngPixels &old_picture, const PngPixels &new_picture,
-                             const PngPixels &shown) {
-    const int width = std::max(old_picture.width, new_picture.width);
-    const int height = std::max(old_picture.height, new_picture.height);
-    const int gap = 4, third = old_picture.width + new_picture.width + 2 * gap;
-    if (shown.width != third + width || shown.height != height)
-        return "it is " + std::to_string(shown.width) + " x " + std::to_string(shown.height);
-    auto inside = [](const PngPixels &p, int x, int y) { return x < p.width && y < p.height; };
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < shown.width; ++x) {
-            uint32_t want = 0x303030;
-            if (x < old_picture.width) {
-                if (inside(old_picture, x, y))
-                    want = old_picture.at(x, y);
-            } else if (x >= old_picture.width + gap && x < old_picture.width + gap + new_picture.width) {
-                if (inside(new_picture, x - old_picture.width - gap, y))
-                    want = new_picture.at(x - old_picture.width - gap, y);
-            } else if (x >= third) {
-                const int u = x - third;
-                const bool same = inside(old_picture, u, y) && inside(new_picture, u, y) &&
-                                  old_picture.at(u, y) == new_picture.at(u, y);
-                const uint32_t p = inside(old_picture, u, y) ? old_picture.at(u, y) : 0;
-                const uint32_t grey = (((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF)) / 9;
-                want = same ? grey << 16 | grey << 8 | grey : 0xFF0000;
-            }
-            if (shown.at(x, y) != want) {
-                char text[96];
-                snprintf(text, sizeof text, "pixel (%d, %d) is %06X, expected %06X", x, y,
-                         unsigned(shown.at(x, y)), unsigned(want));
-                return text;
-            }
-        }
-    return "";
-}
+SheetPixels pixels_of(const PngPixels &p) { return {p.width, p.height, p.pixels}; }
 
-// A PNG file's width and height from its header; 0 x 0 if it is none.
-void png_size(const std::string &path, unsigned &width, unsigned &height) {
-    std::ifstream in(path, std::ios::binary);
-    unsigned char head[24] = {};
-    in.read(reinterpret_cast<char *>(head), sizeof head);
-    const bool png = in.gcount() == 24 && head[0] == 0x89 && head[1] == 'P' && head[12] == 'I' && head[15] == 'R';
-    auto big = [&](int at) { return unsigned(head[at]) << 24 | unsigned(head[at + 1]) << 16 | head[at + 2] << 8 | head[at + 3]; };
-    width = png ? big(16) : 0;
-    height = png ? big(20) : 0;
-}
+// The mouse areas of the two builds (diff_pair.cpp), in gauge pixels: the
+// group over the whole gauge, and the button's area, which the new build
+// narrows to the left half. The root area, the whole gauge, is not drawn.
+const std::vector<SheetArea> old_areas = {{0, 0, 7, 5, true}, {0, 0, 7, 5, false}};
+const std::vector<SheetArea> new_areas = {{0, 0, 7, 5, true}, {0, 0, 3, 5, false}};
 
 const char *const changes[] = {
     "  element 1 (child 1 of the root): position: [0, 0] -> [1, 0]\n",
@@ -88,15 +48,12 @@ int main(int argc, char **argv) {
     const std::string tool = argv[1], old_build = argv[2], new_build = argv[3], heading = argv[4];
     const std::string broken = argv[5], scratch = argv[6];
     CreateDirectoryA(scratch.c_str(), nullptr);
-    unsigned width = 0, height = 0;
 
     const std::string same_png = scratch + "/same.png";
     DeleteFileA(same_png.c_str());
     const ToolResult same = run_tool(tool, {"diff", old_build, old_build, "-o", same_png});
     check(same.exit_code == 0 && same.out == old_build + " and " + old_build + ": alike\n",
           "itself: exit code %lu: %s%s", same.exit_code, same.out.c_str(), same.err.c_str());
-    png_size(same_png, width, height);
-    check(width == 8 * 3 + 8 && height == 6, "itself: the picture is %u x %u", width, height);
 
     const ToolResult ours = run_tool(tool, {"diff", heading, heading, "0x6A=1", "0x6B=45"});
     check(ours.exit_code == 0 && holds(ours.out, ": alike\n"), "AP_B itself: exit code %lu: %s%s", ours.exit_code,
@@ -104,7 +61,7 @@ int main(int argc, char **argv) {
 
     const std::string changed_png = scratch + "/changed.png";
     DeleteFileA(changed_png.c_str());
-    const ToolResult changed = run_tool(tool, {"diff", old_build, new_build, "-o", changed_png});
+    const ToolResult changed = run_tool(tool, {"diff", old_build, new_build, "-o", changed_png, "--scale", "4"});
     check(changed.exit_code == 1, "changed: exit code %lu: %s", changed.exit_code, changed.err.c_str());
     for (const char *line : changes)
         check(holds(changed.out, line), "changed: lacks \"%s\" in\n%s", line, changed.out.c_str());
@@ -112,21 +69,33 @@ int main(int argc, char **argv) {
                               " differences\n";
     check(changed.out.rfind(count, 0) == 0, "changed: expected to start with %s, saw\n%s", count.c_str(),
           changed.out.c_str());
-    png_size(changed_png, width, height);
-    check(width == 8 * 3 + 8 && height == 6, "changed: the picture is %u x %u", width, height);
-    // Its pixels, against each build's picture as draw makes it.
+    // The pictures' pixels, against each build's picture as draw makes it
+    // and the areas each build has: the same build twice shows every area
+    // in blue, the two builds the narrowed area in both its places.
     const std::string old_png = scratch + "/old.png", new_png = scratch + "/new.png";
     const std::vector<ToolResult> drawn =
         run_tools_together(tool, {{"draw", old_build, "-o", old_png}, {"draw", new_build, "-o", new_png}}, 2);
-    PngPixels old_picture, new_picture, shown;
+    PngPixels old_picture, new_picture, same_shown, changed_shown;
     std::string why;
     if (check(drawn[0].exit_code == 0 && drawn[1].exit_code == 0, "draw of the builds: %s%s",
               drawn[0].err.c_str(), drawn[1].err.c_str()) &&
         check(read_png(old_png, old_picture, why) && read_png(new_png, new_picture, why) &&
-                  read_png(changed_png, shown, why),
+                  read_png(same_png, same_shown, why) && read_png(changed_png, changed_shown, why),
               "the pictures cannot be read: %s", why.c_str())) {
-        const std::string fault = difference_fault(old_picture, new_picture, shown);
-        check(fault.empty(), "changed: the difference picture: %s", fault.c_str());
+        const struct {
+            const char *what;
+            const PngPixels &shown;
+            SheetPixels expected;
+        } sheets[] = {
+            {"itself", same_shown,
+             expected_sheet(pixels_of(old_picture), old_areas, pixels_of(old_picture), old_areas, 1)},
+            {"changed", changed_shown,
+             expected_sheet(pixels_of(old_picture), old_areas, pixels_of(new_picture), new_areas, 4)},
+        };
+        for (const auto &sheet : sheets) {
+            const std::string fault = sheet_fault(sheet.expected, pixels_of(sheet.shown));
+            check(fault.empty(), "%s: the difference picture: %s", sheet.what, fault.c_str());
+        }
     }
 
     // The palette builds lie beside the old one.

@@ -18,6 +18,7 @@
 
 #include <stdio.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -71,6 +72,23 @@ constexpr FrameCase frame_cases[] = {{1, 0}, {39, 0}, {40, 1}, {45, 1}};
 // How many runs of the tool go at once where none needs another's result.
 constexpr size_t at_once = 4;
 
+// Seeds whose finding is shrunk with one candidate played at a time and
+// with four at once: the same script either way.
+constexpr int jobs_seeds[] = {2, 4};
+
+// Seeds that find the slow-plain module's fault at a value other than 1
+// (597 and 135): the value shrunk, four candidates at once, is still 1.
+constexpr int slow_plain_seeds[] = {1, 4};
+
+// Seeds whose shrinking of the pinned module's fault meets, in one child,
+// a candidate after another that passed (seed 5 with one candidate at a
+// time, every time; seed 4 with two, mostly), and the candidates at once.
+struct PinnedCase {
+    int seed;
+    const char *jobs;
+};
+constexpr PinnedCase pinned_cases[] = {{5, "1"}, {4, "2"}};
+
 struct Paths {
     std::string tool, fixtures, table, mode_panel, scratch;
 };
@@ -82,6 +100,9 @@ struct Sessions {
     std::string module, found, script, held_dir, held, again, strict_dir;
     std::vector<ToolResult> fuzzed;
     size_t slow_run = 0;
+    size_t jobs_runs = 0;  // for each of jobs_seeds: --jobs 1, then --jobs 4
+    size_t slow_plain_runs = 0;
+    size_t pinned_runs = 0, pinned_replays = 0;
     std::vector<std::string> lines, steps;  // of the script fuzz wrote
     std::vector<ToolResult> replayed_runs;
     size_t without_first = 0;
@@ -146,6 +167,28 @@ Sessions fuzz_sessions(const Paths &p) {
         fuzz_runs.push_back({"fuzz", fixtures + "/fault." + c.module + ".gau", "--seed", "3", "--time-limit", "1",
                              "-o", scratch + "/" + c.module});
     }
+    s.jobs_runs = fuzz_runs.size();
+    for (int seed : jobs_seeds)
+        for (const char *jobs : {"1", "4"}) {
+            const std::string dir = scratch + "/jobs" + jobs + "_" + std::to_string(seed);
+            DeleteFileA((dir + "/fault.fuzz_sequence_fault-fuzz-1.gbs").c_str());
+            fuzz_runs.push_back({"fuzz", module, "--seed", std::to_string(seed), "--simulation", table, "--jobs",
+                                 jobs, "--json", "-o", dir});
+        }
+    s.slow_plain_runs = fuzz_runs.size();
+    for (int seed : slow_plain_seeds) {
+        const std::string dir = scratch + "/slow_plain_" + std::to_string(seed);
+        DeleteFileA((dir + "/fault.fuzz_slow_plain_fault-fuzz-1.gbs").c_str());
+        fuzz_runs.push_back({"fuzz", fixtures + "/fault.fuzz_slow_plain_fault.gau", "--seed", std::to_string(seed),
+                             "--jobs", "4", "-o", dir});
+    }
+    s.pinned_runs = fuzz_runs.size();
+    for (const PinnedCase &c : pinned_cases) {
+        const std::string dir = scratch + "/pinned_" + std::to_string(c.seed);
+        DeleteFileA((dir + "/fault.fuzz_pinned_count-fuzz-1.gbs").c_str());
+        fuzz_runs.push_back({"fuzz", fixtures + "/fault.fuzz_pinned_count.gau", "--seed", std::to_string(c.seed),
+                             "--jobs", c.jobs, "-o", dir});
+    }
     // A module whose every frame takes about 45 ms: --seconds holds within a frame or so.
     s.slow_run = fuzz_runs.size();
     fuzz_runs.push_back({"fuzz", fixtures + "/fault.slow_frames.gau", "--seed", "5", "--seconds", "1", "-o",
@@ -165,6 +208,10 @@ Sessions fuzz_sessions(const Paths &p) {
         replays.push_back({"run", faulty, scratch + "/" + c.module + "/fault." + c.module + "-fuzz-1.gbs",
                            "--time-limit", "1"});
     }
+    s.pinned_replays = replays.size();
+    for (const PinnedCase &c : pinned_cases)
+        replays.push_back({"run", fixtures + "/fault.fuzz_pinned_count.gau",
+                           scratch + "/pinned_" + std::to_string(c.seed) + "/fault.fuzz_pinned_count-fuzz-1.gbs"});
     s.without_first = replays.size();
     for (size_t left_out = 0; left_out < steps.size(); ++left_out) {
         std::string fewer;
@@ -279,6 +326,67 @@ void same_seed_same_script(const Sessions &s) {
 
 }
 
+// The number in "\"candidate_runs\": 23" of a summary; -1 without it.
+int candidate_runs_of(const std::string &json) {
+    const std::string key = "\"candidate_runs\": ";
+    const size_t at = json.find(key);
+    return at == std::string::npos ? -1 : atoi(json.c_str() + at + key.size());
+}
+
+// One candidate at a time or four at once: the same script, line for line
+// (the finding it names too), after the same number of candidates.
+void same_script_for_any_jobs(const Paths &p, const Sessions &s) {
+    for (size_t k = 0; k < std::size(jobs_seeds); ++k) {
+        const ToolResult &one = s.fuzzed[s.jobs_runs + 2 * k], &four = s.fuzzed[s.jobs_runs + 2 * k + 1];
+        const std::string seed = std::to_string(jobs_seeds[k]);
+        const std::string one_script = read_text(p.scratch + "/jobs1_" + seed + "/fault.fuzz_sequence_fault-fuzz-1.gbs");
+        const std::string four_script =
+            read_text(p.scratch + "/jobs4_" + seed + "/fault.fuzz_sequence_fault-fuzz-1.gbs");
+        check(one.exit_code == 1 && four.exit_code == 1 && !step_lines(one_script).empty(),
+              "seed %s: exit codes %lu and %lu: %s%s%s%s", seed.c_str(), one.exit_code, four.exit_code, one.out.c_str(),
+              one.err.c_str(), four.out.c_str(), four.err.c_str());
+        const std::vector<std::string> one_lines = lines_of(one_script), four_lines = lines_of(four_script);
+        // The first comment names the script's own path.
+        const bool alike = one_lines.size() == four_lines.size() && one_lines.size() > 2 &&
+                           std::equal(one_lines.begin() + 1, one_lines.end(), four_lines.begin() + 1);
+        check(alike, "seed %s: --jobs 1 wrote\n%s--jobs 4 wrote\n%s", seed.c_str(), one_script.c_str(),
+              four_script.c_str());
+        check(candidate_runs_of(one.out) > 0 && candidate_runs_of(one.out) == candidate_runs_of(four.out),
+              "seed %s: candidate runs %d and %d", seed.c_str(), candidate_runs_of(one.out),
+              candidate_runs_of(four.out));
+    }
+}
+
+// Four candidates at once, 0, 1, -1 and the found value's leading digit:
+// 1 and the digit both fault, 1 last; 1 comes first in the plan and is kept.
+void first_in_plan_kept(const Paths &p, const Sessions &s) {
+    for (size_t k = 0; k < std::size(slow_plain_seeds); ++k) {
+        const ToolResult &r = s.fuzzed[s.slow_plain_runs + k];
+        const std::string script = read_text(p.scratch + "/slow_plain_" + std::to_string(slow_plain_seeds[k]) +
+                                             "/fault.fuzz_slow_plain_fault-fuzz-1.gbs");
+        check(r.exit_code == 1 && holds(r.out, "faulted") && step_lines(script) == std::vector<std::string>{"set 0x10 1"},
+              "slow plain, seed %d: exit code %lu: %s%s\nscript:\n%s", slow_plain_seeds[k], r.exit_code, r.out.c_str(),
+              r.err.c_str(), script.c_str());
+    }
+}
+
+// A module that pins itself: the child that played a candidate through
+// ends, and the next candidate meets the module freshly loaded in a new one.
+// The fault needs a set to 1 and a step after it; run replays the script
+// to the fault.
+void stays_loaded_module_fresh_each_candidate(const Paths &p, const Sessions &s) {
+    for (size_t k = 0; k < std::size(pinned_cases); ++k) {
+        const int seed = pinned_cases[k].seed;
+        const ToolResult &r = s.fuzzed[s.pinned_runs + k], &replayed = s.replayed_runs[s.pinned_replays + k];
+        const std::string script = read_text(p.scratch + "/pinned_" + std::to_string(seed) +
+                                             "/fault.fuzz_pinned_count-fuzz-1.gbs");
+        check(r.exit_code == 1 && step_lines(script).size() == 2 && replayed.exit_code == 1 &&
+                  holds(replayed.err, "faulted: access violation reading 0x00000000"),
+              "pinned, seed %d: fuzz exit code %lu: %s%s\nscript:\n%s\nreplay exit code %lu: %s", seed,
+              r.exit_code, r.out.c_str(), r.err.c_str(), script.c_str(), replayed.exit_code, replayed.err.c_str());
+    }
+}
+
 // A child that faults, hangs or ends its process in a candidate ends
 // that candidate only: each finding is shrunk and written, and run
 // replays it to the same end.
@@ -329,6 +437,7 @@ void usage_errors(const Paths &p) {
         {{"fuzz"}, "gaugebench fuzz: which module?"},
         {{"fuzz", mode_panel, "--seed", "x"}, "gaugebench fuzz: --seed takes a whole number from 0"},
         {{"fuzz", mode_panel, "--steps", "0"}, "gaugebench fuzz: --steps takes a whole number from 1"},
+        {{"fuzz", mode_panel, "--jobs", "0"}, "gaugebench fuzz: --jobs takes a whole number from 1 to 32"},
         {{"fuzz", mode_panel, "--frobnicate"}, "gaugebench fuzz: unknown option \"--frobnicate\""},
         {{"fuzz", scratch + "/none.gau"}, "none.gau: cannot read the file: there is no such file"},
     };
@@ -359,6 +468,9 @@ int main(int argc, char **argv) {
     sequence_fault_found_shrunk_and_replayed(p, s);
     held_press_replayed(s);
     same_seed_same_script(s);
+    same_script_for_any_jobs(p, s);
+    first_in_plan_kept(p, s);
+    stays_loaded_module_fresh_each_candidate(p, s);
     candidate_ends_its_child_only(p, s);
     sound_module_and_strict(s);
     usage_errors(p);

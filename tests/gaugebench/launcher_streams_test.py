@@ -5,7 +5,10 @@ tool's output (run --json and click --json are JSON, draw's and a failing
 expect's lines are there), and what it printed is on standard error behind
 its name; a child process or the tool's own process killed from outside
 (SIGKILL, SIGTERM) is said to be, with exit code 2, never put on the module,
-while a module that wrecks its stack still ends the process itself.
+while a module that wrecks its stack still ends the process itself. A module
+that prints and then ends its own process has all it printed shown, even
+with the child held to one processor, where the drain of its output is most
+often cut off mid-way.
 
   launcher_streams_test.py LAUNCHER TEST_PREFIX FIXTURE_DIR SCRATCH
 The launcher's calls use a copy of TEST_PREFIX in SCRATCH."""
@@ -132,9 +135,22 @@ def main():
                     else f'killed from outside by signal {int(sig)} ({sig.name})')
             check(got == 2 and said in err and 'process-ended' not in err,
                   f'{target} killed by {sig.name}: exit code {got}, err {err!r}')
+        ending = os.path.join(fixtures, 'fault.ends_process.gau')
+        line = 'a line, then the process ends'
+        calls = [subprocess.Popen(['taskset', '-c', '0', launcher, 'check', ending], stdin=subprocess.DEVNULL,
+                                  stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                  env=dict(env, GAUGEBENCH_TEST_LINE=line, GAUGEBENCH_TEST_EXIT='3'))
+                 for _ in range(8)]
+        for call in calls:
+            out, err = call.communicate(timeout=120)
+            err = err.decode(errors='replace')
+            shown = [l for l in err.splitlines() if ' printed: ' in l]
+            check(call.returncode == 1 and shown == [f'{ending} printed: {line}'] * 2,
+                  f'a module that prints and ends its process, on one processor: exit code {call.returncode}, '
+                  f'printed lines {shown}')
         wrecked = os.path.join(fixtures, 'fault.stack_wrecked.gau')
         got, out, err = run(launcher, env, ['check', wrecked])
-        check(got == 1 and ' ended the process with exit code 0 (0x0) [process-ended]' in out,
+        check(got == 1 and ' ended the process with exit code 0 (0x0), given 0 [process-ended]' in out,
               f'a wrecked stack: exit code {got}, out {out!r}, err {err!r}')
     finally:
         run(launcher, env, ['--stop-wine'])

@@ -6,7 +6,8 @@ other files are passed over; a module and a folder may stand on one line; a
 link back to a folder walked already is passed over with a note; a folder
 with no module is said in its place; the exit code is the worst. --jobs N
 runs N children at once and reports as one child does, in the order of the
-files, also where a module ends its child; a bad N is a usage error.
+files, also where a module ends its child; a bad N is a usage error. A
+subfolder that cannot be listed is named in its place, the rest judged.
 --progress writes how far the check is on standard error, and so does a
 terminal there, whose line is cleared before each report and at the end.
 
@@ -189,6 +190,49 @@ def check_terminal_progress(launcher, env, slow, sound):
           f'./gaugebench check on a terminal: exit code {child.returncode}: {text!r}\n{out}')
 
 
+def without_override(command):
+    """The command as a user without the right to read every folder runs it:
+    as root, with the capabilities that pass over a folder's mode dropped."""
+    if os.geteuid() != 0:
+        return command
+    return ['setpriv', '--bounding-set=-dac_override,-dac_read_search', *command]
+
+
+def check_unreadable_folder(tool, scratch, sound_path, direct):
+    """A subfolder that cannot be listed is named, with the system's words,
+    in its place; the rest is still judged; exit code 2."""
+    how = 'dist/gaugebench.exe' if direct else './gaugebench'
+    root = os.path.join(scratch, 'Locked')
+    locked = os.path.join(root, 'b_locked')
+    os.makedirs(locked, exist_ok=True)
+    for place in ('a.gau', 'b_locked/x.gau', 'c.gau'):
+        shutil.copy(sound_path, os.path.join(root, place))
+    os.chmod(locked, 0)
+    try:
+        if not check(subprocess.run(without_override(['ls', locked]), capture_output=True).returncode != 0,
+                     'cannot make a folder that the tool may not list'):
+            return
+        prefix = host_path(root, direct) + ('\\' if direct else '/')
+        for args in (['check'], ['check', '--json', '--jobs', '2']):
+            command = (['wine', tool.exe] if direct else [tool.launcher]) + args + [host_path(root, direct)]
+            done = subprocess.run(without_override(command), env=tool.wine_env if direct else tool.env,
+                                  capture_output=True, stdin=subprocess.DEVNULL, timeout=tool.timeout)
+            code, out, err = done.returncode, done.stdout.decode(), done.stderr.decode()
+            named = prefix + 'b_locked: cannot read the folder: Access denied [file-unreadable]'
+            if '--json' in args:
+                try:
+                    paths = [m['path'] for m in json.loads(out)['modules']]
+                except (ValueError, KeyError) as e:
+                    paths = [repr(e)]
+                judged = paths == [prefix + 'a.gau', prefix + 'b_locked', prefix + 'c.gau']
+            else:
+                judged = verdicts(out, prefix) == ['a.gau', 'c.gau'] and out.count(': ok\n') == 2
+            check(code == 2 and judged and err.startswith(named),
+                  f'{how} {" ".join(args)} of a folder with one it cannot list: exit code {code}:\n{out}{err}')
+    finally:
+        os.chmod(locked, 0o755)
+
+
 def main():
     launcher, exe, test_prefix, sound, faulty, ending, slow, scratch = sys.argv[1:9]
     shutil.rmtree(scratch, ignore_errors=True)
@@ -206,6 +250,7 @@ def main():
         for direct in (False, True):
             check_folder(tool, root, sound, faulty, direct)
             check_progress(tool, root, sound, slow, direct)
+            check_unreadable_folder(tool, scratch, sound, direct)
         check_terminal_progress(launcher, tool.env, slow, sound)
     finally:
         tool.run('--stop-wine')

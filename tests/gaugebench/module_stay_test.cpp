@@ -214,10 +214,10 @@ void add_process_state(std::vector<Case> &cases, const std::string &dir) {
     cases.push_back({"current folder changed", path, {"GAUGEBENCH_TEST_CHANGE=folder"},
                      {lamp, " changed the process's current folder from "}});
     cases.push_back({"environment changed", path, {"GAUGEBENCH_TEST_CHANGE=environment"},
-                     {lamp, " changed the process's environment: TAVIRON_FIXTURE_MODE set to \"1\" "
-                            "[process-state-changed]"}});
+                     {lamp, " changed the process's environment: TAVIRON_FIXTURE_MODE set to \"1\", "
+                            "given 0 [process-state-changed]"}});
     cases.push_back({"error mode changed", path, {"GAUGEBENCH_TEST_CHANGE=error-mode"},
-                     {lamp, " changed the process's error mode from 0x8003 to 0x0000 [process-state-changed]"}});
+                     {lamp, " changed the process's error mode from 0x8003 to 0x0000, given 0 [process-state-changed]"}});
 }
 
 } // namespace

@@ -8,8 +8,8 @@ the module's gauges), drawn as outlines, and the rest still shows. run --panel
 plays a script over two gauges of one module and a module placed twice (in
 one window and in another), sharing the values, with the lacking gauge named;
 no message names a class of the program. Two gauges of one module placed on
-a panel live in one load of it, both installed (a test module's lamps say
-so). --gauge with --panel is a usage error. In a run of one module, a script's
+a panel live in one load of it, each installed once (a test module's lamps
+say so), also where later lines name the module in other cases. --gauge with --panel is a usage error. In a run of one module, a script's
 gauge lines address its other gauges by name or place, and a name it lacks is
 a bad line that lists them.
 
@@ -112,6 +112,22 @@ def check_one_load(tool, cockpit, scratch, direct):
     drawn = read_png(out)
     check(code == 0 and err == '' and drawn and [lamp_lit(drawn, x, 0) for x in (0, 10, 30)] == [True] * 3,
           f'{how} draw --panel of two gauges of one module: exit code {code}, lamps not lit in one load:\n{err}')
+    # The module's name in other cases on later lines, and the module alone
+    # for its first gauge: one load, and each gauge one gauge of it,
+    # installed once.
+    cases = os.path.join(cockpit, 'pair_cases.cfg')
+    write(cases, '[Window00]\ngauge00=pair!Left, 0, 0\ngauge01=PAIR!right, 10, 0\ngauge02=Pair!LEFT, 30, 0\n'
+                 'gauge03=pair, 40, 0\n')
+    out = os.path.join(scratch, 'pair_cases.png')
+    code, _, err = tool.run('draw', '--panel', host_path(cases, direct), '-o', host_path(out, direct), direct=direct)
+    drawn = read_png(out)
+    check(code == 0 and err == '' and drawn and [lamp_lit(drawn, x, 0) for x in (0, 10, 30, 40)] == [True] * 4,
+          f'{how} draw --panel of one module in other cases: exit code {code}, lamps not lit:\n{err}')
+    script = os.path.join(scratch, 'pair-cases.gbs')
+    write(script, 'expect lamp 0x20 on\ngauge Pair!RIGHT\nexpect lamp 0x21 on\ngauge PAIR!left\nexpect lamp 0x20 on\n')
+    code, out, err = tool.run('run', '--panel', host_path(cases, direct), host_path(script, direct), direct=direct)
+    check(code == 0 and out.endswith('3 passed, 0 failed\n'),
+          f'{how} run --panel of one module in other cases: exit code {code}:\n{out}{err}')
     alone = os.path.join(scratch, 'pair-alone.png')
     tool.run('draw', host_path(os.path.join(cockpit, 'pair.gau'), direct), '-o', host_path(alone, direct),
              direct=direct)

@@ -2,14 +2,17 @@
 """Elements of kinds the bench does not read, as gaugebench meets them through
 the ./gaugebench launcher and dist/gaugebench.exe: check names each with a
 finding of the level "unread" (rule element-kind-unread) and passes the module
-(exit code 0; 1 under --strict, whose verdict counts them); the element tree
+(exit code 0; 1 under --strict, whose verdict counts them, with the warnings
+of a module that has both); the element tree
 shows each by its header with its kind, and walks its children, whose lamp is
 called as any; --json carries the rule id, the level and the kind's number.
 An unread element whose header ends the module's image is read and watched
 no further than its header.
 draw shows each unread element's bitmap at its place, outlined in the amber
 of a stand-in and labelled with its kind (without a bitmap, an outline that
-holds the label), and the lamp below it as its variable says.
+holds the label), and the lamp below it as its variable says. A static image
+below the root is drawn as the unread element's bitmap is, in the tree's
+order: a lamp after it in the tree is drawn over it.
 
   unread_kinds_test.py LAUNCHER GAUGEBENCH_EXE TEST_PREFIX FIXTURE_DIR SCRATCH
 The launcher's calls use a copy of TEST_PREFIX in SCRATCH; the program's own
@@ -63,6 +66,14 @@ def check_report(tool, module, how, direct):
     check(code == 1 and out.startswith(module + ': 2 elements unread, failed under --strict\n'),
           f'{how} check --strict: exit code {code}:\n{out}{err}')
 
+    code, out, err = tool.run('check', '--json', '--strict', module, direct=direct)
+    try:
+        verdict = json.loads(out)['modules'][0]['verdict']
+    except (ValueError, KeyError, IndexError) as e:
+        verdict = repr(e)
+    check(code == 1 and verdict == 'failed under --strict',
+          f'{how} check --json --strict: exit code {code}, verdict {verdict}')
+
     code, out, err = tool.run('check', '--json', module, direct=direct)
     try:
         report = json.loads(out)['modules'][0]
@@ -79,6 +90,19 @@ def check_report(tool, module, how, direct):
     check(kinds == [(0, 'static image', None), (1, 'unread element', 1), (2, 'unread element', 6),
                     (3, 'lamp', None)] and lamp['parent'] == 2 and lamp['index_for_1'] == 0,
           f'{how} check --json: elements {kinds}, lamp {lamp}')
+
+
+def check_strict_verdict(tool, module, how, direct):
+    """A warning and unread elements: the module passes, and fails under
+    --strict with one verdict line that counts both."""
+    for args, code_wanted, verdict in [([], 0, 'ok'),
+                                       (['--strict'], 1, '1 warning and 2 elements unread, failed under --strict')]:
+        code, out, err = tool.run('check', *args, module, direct=direct)
+        findings = [line.split(': ')[1] for line in out.splitlines() if line.startswith(module + ': ')][1:]
+        check(code == code_wanted and out.startswith(f'{module}: {verdict}\n') and
+              findings == ['warning', 'unread', 'unread'],
+              f'{how} check {" ".join(args)} of a module with a warning and unread elements: exit code {code}:\n'
+              f'{out}{err}')
 
 
 def amber_in(rows, left, top, right, bottom):
@@ -108,6 +132,22 @@ def check_drawn(tool, module, scratch, how, direct):
               f'{amber_in(rows, 5, 25, 40, 38)} amber pixels')
 
 
+def check_static_child(tool, module, scratch, how, direct):
+    """bench.static_child: bitmap 300 at (4, 4) below the root, lamp 301 at (10, 8) over it."""
+    for lit in (1, 0):
+        picture = os.path.join(scratch, f'static_{lit}_{int(direct)}.png')
+        code, out, err = tool.run('draw', module, f'0x12={lit}', '-o', host_path(picture, direct),
+                                  direct=direct)
+        if not check(code == 0 and err == '', f'{how} draw static child 0x12={lit}: exit code {code}: {out}{err}'):
+            continue
+        _, _, rows = read_png(picture)
+        seen = {name: rows[y][x] for name, (x, y) in {
+            'inside': (20, 10), 'far corner': (35, 18), 'lamp': (12, 10), 'beside': (36, 10)}.items()}
+        expected = {'inside': GREEN, 'far corner': GREEN, 'lamp': RED if lit else GREEN, 'beside': BACKGROUND}
+        check(seen == expected, f'{how} draw static child 0x12={lit}: pixels ' +
+              ', '.join(f'{k} {v:06X}' for k, v in seen.items()))
+
+
 def main():
     launcher, exe, test_prefix, fixtures, scratch = sys.argv[1:6]
     shutil.rmtree(scratch, ignore_errors=True)
@@ -128,6 +168,10 @@ def main():
             check_passes(tool, host_path(os.path.join(fixtures, 'bench.unread_at_image_end.gau'), direct), how,
                          direct)
             check_drawn(tool, module, scratch, how, direct)
+            check_strict_verdict(tool, host_path(os.path.join(fixtures, 'bench.unread_and_warned.gau'), direct),
+                                 how, direct)
+            check_static_child(tool, host_path(os.path.join(fixtures, 'bench.static_child.gau'), direct),
+                               scratch, how, direct)
     finally:
         tool.run('--stop-wine')
         deadline = time.time() + 10

@@ -27,7 +27,7 @@ from view_faults import fault_beside, printed_log, FAULT_CASES, HANG_CASES, faul
 from view_resources import resources
 from view_loop import loop
 from view_record import record, panel_session, recorded_table
-from view_simulation import simulation
+from view_simulation import simulation, table_problems
 from view_panel_loop import panel_loop, one_gauge_two_windows, shared_simulation
 
 
@@ -72,6 +72,7 @@ def main():
         recorded_table(exe, dist, scratch)
     elif kind == 'simulation':
         simulation(exe, dist, scratch)
+        table_problems(exe, dist, scratch)
     elif kind == 'panel_loop':
         panel_loop(exe, dist, scratch)
         one_gauge_two_windows(exe, dist, scratch)

@@ -6,7 +6,8 @@
 // file that cannot be read). The table must hold a case for every rule the
 // program lists, at the level it lists. Besides: the JSON forms of rules and
 // of a check's findings, a formatter that writes one byte past its buffer
-// caught at the write, and a module without a mistake passing --strict.
+// caught at the write, a callback's fault ending with the value it was
+// given, and a module without a mistake passing --strict.
 // Usage: rules_test <gaugebench.exe> <rule fixtures> <fault fixtures> <bench fixtures> <work dir>
 #include <windows.h>
 
@@ -271,6 +272,65 @@ void each_rule_shown(const Folders &f, const std::set<std::string> &ids) {
 
 }
 
+// A callback's fault, of whichever rule, ends with the value it was given:
+// under check (0 at a callback's first call, 1 at a lamp's second) and under
+// run, whose script sets the variable before the first frame.
+struct GivenCase {
+    const char *rule;
+    const char *file;
+    const char *script; // empty: checked; else the steps run plays
+    const char *end;    // how the finding's line ends
+};
+
+constexpr GivenCase given_cases[] = {
+    {"call-slow", "RULES/rule.call_slow.gau", "", " longer than a frame (55 ms), given 0"},
+    {"record-written", "RULES/rule.record_written.gau", "", "+0x1250), given 0"},
+    {"call-overran", "FAULTS/fault.readout_loops.gau", "", " did not return within 1 s, given 0 [call-overran]"},
+    {"call-faulted", "RULES/rule.lamp_faults_second.gau", "", ", given 1 [call-faulted]"},
+    {"call-overran", "FAULTS/fault.readout_loops.gau", "set 0x11 7\nexpect text 0x11 \"000\"\n",
+     " did not return within 1 s, given 7 [call-overran]"},
+    {"text-buffer-overrun", "RULES/rule.text_overrun.gau", "set 0x11 -12.5\nexpect text 0x11 \"000\"\n",
+     " (at its byte 64), given -12.5 [text-buffer-overrun]"},
+    {"process-ended", "FAULTS/fault.ends_process.gau", "set 0x10 3\nexpect lamp 0x10 on\n",
+     " ended the process with exit code 256 (0x100), given 3 [process-ended]"},
+    {"process-state-changed", "FAULTS/fault.changes_process_state.gau", "set 0x10 3\nexpect lamp 0x10 on\n",
+     ", given 3 [process-state-changed]"},
+    {"call-broke-convention", "FAULTS/fault.lamp_leaves_direction_flag.gau", "set 0x10 3\nexpect lamp 0x10 on\n",
+     " returned with the direction flag set, given 3 [call-broke-convention]"},
+    {"call-outside-code", "FAULTS/fault.callback_in_data.gau", "set 0x10 2\nexpect lamp 0x10 on\n",
+     " lies outside the module's code, given 2 [call-outside-code]"},
+};
+
+void callbacks_say_their_value(const Folders &f) {
+    // The checked cases in one check, each script's in a run of its own.
+    std::vector<std::vector<std::string>> runs = {{"check", "--time-limit", "1"}};
+    std::vector<size_t> run_of;
+    for (const GivenCase &c : given_cases) {
+        if (!*c.script) {
+            runs[0].push_back(f.path_of(c.file));
+            run_of.push_back(0);
+            continue;
+        }
+        const std::string script = f.work + "/given_" + std::to_string(runs.size()) + ".gbs";
+        std::ofstream(script, std::ios::binary) << c.script;
+        runs.push_back({"run", "--time-limit", "1", f.path_of(c.file), script});
+        run_of.push_back(runs.size() - 1);
+    }
+    const std::vector<ToolResult> results = run_tools_together(f.tool, runs, 4);
+    for (size_t i = 0; i < std::size(given_cases); ++i) {
+        const GivenCase &c = given_cases[i];
+        const ToolResult &r = results[run_of[i]];
+        const std::string path = f.path_of(c.file);
+        std::string said;
+        for (const std::string &line : lines_of(r.out + r.err))
+            if (line.rfind(path + ": ", 0) == 0 &&
+                (holds(line, std::string("[") + c.rule + "]") || holds(line, std::string(": ") + c.rule + ": ")))
+                said = line;
+        check(ends_with(said, c.end), "%s%s: expected a %s line ending \"%s\", saw \"%s\"\n%s%s", c.file,
+              *c.script ? " (run)" : "", c.rule, c.end, said.c_str(), r.out.c_str(), r.err.c_str());
+    }
+}
+
 void drawing_names_the_rule(const Folders &f) {
     const std::string &tool = f.tool;
     auto path_of = [&](const std::string &file) { return f.path_of(file); };
@@ -346,6 +406,7 @@ int main(int argc, char **argv) {
     }
 
     each_rule_shown(f, listed_rules(tool));
+    callbacks_say_their_value(f);
     drawing_names_the_rule(f);
     strict_and_json(f);
     return check_summary("rules_test");

@@ -1,13 +1,18 @@
 // Two pictures compared, as a library: the count and box of the pixels that
 // differ, for pictures alike, one pixel apart, of other sizes; the picture
 // of the difference, each differing pixel red and the others shaded as
-// asked; diff's picture of the old, the new and their difference side by side.
+// asked; diff's picture of the old, the new and their difference side by
+// side under their captions, with the mouse areas of either build outlined
+// over them (held to the picture made in difference_sheet_model.h).
 #include <stdio.h>
+#include <wchar.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "check.h"
+#include "difference_sheet_model.h"
 #include "picture_difference.h"
 
 using gaugebench::Picture;
@@ -39,6 +44,8 @@ Picture wider(const Picture &p) {
     }
     return out;
 }
+
+SheetPixels pixels_of(const Picture &p) { return {p.width, p.height, p.pixels}; }
 
 uint32_t dimmed(uint32_t p) { return (p >> 2) & 0x3F3F3F; }
 uint32_t grey(uint32_t p) {
@@ -90,27 +97,54 @@ int main() {
                   "%s: box %d %d %d %d, expected %d %d %d %d", c.what, d.left, d.top, d.right, d.bottom, c.left,
                   c.top, c.right, c.bottom);
         }
-        // diff's picture: old, new and the grey difference, 4 pixels apart on dark grey.
-        const Picture side = gaugebench::difference_picture(base, c.seen);
-        const PictureDifference d = gaugebench::compare_pictures(base, c.seen, SameShown::grey);
-        const int gap = 4, third = base.width + c.seen.width + 2 * gap;
-        bool placed = side.width == third + d.shown.width && side.height == d.shown.height;
-        for (int y = 0; placed && y < side.height; ++y)
-            for (int x = 0; placed && x < side.width; ++x) {
-                uint32_t want = 0x303030;
-                if (x < base.width) {
-                    if (y < base.height)
-                        want = base.at(x, y);
-                } else if (x >= base.width + gap && x < base.width + gap + c.seen.width) {
-                    if (y < c.seen.height)
-                        want = c.seen.at(x - base.width - gap, y);
-                } else if (x >= third) {
-                    want = d.shown.at(x - third, y);
-                }
-                placed = side.at(x, y) == want;
-            }
-        check(placed, "%s: the side-by-side picture (%d x %d) does not hold the three", c.what, side.width,
-              side.height);
+        // diff's picture of the two, without areas, as it is and enlarged.
+        for (int scale : {1, 3}) {
+            const gaugebench::DifferenceSheet sheet = gaugebench::difference_sheet({base, {}}, {c.seen, {}}, scale);
+            const SheetPixels expected = expected_sheet(pixels_of(base), {}, pixels_of(c.seen), {}, scale);
+            const std::string fault = sheet_fault(expected, pixels_of(sheet.picture));
+            check(fault.empty(), "%s: diff's picture at scale %d: %s", c.what, scale, fault.c_str());
+        }
+    }
+
+    // The captions the pictures are held to are words, not empty.
+    for (const wchar_t *word : {L"old", L"new", L"difference"}) {
+        const SheetPixels caption = sheet_model::caption(word);
+        const long inked = long(std::count(caption.pixels.begin(), caption.pixels.end(), sheet_model::caption_colour));
+        check(caption.height >= 8 && inked >= 10 * long(wcslen(word)) / 2, "the caption %ls: %d x %d, %ld pixels",
+              word, caption.width, caption.height, inked);
+    }
+
+    // The mouse areas over diff's picture: old build, new build.
+    const Picture changed = with_pixel(base, 4, 2, 0xFFFFFF);
+    const struct AreaCase {
+        const char *what;
+        std::vector<SheetArea> old_areas, new_areas;
+        int scale;
+    } area_cases[] = {
+        {"an area in both", {{1, 1, 3, 2, false}}, {{1, 1, 3, 2, false}}, 3},
+        {"an area moved", {{0, 0, 2, 1, false}}, {{1, 0, 3, 1, false}}, 3},
+        {"an area narrowed in its group", {{0, 0, 5, 3, true}, {0, 0, 5, 3, false}},
+         {{0, 0, 5, 3, true}, {0, 0, 2, 3, false}}, 2},
+        {"a group that became a child", {{1, 0, 4, 3, true}}, {{1, 0, 4, 3, false}}, 2},
+        {"an area reaching outside the gauge", {{4, 2, 9, 7, false}}, {{-2, -1, 1, 0, true}}, 3},
+        {"areas over the pixel that differs", {{4, 2, 5, 3, false}, {0, 2, 4, 2, true}},
+         {{2, 1, 4, 2, false}, {0, 2, 4, 2, true}}, 1},
+        {"the same box twice in the old build", {{1, 1, 3, 2, false}, {1, 1, 3, 2, false}},
+         {{1, 1, 3, 2, false}}, 3},
+    };
+    for (const AreaCase &c : area_cases) {
+        auto outlined = [](const std::vector<SheetArea> &areas) {
+            std::vector<gaugebench::OutlinedArea> out;
+            for (const SheetArea &a : areas)
+                out.push_back({a.left, a.top, a.right, a.bottom, a.group});
+            return out;
+        };
+        const gaugebench::DifferenceSheet sheet =
+            gaugebench::difference_sheet({base, outlined(c.old_areas)}, {changed, outlined(c.new_areas)}, c.scale);
+        const std::string fault = sheet_fault(
+            expected_sheet(pixels_of(base), c.old_areas, pixels_of(changed), c.new_areas, c.scale),
+            pixels_of(sheet.picture));
+        check(fault.empty(), "%s: diff's picture: %s", c.what, fault.c_str());
     }
     return check_summary("picture_difference_test");
 }

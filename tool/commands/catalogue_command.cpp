@@ -11,6 +11,7 @@
 #include <map>
 #include <set>
 
+#include "module_project.h"
 #include "area_tree.h"
 #include "callback_answers.h"
 #include "catalogue_entry.h"
@@ -27,6 +28,7 @@
 #include "module_folders.h"
 #include "module_guard.h"
 #include "module_output.h"
+#include "module_project.h"
 #include "module_session.h"
 #include "png_writer.h"
 #include "rules.h"
@@ -171,6 +173,15 @@ CatalogueEntry judge_here(const std::string &path, const std::string &site) {
     CatalogueEntry entry;
     entry.path = path;
     std::vector<bench::Finding> findings;
+    // Judged with its own project file in force (its time limit), as check does.
+    std::string mistake;
+    bool strict = false;
+    if (!enter_module_project(path, strict, mistake)) {
+        entry.code = exit_usage;
+        entry.verdict = "not judged";
+        entry.reason = mistake;
+        return entry;
+    }
     const ModuleReport checked = check_module_here(path, false, false, &findings);
     take_module_output(); // what the module printed: check shows it, the catalogue does not
     entry.code = checked.code;

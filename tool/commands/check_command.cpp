@@ -22,6 +22,7 @@
 #include "module_guard.h"
 #include "module_resources.h"
 #include "module_output.h"
+#include "module_project.h"
 #include "printed_text.h"
 #include "module_session.h"
 #include "tool_output.h"
@@ -146,8 +147,10 @@ ModuleReport not_judged(const std::string &path, const std::string &line, bool j
 ModuleReport check_module_here(const std::string &path, bool json, bool strict,
                                std::vector<bench::Finding> *findings) {
     std::string why;
-    if (is_folder(path)) // a folder named that holds no module
-        why = path + ": no .gau file in the folder or its subfolders" + bench::rule_tag("file-unreadable");
+    // A folder that cannot be listed, or one named that holds no module.
+    if (is_folder(path))
+        why = (folder_listable(path, why) ? path + ": no .gau file in the folder or its subfolders" : why) +
+              bench::rule_tag("file-unreadable");
     if (!why.empty() || !check_module_path(path, why))
         return {exit_usage, json ? json_unreadable(path, why) : "", why + "\n"};
     bench::GaugeHost host;
@@ -194,10 +197,19 @@ ModuleReport check_module_here(const std::string &path, bool json, bool strict,
     for (const bench::Finding &f : m.findings)
         if (f.rule->level == bench::RuleLevel::error)
             return broken(f.what + bench::rule_tag(f.rule->id));
-    return {findings_code(m.findings, strict), json ? json_report(m) : text_report(m, strict) + "\n", ""};
+    return {findings_code(m.findings, strict), json ? json_report(m, strict) : text_report(m, strict) + "\n", ""};
 }
 
 namespace {
+
+// The module judged with its own project file in force; a mistake in the
+// file leaves the module unjudged (exit code 2), and the next is judged.
+ModuleReport check_with_project(const std::string &path, bool json, bool strict) {
+    std::string why;
+    if (!enter_module_project(path, strict, why))
+        return {exit_usage, json ? json_not_judged(path, why) : "", why + "\n"};
+    return check_module_here(path, json, strict);
+}
 
 // What the module printed, behind its name on standard error, or as members
 // of its JSON object.
@@ -258,7 +270,7 @@ int check_command(const Arguments &args) {
         return usage_error("check", why);
     // A folder stands for the modules in it and below.
     std::vector<std::string> modules, notes;
-    if (!modules_in(named, modules, why, &notes)) {
+    if (!modules_in(named, modules, why, &notes, true)) {
         write_err(why + bench::rule_tag("file-unreadable") + "\n");
         return exit_usage;
     }
@@ -269,13 +281,13 @@ int check_command(const Arguments &args) {
         return report_modules_in_child(
             modules,
             [&](const std::string &module) {
-                const ModuleReport checked = check_module_here(module, json, strict);
+                const ModuleReport checked = check_with_project(module, json, strict);
                 return with_printed(module, checked, take_module_output(), json);
             },
             bench::modules_stay_loaded);
     if (module_code_runs_here()) {
         for (const std::string &module : modules)
-            output.add(module, check_module_here(module, json, strict));
+            output.add(module, check_with_project(module, json, strict));
         return output.end();
     }
     auto args_from = [&](size_t first, size_t end) {

@@ -188,16 +188,32 @@ std::string strict_count_words(size_t warnings, size_t unread) {
     return warnings ? warned + " and " + passed_over : passed_over;
 }
 
-std::string text_report(const CheckedModule &m, bool strict) {
+namespace {
+
+// The warnings and unread elements that --strict fails a module for: those
+// not allowed.
+struct StrictCounts {
     size_t warnings = 0, unread = 0;
+    bool any() const { return warnings || unread; }
+};
+
+StrictCounts strict_counts(const CheckedModule &m) {
+    StrictCounts counts;
     for (const bench::Finding &f : m.findings) {
         const bool allowed = allowed_reason(f.rule->id) != nullptr;
-        warnings += f.rule->level == bench::RuleLevel::warning && !allowed;
-        unread += f.rule->level == bench::RuleLevel::unread && !allowed;
+        counts.warnings += f.rule->level == bench::RuleLevel::warning && !allowed;
+        counts.unread += f.rule->level == bench::RuleLevel::unread && !allowed;
     }
+    return counts;
+}
+
+} // namespace
+
+std::string text_report(const CheckedModule &m, bool strict) {
+    const StrictCounts counts = strict_counts(m);
     std::string out = m.path + ": ok\n";
-    if (strict && (warnings || unread))
-        out = m.path + ": " + strict_count_words(warnings, unread) + ", failed under --strict\n";
+    if (strict && counts.any())
+        out = m.path + ": " + strict_count_words(counts.warnings, counts.unread) + ", failed under --strict\n";
     for (const CheckedGauge &g : m.gauges) {
         m.host->select_gauge(g.index);
         out += text_of(describe_gauge(*m.host), 2);
@@ -214,7 +230,7 @@ std::string text_report(const CheckedModule &m, bool strict) {
 
 // "gauges" lists every gauge with its elements and areas; "gauge",
 // "elements" and "mouse_areas" are the first gauge's, as for a module of one.
-std::string json_report(const CheckedModule &m) {
+std::string json_report(const CheckedModule &m, bool strict) {
     std::string gauges, first;
     for (const CheckedGauge &g : m.gauges) {
         m.host->select_gauge(g.index);
@@ -225,7 +241,8 @@ std::string json_report(const CheckedModule &m) {
         if (first.empty())
             first = ", \"gauge\": " + gauge + parts;
     }
-    return "{\"path\": " + json_utf8(m.path) + ", \"verdict\": \"ok\", \"error\": null" + first +
+    const char *verdict = strict && strict_counts(m).any() ? "failed under --strict" : "ok";
+    return "{\"path\": " + json_utf8(m.path) + ", \"verdict\": \"" + verdict + "\", \"error\": null" + first +
            ", \"gauges\": [" + gauges + "]" + ", \"bitmaps\": " + json_array(describe_bitmaps(m)) +
            ", \"findings\": " + json_findings(m) + "}";
 }

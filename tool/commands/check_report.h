@@ -36,9 +36,10 @@ int findings_code(const std::vector<bench::Finding> &findings, bool strict);
 
 // Its first line is the verdict: "PATH: ok", or under strict with warnings
 // or unread elements "PATH: 2 warnings, failed under --strict", "PATH: 1
-// element unread, failed under --strict".
+// element unread, failed under --strict". The JSON object's "verdict" is
+// then "failed under --strict" instead of "ok".
 std::string text_report(const CheckedModule &module, bool strict);
-std::string json_report(const CheckedModule &module);
+std::string json_report(const CheckedModule &module, bool strict);
 
 // The one line, or JSON object, for a module that broke the format or faulted.
 std::string text_failure(const std::string &path, const std::string &error);

@@ -1,6 +1,8 @@
 // "gaugebench diff OLD.gau NEW.gau": what differs between two builds of a
 // module. Each build is loaded, installed and taken down in turn in the same
 // child, so a build can be compared with itself.
+#include <utility>
+
 #include "command_options.h"
 #include "commands.h"
 #include "module_file_check.h"
@@ -25,8 +27,11 @@ const char diff_usage[] =
     "bitmap (size, palette, pixels), what the lamps and readouts show for check's\n"
     "samples and for the values given (every other variable 0), and the picture\n"
     "for those values. -o writes the old picture, the new one and their\n"
-    "difference (in red) side by side, whether they differ or not; --scale N\n"
-    "enlarges it by whole pixels.\n"
+    "difference (in red) side by side under the captions old, new and\n"
+    "difference, whether they differ or not, with the mouse areas outlined\n"
+    "(blue where both builds have the area, magenta where only the old one\n"
+    "has it, green where only the new one has it; groups dotted); --scale N\n"
+    "enlarges the pictures by whole pixels.\n"
     "\n"
     "exit codes: 0 alike, 1 they differ (or a module breaks the format),\n"
     "            2 bad usage or a file that cannot be read\n";
@@ -97,7 +102,10 @@ int diff_command(const Arguments &args) {
     }
     const std::vector<std::string> differences = compare_snapshots(old_build, new_build);
     if (!o.out.empty()) {
-        if (!save_picture(difference_picture(old_build.picture, new_build.picture), o.scale, o.out, why)) {
+        const DifferenceSheet sheet = difference_sheet({std::move(old_build.picture), std::move(old_build.areas)},
+                                                       {std::move(new_build.picture), std::move(new_build.areas)},
+                                                       o.scale);
+        if (!save_picture(sheet.picture, 1, o.out, why)) {
             write_err(why + "\n");
             return exit_usage;
         }

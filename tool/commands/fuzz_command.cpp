@@ -6,13 +6,15 @@
 // The sessions run in child copies of the program (fuzz_session_command.cpp):
 // one explore child draws and plays the steps, writing each step before it
 // plays it, so that the steps up to a fault are known when the child is gone;
-// shrinking then runs every candidate in a fresh child.
+// shrinking then replays its candidates in children side by side, each
+// candidate on the module freshly loaded (candidate_runs.h).
 #include <windows.h>
 
 #include <stdio.h>
 
 #include "gauge_choice.h"
 #include "candidate_runs.h"
+#include "child_driver.h"
 #include "command_options.h"
 #include "commands.h"
 #include "module_file_check.h"
@@ -30,7 +32,7 @@ namespace gaugebench {
 
 const char fuzz_usage[] =
     "usage: gaugebench fuzz MODULE.gau [--seed S] [--steps N] [--seconds T]\n"
-    "                       [--simulation FILE] [--strict] [-o DIR] [--json]\n"
+    "                       [--simulation FILE] [--strict] [--jobs N] [-o DIR] [--json]\n"
     "\n"
     "Plays random sessions against the module: clicks and holds (inside its\n"
     "areas mostly, outside too) and values set on every variable it reads (0, +-1, the\n"
@@ -44,13 +46,17 @@ const char fuzz_usage[] =
     "values are as plain as still show it, and written as NAME-fuzz-1.gbs in the\n"
     "current folder (or DIR, made if it is not there); its first line is the\n"
     "command that replays it. Sessions run in child copies of the program, each\n"
-    "on the module freshly loaded (a kill and reinstall every 4096 steps), and\n"
-    "each candidate of the shrinking in a fresh child; it stops at the first\n"
-    "finding.\n"
+    "on the module freshly loaded (a kill and reinstall every 4096 steps); the\n"
+    "shrinking's candidates run side by side, as many at once as there are\n"
+    "processors (--jobs N), each on the module freshly loaded, and the first in\n"
+    "the plan's order that still shows the finding is kept, so that a seed gives\n"
+    "one script whichever ends first. It stops at the first finding.\n"
     "\n"
     "  --seed S      the generator's seed (default: from the clock; printed)\n"
     "  --steps N     stop after N steps (default: no limit)\n"
     "  --seconds T   stop after T seconds (default 10)\n"
+    "  --jobs N      candidates of the shrinking played at once, 1 to 32 (default:\n"
+    "                the processors it may run on); the script is the same for any N\n"
     "  --json        a summary in JSON instead of the lines\n"
     "\n"
     "exit codes: 0 no finding, 1 a finding (its script written), 2 bad usage or\n"
@@ -64,6 +70,7 @@ struct FuzzOptions {
     bool seed_given = false;
     long long steps = 0;  // 0: no limit
     int seconds = 10;
+    int jobs = 0;  // 0: the processors there are
     bool strict = false, json = false;
 };
 
@@ -95,7 +102,8 @@ bool parse_options(const Arguments &args, FuzzOptions &o, std::string &why) {
                                  [&](const std::string &value) { return o.seed_given = seed(value); }},
                                 {"--steps", "a whole number from 1", count(1, 1000000000000ll, o.steps)},
                                 {"--seconds", "a whole number of seconds from 1 to 86400",
-                                 count(1, 86400, o.seconds)}},
+                                 count(1, 86400, o.seconds)},
+                                {"--jobs", "a whole number from 1 to 32", count(1, 32, o.jobs)}},
                                1, 1, "which module?"};
     std::vector<std::string> plain;
     if (!read_command_line(syntax, args, plain, why))
@@ -179,15 +187,16 @@ int fuzz_command(const Arguments &args) {
         return exit_ok;
     }
 
-    // Shrink, every candidate replayed in a fresh child.
-    CandidateRuns candidates(o.module, shared_child_args(o), run.finding);
+    // Shrink, the candidates replayed side by side, each on the module freshly loaded.
+    CandidateRuns candidates(o.module, shared_child_args(o), run.finding,
+                             o.jobs ? unsigned(o.jobs) : processors_here());
     std::vector<SessionStep> steps = run.steps;
     if (!candidates.still_shows(steps)) {
         print_err("%s: seed %llu: the finding did not show again when its %zu steps were replayed: %s\n",
                   o.module.c_str(), o.seed, steps.size(), run.finding.c_str());
         return exit_check_failed;
     }
-    steps = shrink_session(steps, [&](const std::vector<SessionStep> &s) { return candidates.still_shows(s); });
+    steps = shrink_session(steps, [&](const Candidates &c) { return candidates.first_that_shows(c); });
 
     const std::string dir = o.out_dir.empty() ? "" : o.out_dir + (o.out_dir.back() == '/' || o.out_dir.back() == '\\' ? "" : "/");
     if (!o.out_dir.empty())

@@ -1,7 +1,8 @@
 // "gaugebench fuzz-session MODULE ...": the fuzz command's child, one run
 // of sessions. "--explore SEED STEPS MS" draws and plays sessions until the
-// limits or a finding (session_explorer.h); "--replay SCRIPT" plays one
-// candidate's steps on the module freshly loaded. A rule's finding is the
+// limits or a finding (session_explorer.h); "--serve CHANNEL FILES SLOT"
+// plays shrinking's candidates one after another, each on the module
+// freshly loaded (candidate_server.h). A rule's finding is the
 // line "finding: ..." on the tool's standard output (a handle apart from
 // the one module code prints on); a call that does not return ends
 // the child with its report, as in every command.
@@ -10,12 +11,10 @@
 #include <stdlib.h>
 
 #include "command_options.h"
+#include "candidate_server.h"
 #include "commands.h"
-#include "module_session.h"
-#include "script_reader.h"
 #include "session_children.h"
 #include "session_explorer.h"
-#include "session_player.h"
 #include "text_format.h"
 #include "tool_output.h"
 #include "usage_error.h"
@@ -24,30 +23,21 @@
 namespace gaugebench {
 
 int fuzz_session_command(const Arguments &args) {
-    std::string replay_script, table, why;
-    bool explore = false, strict = false;
+    std::string table, why;
+    bool explore = false, serve = false, strict = false;
     std::vector<std::string> plain;
-    const CommandSyntax syntax{{{"--replay", "a script", keep_value(replay_script)},
-                                {"--explore", "", set_flag(explore)},
+    const CommandSyntax syntax{{{"--explore", "", set_flag(explore)},
+                                {"--serve", "", set_flag(serve)},
                                 {"--simulation", "a table file", keep_value(table)},
                                 {"--strict", "", set_flag(strict)}}};
     if (!read_command_line(syntax, args, plain, why))
         return usage_error("fuzz-session", why);
-    const bool replay = !replay_script.empty();
-    if (replay == explore || plain.empty())
+    if (explore == serve || plain.empty())
         return usage_error("fuzz-session", "it is the fuzz command's own, for its child");
-    if (!plain_count_fits(plain, replay ? 1 : 4, replay ? 1 : 4, "--explore takes SEED STEPS MS", why))
+    if (!plain_count_fits(plain, 4, 4, explore ? "--explore takes SEED STEPS MS" : "--serve takes CHANNEL FILES SLOT",
+                          why))
         return usage_error("fuzz-session", why);
     const std::string &module = plain[0];
-    std::vector<SessionStep> replayed;
-    if (replay) {
-        std::vector<std::string> errors;
-        if (!read_script(replay_script, replayed, errors)) {
-            for (const std::string &error : errors)
-                write_err(error + "\n");
-            return exit_usage;
-        }
-    }
     Simulation simulation;
     const std::string table_path = table.empty() ? default_simulation_path(module) : table;
     if (table.empty() && !file_exists(table_path)) {
@@ -61,42 +51,26 @@ int fuzz_session_command(const Arguments &args) {
         DWORD written = 0;
         WriteFile(out, line.data(), DWORD(line.size()), &written, nullptr);
     };
+    auto say_finding = [&](const RuleFinding &finding) {
+        write_line(finding_prefix + module + ": " + (finding.error ? "error: " : "warning: ") + finding.rule + ": " +
+                   finding.what + "\n");
+    };
+    if (serve)
+        return serve_candidates(module, simulation, strict, plain[1], plain[2], atoi(plain[3].c_str()), say_finding);
     const DWORD started = GetTickCount();
-    long long played = 0;
-    std::optional<RuleFinding> finding;
-    if (replay) {
-        bench::GaugeHost host;
-        if (!open_module(host, module, why)) {
-            print_err("%s: %s\n", module.c_str(), why.c_str());
-            return exit_check_failed;
-        }
-        start_gauge_or_end_run(host);
-        SessionPlayer player(host, simulation, strict);
-        for (const SessionStep &step : replayed) {
-            ++played;
-            if ((finding = player.play(step)))
-                break;
-        }
-        if (!finding)
-            stop_gauge_or_end_run(host);
-    } else {
-        ExploreLimits limits;
-        limits.seed = strtoull(plain[1].c_str(), nullptr, 10);
-        limits.steps = strtoll(plain[2].c_str(), nullptr, 10);
-        limits.milliseconds = DWORD(strtoul(plain[3].c_str(), nullptr, 10));
-        const ExploreOutcome explored = explore_sessions(module, simulation, strict, limits, out);
-        if (!explored.why.empty()) {
-            print_err("%s: %s\n", module.c_str(), explored.why.c_str());
-            return exit_check_failed;
-        }
-        played = explored.played;
-        finding = explored.finding;
+    ExploreLimits limits;
+    limits.seed = strtoull(plain[1].c_str(), nullptr, 10);
+    limits.steps = strtoll(plain[2].c_str(), nullptr, 10);
+    limits.milliseconds = DWORD(strtoul(plain[3].c_str(), nullptr, 10));
+    const ExploreOutcome explored = explore_sessions(module, simulation, strict, limits, out);
+    if (!explored.why.empty()) {
+        print_err("%s: %s\n", module.c_str(), explored.why.c_str());
+        return exit_check_failed;
     }
     const DWORD elapsed = GetTickCount() - started;
-    if (finding)
-        write_line(finding_prefix + module + ": " + (finding->error ? "error: " : "warning: ") + finding->rule +
-                   ": " + finding->what + "\n");
-    write_line(played_prefix + format("%lld steps in %lu ms\n", played, (unsigned long)elapsed));
+    if (explored.finding)
+        say_finding(*explored.finding);
+    write_line(played_prefix + format("%lld steps in %lu ms\n", explored.played, (unsigned long)elapsed));
     return exit_ok;
 }
 

@@ -45,13 +45,15 @@ const char view_usage[] =
     "increase mark repeats it. The status line shows the help id and event under\n"
     "the mouse, each gauge's build and the panel's variables.\n"
     "\n"
-    "Each module runs in a child process of its own, from a private copy of its\n"
-    "file: a module that faults, hangs or ends its process shows its report where\n"
-    "its picture was (and on standard error), and the window stays. The module\n"
-    "files, the panel file, its bitmaps and the simulation tables are followed:\n"
-    "once a build has written its file whole, the new build is shown with the\n"
-    "same values (\"NAME: build N shown\" on standard error); --no-watch turns\n"
-    "that off.\n"
+    "Each module runs in a child process of its own, one for all its gauges, from\n"
+    "a private copy of its file: a module that faults, hangs or ends its process\n"
+    "shows its report where its gauges' pictures were (and on standard error),\n"
+    "and the window stays. The module files, the panel file, its bitmaps and the\n"
+    "simulation tables are followed: once a build has written its file whole,\n"
+    "the new build is shown with the same values (\"NAME: build N shown\" on\n"
+    "standard error); --no-watch turns that off. A table that cannot be used (a\n"
+    "wrong line, or the file gone) is said on the window's message line, and none\n"
+    "of its rules is in force until it is mended.\n"
     "\n"
     "--simulation TABLE       the simulation table of every module shown\n"
     "--simulation NAME=TABLE  the table of module NAME (its file name without .gau)\n"
@@ -133,8 +135,8 @@ void print_stats(DWORD started, unsigned frames, const RemoteGauges *remote) {
               (GetTickCount() - started) / 1000, frames, grouped(own.gdi).c_str(), grouped(own.user).c_str(),
               grouped(own.handles).c_str(), grouped(own.committed / 1024).c_str());
     if (remote)
-        for (const auto &gauge : remote->gauges())
-            if (const std::string line = gauge->resources_text(); !line.empty())
+        for (const auto &module : remote->modules())
+            if (const std::string line = module->resources_text(); !line.empty())
                 print_out("  %s\n", line.c_str());
 }
 
@@ -373,6 +375,11 @@ private:
         for (const std::string &module : request_.modules) {
             scenes_.push_back(std::make_unique<PanelScene>(*gauges_));
             if (!scenes_.back()->open_module(module, why)) {
+                // A --gauge the module lacks is a usage error, as in draw.
+                if (remote_ && remote_->chosen_gauge_lacking()) {
+                    code = gaugebench::usage_error("", why);
+                    return false;
+                }
                 print_err("%s: %s\n", module.c_str(), why.c_str());
                 code = exit_check_failed;
                 return false;

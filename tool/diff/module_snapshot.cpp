@@ -84,6 +84,8 @@ void take_areas(const bench::GaugeHost &host, ModuleSnapshot &s) {
         if (r.kind != mouse_parent && r.kind != mouse_child)
             continue;
         s.fields.push_back({name + "box", format("[%d, %d, %d, %d]", r.box.x, r.box.y, r.box.width, r.box.height)});
+        if (a.has_box && !a.whole_gauge)
+            s.areas.push_back({a.left, a.top, a.right, a.bottom, r.kind == mouse_parent});
         if (a.has_box)
             s.fields.push_back({name + "absolute box", format("x %d to %d, y %d to %d", a.left, a.right, a.top, a.bottom)});
         if (r.kind == mouse_parent) {

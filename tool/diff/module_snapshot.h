@@ -4,7 +4,7 @@
 // field's, addresses relative to the module's image so that load addresses
 // do not count; the events and help ids; each bitmap's size, palette and
 // pixels; what the callbacks answer for the given values and for check's
-// samples; and the picture for the given values.
+// samples; the picture for the given values, and where its areas lie.
 #pragma once
 
 #include <stdint.h>
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "area_outlines.h"
 #include "gauge_bench.h"
 #include "picture.h"
 #include "variable_values.h"
@@ -30,6 +31,9 @@ struct ModuleSnapshot {
     std::vector<std::pair<std::string, std::string>> fields;
     std::map<int, SnapshotBitmap> bitmaps;
     Picture picture;  // for the given values
+    // The boxes of the parents and children, in the list's order; a root
+    // area that stands for the whole gauge is left out.
+    std::vector<OutlinedArea> areas;
 };
 
 // The host must be loaded and installed. False with why if the picture

@@ -67,7 +67,7 @@ bool module_file_is_whole(const std::string &path, std::string &why, bool *not_m
     return layout.verdict == ModuleLayout::whole;
 }
 
-bool FileWatch::settled_change() {
+bool FileWatch::settled_change(bool gone_counts) {
     const FileStamp now = file_stamp(path_);
     const bool steady = now == seen_;
     seen_ = now;
@@ -77,7 +77,7 @@ bool FileWatch::settled_change() {
     }
     if (!changed_at_)
         changed_at_ = GetTickCount() | 1;
-    return steady && now.exists;
+    return steady && (now.exists || gone_counts);
 }
 
 DWORD FileWatch::changing_for() const { return changed_at_ ? GetTickCount() - changed_at_ : 0; }

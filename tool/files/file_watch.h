@@ -46,8 +46,9 @@ public:
     explicit FileWatch(const std::string &path) : path_(path), taken_(file_stamp(path)), seen_(taken_) {}
     const std::string &path() const { return path_; }
     // Looks at the file: true if it changed since the change last taken and
-    // has stayed put since the last look.
-    bool settled_change();
+    // has stayed put since the last look. A file that went away is a change
+    // only with `gone_counts` (a build removes a module before it writes it).
+    bool settled_change(bool gone_counts = false);
     // True if the file still has the stamp of the last look: what was read
     // of it since belongs to that stamp, not to a write that came after.
     bool unchanged_since_look() const { return file_stamp(path_) == seen_; }

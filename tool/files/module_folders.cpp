@@ -81,8 +81,8 @@ struct Entry {
 
 class Walk {
 public:
-    Walk(std::vector<std::string> &modules, std::vector<std::string> *notes)
-        : modules_(modules), notes_(notes) {}
+    Walk(std::vector<std::string> &modules, std::vector<std::string> *notes, bool keep_unreadable)
+        : modules_(modules), notes_(notes), keep_unreadable_(keep_unreadable) {}
 
     // The modules of one folder and its subfolders, `path` as the user sees
     // it; `passed_over` says the folder was walked already.
@@ -101,8 +101,13 @@ public:
             }
         }
         std::vector<Entry> entries;
-        if (!list(path, full, entries, why))
-            return false;
+        if (!list(path, full, entries, why)) {
+            if (!keep_unreadable_)
+                return false;
+            // In its place, for the command to say why; the rest is walked.
+            modules_.push_back(path);
+            return true;
+        }
         std::sort(entries.begin(), entries.end(),
                   [](const Entry &a, const Entry &b) { return compare_names(a.name, b.name) < 0; });
         const bool ends_in_separator = !path.empty() && (path.back() == '/' || path.back() == '\\');
@@ -120,7 +125,6 @@ public:
         return true;
     }
 
-private:
     static bool list(const std::string &path, const std::wstring &full, std::vector<Entry> &entries,
                      std::string &why) {
         WIN32_FIND_DATAW found;
@@ -149,8 +153,10 @@ private:
         return true;
     }
 
+private:
     std::vector<std::string> &modules_;
     std::vector<std::string> *notes_;
+    bool keep_unreadable_;
     std::map<FolderId, std::string> walked_;
 };
 
@@ -167,10 +173,15 @@ bool is_folder(const std::string &path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+bool folder_listable(const std::string &path, std::string &why) {
+    std::vector<Entry> entries;
+    return Walk::list(path, system_path(path), entries, why);
+}
+
 bool modules_in(const std::vector<std::string> &paths, std::vector<std::string> &modules,
-                std::string &why, std::vector<std::string> *notes) {
+                std::string &why, std::vector<std::string> *notes, bool keep_unreadable) {
     modules.clear();
-    Walk walk(modules, notes);
+    Walk walk(modules, notes, keep_unreadable);
     for (const std::string &path : paths) {
         if (!is_folder(path)) {
             modules.push_back(path);

@@ -17,6 +17,8 @@
 // walk (a loop back to a folder above it, say) is passed over with a note.
 // A folder that cannot be listed, anywhere in the walk, fails the walk:
 //   PATH: cannot read the folder: <the system's own words, e.g. Access denied>
+// or, where the command judges the rest all the same, stays in the list in
+// its place, for the command to say why (folder_listable tells it).
 // A folder named with no module in it or below stays in the list as named,
 // in its place, for the command to say so (is_folder tells it).
 // Paths in the list are the user's folder as written, then the names below
@@ -31,10 +33,14 @@
 namespace gaugebench {
 
 // The modules of `paths` in the order above; false with why at the first
-// folder that fails. Each note (a link passed over) is one line:
+// folder that fails, unless `keep_unreadable` keeps it in the list. Each
+// note (a link passed over) is one line:
 //   PATH: note: a link to a folder walked already (TARGET), passed over
 bool modules_in(const std::vector<std::string> &paths, std::vector<std::string> &modules,
-                std::string &why, std::vector<std::string> *notes = nullptr);
+                std::string &why, std::vector<std::string> *notes = nullptr, bool keep_unreadable = false);
+
+// True if the folder can be listed; else false with why, in the words above.
+bool folder_listable(const std::string &path, std::string &why);
 
 // True if the path names a folder (the tool takes it as a folder of modules).
 bool is_folder(const std::string &path);

@@ -20,12 +20,19 @@ std::string trimmed(const std::string &text) {
 
 std::string folder_of(const std::string &path) { return path.substr(0, path.find_last_of("\\/") + 1); }
 
+// A path the file names, taken against the file's own folder unless absolute.
+std::string beside_file(const std::string &file, const std::string &value) {
+    const bool absolute = value[0] == '/' || value[0] == '\\' || (value.size() > 1 && value[1] == ':');
+    return absolute ? value : folder_of(file) + value;
+}
+
 } // namespace
 
 std::string project_file_beside(const std::string &module_path) {
     const size_t name_at = module_path.find_last_of("\\/:") + 1;
     std::string stem = module_path;
-    if (stem.size() > name_at + 4 && _stricmp(stem.c_str() + stem.size() - 4, ".gau") == 0)
+    if (stem.size() > name_at + 4 && (_stricmp(stem.c_str() + stem.size() - 4, ".gau") == 0 ||
+                                      _stricmp(stem.c_str() + stem.size() - 4, ".cfg") == 0))
         stem.resize(stem.size() - 4);
     return stem + ".gaugebench";
 }
@@ -47,8 +54,9 @@ bool read_project_file(const std::string &path, ProjectFile &out, std::string &w
         const std::string value = gap == std::string::npos ? "" : trimmed(line.substr(gap));
         const std::string where = path + ":" + std::to_string(number) + ": ";
         if (key == "simulation" && !value.empty()) {
-            const bool absolute = value[0] == '/' || value[0] == '\\' || (value.size() > 1 && value[1] == ':');
-            out.simulation = absolute ? value : folder_of(path) + value;
+            out.simulation = beside_file(path, value);
+        } else if (key == "gauges" && !value.empty()) {
+            out.gauges.push_back(beside_file(path, value));
         } else if (key == "strict" && (value == "yes" || value == "no")) {
             out.strict = value == "yes";
         } else if (key == "time-limit" && parse_whole_number(value, 1, 3600, out.time_limit)) {
@@ -59,6 +67,7 @@ bool read_project_file(const std::string &path, ProjectFile &out, std::string &w
         } else {
             static const char *const forms[][2] = {
                 {"simulation", "a simulation table's file"},
+                {"gauges", "a folder to look for a panel's modules in"},
                 {"strict", "yes or no"},
                 {"time-limit", "a whole number of seconds from 1 to 3600"},
                 {"allow", "a warning's rule id, a colon and the reason it is allowed"},
@@ -68,7 +77,7 @@ bool read_project_file(const std::string &path, ProjectFile &out, std::string &w
                     why = where + key + " takes " + form[1];
                     return false;
                 }
-            why = where + "unknown key \"" + key + "\" (simulation, strict, time-limit, allow)";
+            why = where + "unknown key \"" + key + "\" (simulation, gauges, strict, time-limit, allow)";
             return false;
         }
     }

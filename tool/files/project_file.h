@@ -2,6 +2,8 @@
 // --config names): the options an author gives every call for the module,
 // one a line, "#" starting a comment:
 //   simulation FILE              its simulation table (relative to the file)
+//   gauges DIR                   a folder to look for a panel's modules in, as
+//                                --gauges (relative to the file; may repeat)
 //   strict yes|no                whether a warning fails check and fuzz
 //   time-limit S                 how long one call may take, 1 to 3600 s
 //   allow RULE: REASON           a warning allowed, with why
@@ -23,12 +25,13 @@ struct ProjectAllowance {
 struct ProjectFile {
     std::string path;           // as found or given; empty: none
     std::string simulation;     // joined to the file's folder; empty: not given
+    std::vector<std::string> gauges; // joined to the file's folder, in the file's order
     int strict = -1;            // 1 yes, 0 no, -1 not given
     int time_limit = 0;         // seconds; 0 not given
     std::vector<ProjectAllowance> allowed;
 };
 
-// "dir/NAME.gaugebench" for "dir/NAME.gau".
+// "dir/NAME.gaugebench" for "dir/NAME.gau" (and for a panel's "dir/NAME.cfg").
 std::string project_file_beside(const std::string &module_path);
 
 // Reads the file; false with why ("FILE:LINE: ...", or the file's failure).

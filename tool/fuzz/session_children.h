@@ -1,7 +1,7 @@
-// Fuzz sessions run in child copies of the program, each in a fresh child,
-// so that a fault or a hang in one session ends that child and not the fuzz
-// command: the explore run that looks for a finding, then one run for every
-// candidate session that shrinking tries.
+// Fuzz sessions run in child copies of the program, so that a fault or a
+// hang in one session ends that child and not the fuzz command: the explore
+// run that looks for a finding, then the children that replay the candidate
+// sessions that shrinking tries (candidate_runs.h).
 #pragma once
 
 #include <windows.h>

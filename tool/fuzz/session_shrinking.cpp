@@ -17,31 +17,35 @@ std::vector<SessionStep> part(const std::vector<SessionStep> &steps, size_t from
     return out;
 }
 
-std::vector<SessionStep> fewest_steps(std::vector<SessionStep> steps, const StillShows &still_shows) {
+std::vector<SessionStep> fewest_steps(std::vector<SessionStep> steps, const FirstThatShows &first_that_shows) {
     size_t parts = 2;
     while (steps.size() >= 2) {
         const size_t size = steps.size();
         parts = std::min(parts, size);
-        bool reduced = false;
         // One part alone, then everything but one part.
-        for (int complement = 0; complement < 2 && !reduced; ++complement) {
+        Candidates candidates;
+        std::vector<bool> complements;
+        for (int complement = 0; complement < 2; ++complement) {
             if (!complement && parts == size)
                 continue;  // single steps alone come again as the complements' last step
-            for (size_t p = 0; p < parts && !reduced; ++p) {
+            for (size_t p = 0; p < parts; ++p) {
                 const size_t from = p * size / parts, to = (p + 1) * size / parts;
                 std::vector<SessionStep> candidate = part(steps, from, to, !complement);
-                if (!candidate.empty() && still_shows(candidate)) {
-                    steps = std::move(candidate);
-                    parts = complement ? std::max<size_t>(parts - 1, 2) : 2;
-                    reduced = true;
+                if (!candidate.empty()) {
+                    candidates.push_back(std::move(candidate));
+                    complements.push_back(complement != 0);
                 }
             }
         }
-        if (!reduced) {
-            if (parts >= size)
-                break;  // no single step can go: every one is needed
-            parts = std::min(parts * 2, size);
+        const size_t first = first_that_shows(candidates);
+        if (first < candidates.size()) {
+            steps = std::move(candidates[first]);
+            parts = complements[first] ? std::max<size_t>(parts - 1, 2) : 2;
+            continue;
         }
+        if (parts >= size)
+            break;  // no single step can go: every one is needed
+        parts = std::min(parts * 2, size);
     }
     return steps;
 }
@@ -49,21 +53,22 @@ std::vector<SessionStep> fewest_steps(std::vector<SessionStep> steps, const Stil
 // Steps that are needed one by one may still go two at a time (a press that
 // toggles a variable and another that toggles it back): every pair is tried
 // out of a session short enough for it, and each success shrunk again.
-std::vector<SessionStep> without_pairs(std::vector<SessionStep> steps, const StillShows &still_shows) {
+std::vector<SessionStep> without_pairs(std::vector<SessionStep> steps, const FirstThatShows &first_that_shows) {
     constexpr size_t most_for_pairs = 24;
-    for (bool reduced = true; reduced && steps.size() > 2 && steps.size() <= most_for_pairs;) {
-        reduced = false;
-        for (size_t i = 0; i < steps.size() && !reduced; ++i)
-            for (size_t j = i + 1; j < steps.size() && !reduced; ++j) {
+    while (steps.size() > 2 && steps.size() <= most_for_pairs) {
+        Candidates candidates;
+        for (size_t i = 0; i < steps.size(); ++i)
+            for (size_t j = i + 1; j < steps.size(); ++j) {
                 std::vector<SessionStep> candidate;
                 for (size_t k = 0; k < steps.size(); ++k)
                     if (k != i && k != j)
                         candidate.push_back(steps[k]);
-                if (still_shows(candidate)) {
-                    steps = fewest_steps(std::move(candidate), still_shows);
-                    reduced = true;
-                }
+                candidates.push_back(std::move(candidate));
             }
+        const size_t first = first_that_shows(candidates);
+        if (first >= candidates.size())
+            break;
+        steps = fewest_steps(std::move(candidates[first]), first_that_shows);
     }
     return steps;
 }
@@ -94,42 +99,56 @@ bool plainer(double candidate, double v) {
     return fabs(candidate) < fabs(v);
 }
 
+// The steps with step `at` replaced by each of `replacements`, in their
+// order; the first that still shows is kept.
+void first_replacement(std::vector<SessionStep> &steps, size_t at, const std::vector<SessionStep> &replacements,
+                       const FirstThatShows &first_that_shows) {
+    Candidates candidates;
+    for (const SessionStep &replacement : replacements) {
+        candidates.push_back(steps);
+        candidates.back()[at] = replacement;
+    }
+    const size_t first = candidates.empty() ? 0 : first_that_shows(candidates);
+    if (first < candidates.size())
+        steps[at] = replacements[first];
+}
+
 } // namespace
 
-std::vector<SessionStep> shrink_session(std::vector<SessionStep> steps, const StillShows &still_shows) {
-    steps = without_pairs(fewest_steps(std::move(steps), still_shows), still_shows);
-    for (SessionStep &step : steps) {
-        if (step.kind != SessionStep::set)
-            continue;
-        for (double candidate : plainer_values(step.value)) {
-            if (!plainer(candidate, step.value))
-                continue;
-            const double was = step.value;
-            step.value = candidate;
-            if (still_shows(steps))
-                break;
-            step.value = was;
+std::vector<SessionStep> shrink_session(std::vector<SessionStep> steps, const FirstThatShows &first_that_shows) {
+    steps = without_pairs(fewest_steps(std::move(steps), first_that_shows), first_that_shows);
+    for (size_t at = 0; at < steps.size(); ++at) {
+        const SessionStep was = steps[at];
+        std::vector<SessionStep> replacements;
+        if (was.kind == SessionStep::set) {
+            for (double candidate : plainer_values(was.value))
+                if (plainer(candidate, was.value)) {
+                    replacements.push_back(was);
+                    replacements.back().value = candidate;
+                }
+        } else if (was.kind == SessionStep::hold) {
+            // A hold that a click does the same as becomes one; else it is
+            // held for as few frames (2, 4, 8 ...) as still show the finding.
+            replacements.push_back(was);
+            replacements.back().kind = SessionStep::click;
+            replacements.back().frames = 1;
+            for (int frames = 2; frames < was.frames; frames *= 2) {
+                replacements.push_back(was);
+                replacements.back().frames = frames;
+            }
         }
-    }
-    // A hold that a click does the same as becomes one; else it is held for
-    // as few frames (2, 4, 8 ...) as still show the finding.
-    for (SessionStep &step : steps) {
-        if (step.kind != SessionStep::hold)
-            continue;
-        const SessionStep was = step;
-        step.kind = SessionStep::click;
-        step.frames = 1;
-        if (still_shows(steps))
-            continue;
-        step = was;
-        for (int frames = 2; frames < was.frames; frames *= 2) {
-            step.frames = frames;
-            if (still_shows(steps))
-                break;
-            step.frames = was.frames;
-        }
+        first_replacement(steps, at, replacements, first_that_shows);
     }
     return steps;
+}
+
+std::vector<SessionStep> shrink_session(std::vector<SessionStep> steps, const StillShows &still_shows) {
+    return shrink_session(std::move(steps), [&](const Candidates &candidates) {
+        size_t i = 0;
+        while (i < candidates.size() && !still_shows(candidates[i]))
+            ++i;
+        return i;
+    });
 }
 
 } // namespace gaugebench

@@ -58,24 +58,25 @@ std::string unreported_line(const ChildRecord &record, ChildEnd end, DWORD proce
                             DWORD overall_ms, const std::string &fallback_file) {
     const std::string file = record.file[0] ? record.file : fallback_file;
     const std::string call = record.in_call ? record.call : "the module's code";
+    const char *given = record.in_call ? record.given : "";
     char text[2048];
     if (end == ChildEnd::overran)
-        write_not_returned_line(text, sizeof text, file.c_str(), call.c_str(),
+        write_not_returned_line(text, sizeof text, file.c_str(), call.c_str(), given,
                                 record.time_limit_ms);
     else if (end == ChildEnd::overall && record.in_call)
-        snprintf(text, sizeof text, "%s: %s did not let the tool finish within %lu s [call-overran]",
-                 file.c_str(), call.c_str(), static_cast<unsigned long>(overall_ms / 1000));
+        snprintf(text, sizeof text, "%s: %s did not let the tool finish within %lu s%s [call-overran]",
+                 file.c_str(), call.c_str(), static_cast<unsigned long>(overall_ms / 1000), given);
     else if (end == ChildEnd::overall) // no call ran: no call overran
         snprintf(text, sizeof text,
                  "%s: the tool did not finish within %lu s, while no call into the module ran",
                  file.c_str(), static_cast<unsigned long>(overall_ms / 1000));
     else if (process_code >= 0x80000000u)
-        snprintf(text, sizeof text, "%s: %s ended the process: exception 0x%08lX [process-ended]", file.c_str(),
-                 call.c_str(), static_cast<unsigned long>(process_code));
+        snprintf(text, sizeof text, "%s: %s ended the process: exception 0x%08lX%s [process-ended]", file.c_str(),
+                 call.c_str(), static_cast<unsigned long>(process_code), given);
     else
-        snprintf(text, sizeof text, "%s: %s ended the process with exit code %lu (0x%lX) [process-ended]",
+        snprintf(text, sizeof text, "%s: %s ended the process with exit code %lu (0x%lX)%s [process-ended]",
                  file.c_str(), call.c_str(), static_cast<unsigned long>(process_code),
-                 static_cast<unsigned long>(process_code));
+                 static_cast<unsigned long>(process_code), given);
     return text;
 }
 

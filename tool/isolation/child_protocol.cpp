@@ -63,9 +63,9 @@ void write_child_report(const ModuleReport &report) {
 }
 
 void write_not_returned_line(char *line, size_t size, const char *file, const char *call,
-                             DWORD limit_ms) {
-    snprintf(line, size, "%s: %s did not return within %lu s [call-overran]", file, call,
-             static_cast<unsigned long>(limit_ms / 1000));
+                             const char *given, DWORD limit_ms) {
+    snprintf(line, size, "%s: %s did not return within %lu s%s [call-overran]", file, call,
+             static_cast<unsigned long>(limit_ms / 1000), given);
 }
 
 void finish_child(int exit_code) {

@@ -87,6 +87,7 @@ struct ChildRecord {
     volatile DWORD unix_process_id; // under the launcher's witness, the child's Unix process; else 0
     char file[1024];              // the module file of the call, UTF-8
     char call[512];               // the call, as the reports name it
+    char given[64];               // a callback's value, as its reports end: ", given 5"; else empty
     char report[2048];            // with child_reported: the line, the file named first
     // What module code printed since the child last took it, as drained.
     volatile LONG printed_kept;   // bytes of printed in use
@@ -123,10 +124,11 @@ void write_child_report(const ModuleReport &report);
 // The command's end: its exit code into the record, then child_finished.
 void finish_child(int exit_code);
 
-// "FILE: CALL did not return within N s [call-overran]", the one wording of a call that ran
-// past the time limit, whether the child's watchdog or the tool met it;
-// written into a buffer of the caller's, as the watchdog takes no heap.
+// "FILE: CALL did not return within N s[, given V] [call-overran]", the one wording of a
+// call that ran past the time limit, whether the child's watchdog or the tool met
+// it, `given` being a callback's value (or empty); written into a buffer of the
+// caller's, as the watchdog takes no heap.
 void write_not_returned_line(char *line, size_t size, const char *file, const char *call,
-                             DWORD limit_ms);
+                             const char *given, DWORD limit_ms);
 
 } // namespace gaugebench

@@ -15,18 +15,20 @@ namespace gaugebench {
 
 namespace {
 
-int time_limit_s = 5;
+int time_limit_s = default_call_time_limit_s;
 bool message_box = false;
 
 // The tool's own process keeps the call here; the child in its record.
 char own_file[1024] = "";
 char own_call[512] = "";
+char own_given[64] = "";
 volatile LONG own_in_call = 0;
 
 volatile LONG reporting = 0; // set once: only one report is written
 
 char *file_buffer() { return child_record() ? child_record()->file : own_file; }
 char *call_buffer() { return child_record() ? child_record()->call : own_call; }
+char *given_buffer() { return child_record() ? child_record()->given : own_given; }
 volatile LONG &in_call_flag() { return child_record() ? child_record()->in_call : own_in_call; }
 
 // A byte copy, cut to the buffer: no heap, no lock.
@@ -78,7 +80,7 @@ DWORD WINAPI watchdog(void *) {
         const DWORD started = record->call_started;
         if (in_call && ran_longer_than(started, GetTickCount(), record->time_limit_ms)) {
             char line[sizeof record->report];
-            write_not_returned_line(line, sizeof line, record->file, record->call,
+            write_not_returned_line(line, sizeof line, record->file, record->call, record->given,
                                     record->time_limit_ms);
             end_with_report(line);
         }
@@ -87,7 +89,12 @@ DWORD WINAPI watchdog(void *) {
 
 } // namespace
 
-void set_call_time_limit(int seconds) { time_limit_s = seconds; }
+void set_call_time_limit(int seconds) {
+    time_limit_s = seconds;
+    // In the child, the watchdog and the tool read it from the shared record.
+    if (ChildRecord *record = child_record())
+        record->time_limit_ms = DWORD(seconds) * 1000;
+}
 int call_time_limit() { return time_limit_s; }
 
 void start_guard() {
@@ -100,12 +107,13 @@ void start_guard() {
         CloseHandle(CreateThread(nullptr, 0, watchdog, nullptr, 0, nullptr));
 }
 
-void note_call(const std::string &file, const std::string &call) {
+void note_call(const std::string &file, const std::string &call, const std::string &given) {
     volatile LONG &in_call = in_call_flag();
     in_call = 0;
     MemoryBarrier();
     copy_text(file_buffer(), sizeof own_file, file);
     copy_text(call_buffer(), sizeof own_call, call);
+    copy_text(given_buffer(), sizeof own_given, given);
     if (ChildRecord *record = child_record())
         record->call_started = GetTickCount();
     MemoryBarrier();
@@ -122,6 +130,8 @@ void note_file(const std::string &file) {
 std::string call_in_progress(const std::string &otherwise) {
     return std::string(file_buffer()) + ": " + (in_call_flag() ? std::string(call_buffer()) : otherwise);
 }
+
+std::string given_in_progress() { return in_call_flag() ? given_buffer() : ""; }
 
 void end_with_report(const std::string &line) { end_with_report(line.c_str()); }
 

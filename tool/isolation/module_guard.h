@@ -20,7 +20,9 @@
 
 namespace gaugebench {
 
-// The time limit of one call into module code, whole seconds (default 5).
+// The time limit of one call into module code, whole seconds (default 5); in
+// a child, for the tool watching it as well.
+constexpr int default_call_time_limit_s = 5;
 void set_call_time_limit(int seconds);
 int call_time_limit();
 
@@ -28,9 +30,10 @@ int call_time_limit();
 // the watchdog.
 void start_guard();
 
-// The call into module code now running, and the module file it belongs to;
+// The call into module code now running, the module file it belongs to and,
+// for a callback, the value it was given as its reports end (", given 5");
 // then its end.
-void note_call(const std::string &file, const std::string &call);
+void note_call(const std::string &file, const std::string &call, const std::string &given);
 void note_call_end();
 // The module file now being worked on, before any call into it.
 void note_file(const std::string &file);
@@ -39,6 +42,8 @@ void note_file(const std::string &file);
 // runs (FILE the last module file noted); for a fault that no call's guard
 // caught.
 std::string call_in_progress(const std::string &otherwise);
+// ", given 5" while a callback given 5 runs; else empty.
+std::string given_in_progress();
 
 // Reports the line and ends the process (see above). In the child the line
 // goes into the shared record by a plain byte copy: the watchdog reports

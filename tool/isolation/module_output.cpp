@@ -114,14 +114,20 @@ bool start_module_output_drain(ChildRecord &record) {
     return true;
 }
 
-PrintedText take_module_output() {
-    ChildRecord *record = child_record();
-    if (!record || !marker_writer)
-        return {};
+void catch_up_with_module_output() {
+    if (!marker_writer)
+        return;
     fflush(nullptr); // what the module printed through the C run-time, out of its buffers
     DWORD written = 0;
     if (WriteFile(marker_writer, marker, DWORD(marker_size), &written, nullptr))
         WaitForSingleObject(drained, 2000);
+}
+
+PrintedText take_module_output() {
+    ChildRecord *record = child_record();
+    if (!record || !marker_writer)
+        return {};
+    catch_up_with_module_output();
     EnterCriticalSection(&record_lock);
     PrintedText taken = empty_record(*record);
     LeaveCriticalSection(&record_lock);

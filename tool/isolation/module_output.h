@@ -26,6 +26,10 @@ private:
 // module loads. False if there is none.
 bool start_module_output_drain(ChildRecord &record);
 
+// The child: waits, at most 2 s, until the drain has kept all that was
+// written to the pipe before now (the C run-time's buffers flushed first).
+void catch_up_with_module_output();
+
 // The child: what module code printed since the last take, once the C
 // run-time's buffers are flushed and the drain has caught up with the pipe;
 // the record's part emptied.

@@ -1,5 +1,6 @@
 #include "stand_in_outline.h"
 
+#include "label_font.h"
 #include "wide_text.h"
 
 namespace gaugebench {
@@ -12,29 +13,6 @@ constexpr int margin_x = 3, margin_y = 2;
 COLORREF outline_colour() {
     return RGB(stand_in_colour >> 16, (stand_in_colour >> 8) & 0xFF, stand_in_colour & 0xFF);
 }
-
-// The label's font, selected into dc for as long as it lives.
-class LabelFont {
-public:
-    explicit LabelFont(HDC dc) : dc_(dc), saved_(SaveDC(dc)) {
-        font_ = CreateFontW(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                            CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY, DEFAULT_PITCH, L"Tahoma");
-        if (font_)
-            SelectObject(dc_, font_);
-    }
-    ~LabelFont() {
-        RestoreDC(dc_, saved_);
-        if (font_)
-            DeleteObject(font_);
-    }
-    LabelFont(const LabelFont &) = delete;
-    LabelFont &operator=(const LabelFont &) = delete;
-
-private:
-    HDC dc_;
-    int saved_;
-    HFONT font_ = nullptr;
-};
 
 constexpr UINT label_format = DT_LEFT | DT_TOP | DT_NOPREFIX;
 

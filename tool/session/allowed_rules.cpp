@@ -8,14 +8,16 @@ namespace gaugebench {
 
 namespace {
 
-std::map<std::string, std::string> &allowed() {
-    static std::map<std::string, std::string> rules;
-    return rules;
+using Allowances = std::map<std::string, std::string>;
+
+Allowances &allowed(AllowedBy by) {
+    static Allowances line, project_file;
+    return by == AllowedBy::line ? line : project_file;
 }
 
 } // namespace
 
-bool allow_rule(const std::string &id, const std::string &reason, std::string &why) {
+bool rule_can_be_allowed(const std::string &id, std::string &why) {
     const bench::Rule *rule = bench::find_rule(id);
     if (!rule) {
         why = "\"" + id + "\" is no rule (gaugebench rules lists them)";
@@ -25,14 +27,26 @@ bool allow_rule(const std::string &id, const std::string &reason, std::string &w
         why = id + " is an error, which cannot be allowed: " + rule->why;
         return false;
     }
-    // The first reason given stands: the line's comes before the file's.
-    allowed().emplace(id, reason);
     return true;
 }
 
+bool allow_rule(const std::string &id, const std::string &reason, std::string &why, AllowedBy by) {
+    if (!rule_can_be_allowed(id, why))
+        return false;
+    // The first reason given stands.
+    allowed(by).emplace(id, reason);
+    return true;
+}
+
+void forget_project_allowances() { allowed(AllowedBy::project_file).clear(); }
+
 const std::string *allowed_reason(const std::string &id) {
-    const auto found = allowed().find(id);
-    return found == allowed().end() ? nullptr : &found->second;
+    for (AllowedBy by : {AllowedBy::line, AllowedBy::project_file}) {
+        const auto found = allowed(by).find(id);
+        if (found != allowed(by).end())
+            return &found->second;
+    }
+    return nullptr;
 }
 
 } // namespace gaugebench

@@ -17,7 +17,7 @@ std::string life;
 class CallGuard final : public bench::CallMonitor {
 public:
     void entering(const bench::GaugeHost &host, const std::string &call) override {
-        note_call(host.path(), life + call);
+        note_call(host.path(), life + call, host.callback_given());
     }
     void ended(const bench::GaugeHost &host, const bench::CallResult &result) override {
         if (!result.returned())
@@ -27,7 +27,7 @@ public:
         const std::string changed = process_state_change();
         if (!changed.empty())
             end_with_report(host.path() + ": " + life + result.call + " changed " + changed +
-                            bench::rule_tag("process-state-changed"));
+                            host.callback_given() + bench::rule_tag("process-state-changed"));
         note_call_end();
     }
 };
@@ -38,7 +38,8 @@ LONG WINAPI on_unhandled(EXCEPTION_POINTERS *pointers) {
     std::string file, thread;
     if (bench::module_thread_named(GetCurrentThreadId(), file, thread))
         end_with_report(file + ": " + thread + fault + " [call-faulted]");
-    end_with_report(call_in_progress("the tool, working on the module,") + fault + " [call-faulted]");
+    end_with_report(call_in_progress("the tool, working on the module,") + fault + given_in_progress() +
+                    " [call-faulted]");
 }
 
 } // namespace

@@ -32,12 +32,24 @@ template <typename Element> Element &record_of(bench::GaugeHost &host, size_t el
     return *reinterpret_cast<Element *>(host.elements().at(element).header);
 }
 
-// A static image: its bitmap and nothing else.
+// A static image: its bitmap at its position and nothing else. The root's is
+// the gauge's background, under every other element, which the picture is
+// drawn on first; a static image below the root is drawn in the tree's order
+// among the other pictures.
 std::vector<uint32_t> no_variables(const ElementHeader &) { return {}; }
-bool no_answer(bench::GaugeHost &, size_t, const VariableValues &, ElementAnswer &) { return false; }
+bool static_answer(bench::GaugeHost &, size_t element, const VariableValues &, ElementAnswer &) {
+    return element != 0;
+}
 void nothing_to_describe(const ElementHeader &, RecordDescription &) {}
 void nothing_to_check(bench::GaugeHost &, size_t, RecordDescription &) {}
-bool nothing_to_draw(const GaugeCanvas &, const ElementAnswer &, std::string &) { return true; }
+
+bool bitmap_draw(const GaugeCanvas &canvas, const ElementAnswer &answer, std::string &why) {
+    const ElementHeader &header = *answer.record;
+    if (header.resource_id < 0)
+        return true;
+    return canvas.bitmaps.draw(canvas.dc, canvas.module, header.resource_id, header.position.x,
+                               header.position.y, canvas.host.element_name(answer.element), why);
+}
 bool nothing_wanted(const std::string &, bool, std::string &) { return false; }
 std::string nothing_seen(const ElementAnswer &) { return ""; }
 bool same_words(const std::string &seen, const std::string &wanted) { return seen == wanted; }
@@ -178,14 +190,6 @@ void unread_describe(const ElementHeader &record, RecordDescription &out) {
                    format("kind %u, read by its header alone", record.kind)});
 }
 
-bool unread_draw(const GaugeCanvas &canvas, const ElementAnswer &answer, std::string &why) {
-    const ElementHeader &header = *answer.record;
-    if (header.resource_id < 0)
-        return true;
-    return canvas.bitmaps.draw(canvas.dc, canvas.module, header.resource_id, header.position.x,
-                               header.position.y, canvas.host.element_name(answer.element), why);
-}
-
 // The outline lies on its bitmap's edge; without a bitmap it holds the label.
 void unread_mark(const GaugeCanvas &canvas, const ElementAnswer &answer) {
     const ElementHeader &header = *answer.record;
@@ -199,7 +203,7 @@ void unread_mark(const GaugeCanvas &canvas, const ElementAnswer &answer) {
 
 const KindRow kinds[] = {
     {element_static_image, true, sizeof(StaticImageElement), "static image", true, 0, nullptr, nullptr,
-     no_variables, no_answer, nothing_to_describe, nothing_to_check, nothing_to_draw, no_mark,
+     no_variables, static_answer, nothing_to_describe, nothing_to_check, bitmap_draw, no_mark,
      nothing_wanted, nothing_seen, same_words, nothing_expected},
     {element_icon, true, sizeof(IconElement), "lamp", true, 0, "lamp", "VAR on|off", lamp_variables,
      lamp_answer, lamp_describe, lamp_check, lamp_draw, no_mark, lamp_wanted, lamp_seen, same_words,
@@ -213,7 +217,7 @@ const KindRow kinds[] = {
 // Every other kind.
 const KindRow unread_kinds = {
     0, false, sizeof(ElementHeader), "unread element", true, 0, nullptr, nullptr,
-    no_variables, unread_answer, unread_describe, nothing_to_check, unread_draw, unread_mark,
+    no_variables, unread_answer, unread_describe, nothing_to_check, bitmap_draw, unread_mark,
     nothing_wanted, nothing_seen, same_words, nothing_expected};
 
 } // namespace

@@ -37,34 +37,6 @@ std::string answer_lines(const CallbackAnswers &answers) {
     return text;
 }
 
-bool LiveGauge::open(const std::string &path, const VariableValues &start, std::string &why,
-                     const std::string &copy) {
-    auto module = std::make_shared<LiveModule>();
-    path_ = path;
-    if (!open_module(module->host, path, why, copy))
-        return false;
-    open_in(module, module->host.selected_gauge(), start);
-    return true;
-}
-
-bool LiveGauge::open_named(const std::string &path, const std::string &gauge, const VariableValues &start,
-                           std::string &why, const std::string &copy, bool *lacking) {
-    auto module = std::make_shared<LiveModule>();
-    path_ = path;
-    if (!load_module(module->host, path, why, copy))
-        return false;
-    std::string note;
-    if (!select_named_gauge(module->host, gauge, why, note)) {
-        if (lacking)
-            *lacking = true;
-        return false;
-    }
-    if (!note.empty())
-        write_err(note + "\n");
-    open_in(module, module->host.selected_gauge(), start);
-    return true;
-}
-
 void LiveGauge::open_in(const std::shared_ptr<LiveModule> &module, size_t index, const VariableValues &start) {
     module_ = module;
     index_ = index;
@@ -83,8 +55,8 @@ void LiveGauge::open_in(const std::shared_ptr<LiveModule> &module, size_t index,
         if (const KindRow *kind = element_kind(element.header->kind))
             for (uint32_t id : kind->variables(*element.header))
                 read(id);
-    std::string table_why;
-    has_simulation_ = simulation_.load(default_simulation_path(path_), table_why);
+    table_ = FollowedTable({default_simulation_path(path_), default_simulation_name(path_)});
+    table_.start();
 }
 
 bench::GaugeHost &LiveGauge::host() const {
@@ -137,14 +109,7 @@ GaugeSpot LiveGauge::spot(int x, int y) const {
     return spot;
 }
 
-std::string LiveGauge::send(uint32_t event) {
-    const std::string id = hex(event);
-    if (!has_simulation_)
-        return "event " + id + ": no simulation table for this module";
-    if (!simulation_.apply(event, values_))
-        return "event " + id + ": the simulation table has no rule for it";
-    return "event " + id + " sent";
-}
+std::string LiveGauge::send(uint32_t event) { return table_.send(event, values_); }
 
 std::string LiveGauge::name() const {
     const bench::GaugeHost &gauge = host();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "callback_answers.h"
+#include "followed_table.h"
 #include "gauge_bench.h"
 #include "gauge_picture.h"
 #include "scene_gauge.h"
@@ -33,18 +34,6 @@ struct LiveModule {
 
 class LiveGauge final : public SceneGauge {
 public:
-    // Opens the module (a format error gives false with why; a fault in its
-    // code ends the process with a report) and the gauge that --gauge chose,
-    // starts its life cycle and reads its simulation table next to the
-    // program, if there is one. With `copy`, it runs from that private copy
-    // of the file (module_session.h).
-    bool open(const std::string &path, const VariableValues &start, std::string &why,
-              const std::string &copy = {});
-    // The same for the gauge a panel line names ("" for the first): a gauge
-    // the module lacks gives false with why naming the module's gauges, and
-    // `lacking` set.
-    bool open_named(const std::string &path, const std::string &gauge, const VariableValues &start,
-                    std::string &why, const std::string &copy = {}, bool *lacking = nullptr);
     // The gauge at `index` of a module loaded already, started.
     void open_in(const std::shared_ptr<LiveModule> &module, size_t index, const VariableValues &start);
     // kill, and module_deinit after the module's last gauge.
@@ -72,6 +61,8 @@ public:
     GaugeSpot spot(int x, int y) const override;
     std::string send(uint32_t event) override;
     std::string values_text() const override;
+    std::string table_news() const override { return table_.news(); }
+    unsigned table_news_serial() const override { return table_.news_serial(); }
     const VariableValues &values() const { return values_; }
 
 private:
@@ -79,8 +70,7 @@ private:
     std::shared_ptr<LiveModule> module_;
     size_t index_ = 0;  // the gauge's place in the module's list, from 0
     VariableValues values_;
-    Simulation simulation_;
-    bool has_simulation_ = false;
+    FollowedTable table_{TableChoice{}};  // read once, as the gauge starts
     bool open_ = false;
     PictureCache cache_;          // from one frame to the next, released on close
     std::string picture_inputs_;  // what picture_ was made of

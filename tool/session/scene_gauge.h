@@ -1,7 +1,7 @@
 // A gauge as a panel window shows it: its picture, what the mouse meets on
 // it, and its variables in the one simulation that every gauge of a command
 // shares. The gauge's module runs in this process (LiveGauge, for draw) or in
-// a child of its own (RemoteGauge, for view); a scene sees only this.
+// the child that runs its module (RemoteGauge, for view); a scene sees only this.
 #pragma once
 
 #include <windows.h>
@@ -45,6 +45,11 @@ public:
     virtual std::string build_text() const { return ""; }
     // The report shown in its picture's place; empty while it shows.
     virtual std::string report() const { return ""; }
+    // What the last reading of its simulation table found, for the window
+    // to show ("mine.sim: read again", or "mine.sim:2: ..." while the table
+    // cannot be used), and a count that grows with each such news.
+    virtual std::string table_news() const { return ""; }
+    virtual unsigned table_news_serial() const { return 0; }
     // What the callbacks answered at the last frame done, one line each as a
     // script's expect sees it: "lamp 0x6A on", "text 0x6B \"045\"".
     virtual std::string answers() const = 0;

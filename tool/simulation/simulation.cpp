@@ -7,6 +7,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <map>
 #include <sstream>
 
 #include "rules.h"
@@ -175,20 +176,22 @@ std::string table_of(const std::string &module_path) {
 
 namespace {
 
-std::pair<std::string, std::string> &project_simulation() {
-    static std::pair<std::string, std::string> module_and_table;
-    return module_and_table;
+// Each module's table as its project file names it.
+std::map<std::string, std::string> &project_simulations() {
+    static std::map<std::string, std::string> tables;
+    return tables;
 }
 
 } // namespace
 
 void use_project_simulation(const std::string &module_path, const std::string &table) {
-    project_simulation() = {module_path, table};
+    project_simulations()[module_path] = table;
 }
 
 std::string default_simulation_path(const std::string &module_path) {
-    if (!project_simulation().first.empty() && project_simulation().first == module_path)
-        return project_simulation().second;
+    const auto project = project_simulations().find(module_path);
+    if (project != project_simulations().end())
+        return project->second;
     // NAME.sim beside NAME.gau, an author's own table, comes first.
     const size_t name_at = module_path.find_last_of("\\/:") + 1;
     const std::string beside = module_path.substr(0, name_at) + table_of(module_path).substr(12);

@@ -172,10 +172,25 @@ LRESULT ViewWindow::handle_message(UINT message, WPARAM w, LPARAM l) {
 }
 
 // Only a picture that changed is enlarged and painted again. A gauge whose
-// build is in fault has its report on the message line too.
+// build is in fault has its report on the message line too, and so has the
+// news of a simulation table read again, or found unusable: what the line
+// said before belongs to the table as it was.
 void ViewWindow::refresh() {
     if (scene_->compose())
         show_picture();
+    std::string news;
+    for (const PlacedGauge &placed : scene_->gauges()) {
+        unsigned &seen = table_news_seen_[placed.gauge];
+        if (placed.gauge->table_news_serial() == seen)
+            continue;
+        seen = placed.gauge->table_news_serial();
+        // Gauges that share one table have the same news: said once.
+        const std::string said = placed.gauge->table_news();
+        if (("\n" + news + "\n").find("\n" + said + "\n") == std::string::npos)
+            news += (news.empty() ? "" : "\n") + said;
+    }
+    if (!news.empty())
+        set_status(hover_text_, news);
     std::string reports;
     for (const PlacedGauge &placed : scene_->gauges())
         if (!placed.gauge->report().empty())

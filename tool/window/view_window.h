@@ -16,6 +16,7 @@
 
 #include <windows.h>
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -71,6 +72,8 @@ private:
     std::unique_ptr<Canvas> shown_;
     int shown_width_ = 0, shown_height_ = 0;
     std::string hover_text_, message_text_, values_text_, reports_text_;
+    // Each gauge's table news as far as the message line has shown it.
+    std::map<const SceneGauge *, unsigned> table_news_seen_;
     bool tracking_leave_ = false;
     // The area being held down for repeats.
     bool holding_ = false;
