@@ -12,7 +12,10 @@ FS98/Gauges holds the two modules. A session's output (standard output and
 error as a terminal shows them) must be the one shown: "..." alone on a line
 stands for any lines, "..." in a line for any text, and a time in seconds
 ("3.0 s") for any time. A picture an example writes under docs/ must be the
-page's own picture, pixel for pixel.
+page's own picture, pixel for pixel. Each page (with the @ pages after it)
+has a reader's folder, a home and a display of its own, and the pages run
+side by side; a page that ends the wine session (--stop-wine) runs before
+the others.
 
 An HTML comment on the line before a block says more of it, keys parted by
 ";":
@@ -35,6 +38,7 @@ wrote into the reader's folder (the README of the starter project that the
 README's quick start makes); its examples run in its own folder.
 
   doc_examples_test.py REPOSITORY BUILD TEST_PREFIX SCRATCH PAGE..."""
+import concurrent.futures
 import functools
 import os
 import re
@@ -42,6 +46,7 @@ import shlex
 import shutil
 import subprocess
 import sys
+import threading
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'support'))
@@ -188,7 +193,7 @@ def matches(shown, seen):
 
 
 def reader_folder(root, build, scratch):
-    """The folder a reader runs the examples from, and its home folder."""
+    """The folder a reader runs the examples from, and its home folder, made in SCRATCH."""
     reader = os.path.join(scratch, 'reader')
     home = os.path.join(scratch, 'home')
     for folder in (os.path.join(reader, 'build'), os.path.join(reader, 'docs'), os.path.join(reader, 'old'),
@@ -300,77 +305,137 @@ def same_picture(made, page_picture):
 
 def main():
     root, build, test_prefix, scratch = sys.argv[1:5]
-    pages = sys.argv[5:]
     shutil.rmtree(scratch, ignore_errors=True)
     os.makedirs(scratch)
     prefix = copied_prefix(test_prefix, scratch)
     if prefix is None:
         return 1
-    reader, home = reader_folder(root, build, scratch)
-    env = dict(os.environ, GAUGEBENCH_WINEPREFIX=prefix, HOME=home,
-               PATH=os.path.join(reader, 'bin') + os.pathsep + os.environ.get('PATH', ''))
+    env = dict(os.environ, GAUGEBENCH_WINEPREFIX=prefix)
     env.pop('DISPLAY', None)
-    display = None
-    ran = skipped = 0
-    every = []
+    shared = Shared()
+    readers = []
     try:
-        for page in pages:
-            files, home_folder, name = [], reader, os.path.basename(page)
-            if page.startswith('@'):
-                name, page = page[1:], os.path.join(reader, page[1:])
-                home_folder = os.path.dirname(page)
-                if not check(os.path.isfile(page), f'the examples before it wrote no {name}'):
-                    continue
-            examples = page_examples(page, name, files)
-            every += examples
-            for path, text in files:
-                path = os.path.join(reader, path)
-                os.makedirs(os.path.dirname(path), exist_ok=True)
-                with open(path, 'w') as f:
-                    f.write(text)
-            for example in examples:
-                if example.skipped:
-                    print(f'not run: {example.name()}: {example.skipped}')
-                    skipped += 1
-                    continue
-                if example.display and display is None:
-                    display = Display()
-                if example.display and display.missing:
-                    print(f'not run: {example.name()}: it opens a window, and {display.missing}')
-                    skipped += 1
-                    continue
-                folder = home_folder
-                if example.folder:
-                    folder = home + example.folder[1:] if example.folder.startswith('~') \
-                        else os.path.join(reader, example.folder)
-                started = time.time()
-                code, out = run_shown(example, folder, env, display)
-                ran += 1
-                print(f'ran {example.name()}: exit code {code}, {time.time() - started:.1f} s')
-                if not check(code == example.exit_code,
-                             f'{example.name()}: exit code {code}, the page says {example.exit_code}:\n{out}'):
-                    continue
-                if example.shown is not None:
-                    check(matches(example.shown, out.rstrip('\n').split('\n')),
-                          f'{example.name()}: its output is not the one shown:\n'
-                          + '\n'.join(example.shown) + '\n-- but it printed:\n' + out)
-        check(every, 'the pages have no command examples')
-        for name in sorted(os.listdir(os.path.join(reader, 'docs'))):
-            made = os.path.join(reader, 'docs', name)
-            page_picture = os.path.join(root, 'docs', name)
-            check(os.path.exists(page_picture) and same_picture(made, page_picture),
-                  f'docs/{name}, as the example makes it, is not the picture in docs/')
+        # A page that ends the wine session runs before the others, which
+        # run side by side, each from a reader's folder of its own.
+        first, rest = [], []
+        for number, pages in enumerate(page_chains(sys.argv[5:])):
+            reader, home = reader_folder(root, build, os.path.join(scratch, f'page-{number}'))
+            readers.append(reader)
+            chain = (pages, reader, dict(env, HOME=home, PATH=os.path.join(reader, 'bin') + os.pathsep +
+                                         os.environ.get('PATH', '')))
+            (first if ends_session(pages) else rest).append(chain)
+        for chain in first:
+            run_pages(*chain, shared)
+        with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
+            for done in [pool.submit(run_pages, *chain, shared) for chain in rest]:
+                done.result()
+        check(shared.examples, 'the pages have no command examples')
+        for reader in readers:
+            for name in sorted(os.listdir(os.path.join(reader, 'docs'))):
+                made = os.path.join(reader, 'docs', name)
+                page_picture = os.path.join(root, 'docs', name)
+                check(os.path.exists(page_picture) and same_picture(made, page_picture),
+                      f'docs/{name}, as the example makes it, is not the picture in docs/')
     finally:
         subprocess.run([os.path.join(root, 'gaugebench'), '--stop-wine'], env=env, capture_output=True)
-        if display:
+        for display in shared.displays:
             display.end()
         deadline = time.time() + 10
         while time.time() < deadline and any(prefix_processes(p) for p in prefixes(prefix)):
             time.sleep(0.2)
     left = [pid for p in prefixes(prefix) for pid in prefix_processes(p)]
     check(not left, f'processes left in the prefix or its displays\' copies: {left}')
-    print(f'doc_examples_test: {ran} examples run, {skipped} not run, {len(failures)} failed checks')
+    print(f'doc_examples_test: {shared.ran} examples run, {shared.skipped} not run, {len(failures)} failed checks')
     return 1 if failures else 0
+
+
+def page_chains(pages):
+    """The pages in chains that run one after the other: a page given as @PATH
+    goes after the page before it, in its reader's folder."""
+    chains = []
+    for page in pages:
+        if page.startswith('@') and chains:
+            chains[-1].append(page)
+        else:
+            chains.append([page])
+    return chains
+
+
+def ends_session(pages):
+    """True if a page of the chain ends the launcher's session, which would
+    cut short the commands of the pages beside it."""
+    for page in pages:
+        if not page.startswith('@'):
+            with open(page) as f:
+                if '--stop-wine' in f.read():
+                    return True
+    return False
+
+
+class Shared:
+    """What the pages that run side by side share: the displays started (a
+    chain of pages has one of its own, since an example's window is the
+    first its display shows), the examples read and the counts."""
+
+    def __init__(self):
+        self.lock = threading.Lock()
+        self.displays, self.examples, self.ran, self.skipped = [], [], 0, 0
+
+    def display(self):
+        with self.lock:
+            self.displays.append(Display())
+            return self.displays[-1]
+
+    def count(self, ran=0, skipped=0):
+        with self.lock:
+            self.ran += ran
+            self.skipped += skipped
+
+
+def run_pages(pages, reader, env, shared):
+    """Runs the examples of the chain's pages in order, from the reader's folder."""
+    home, display = env['HOME'], None
+    for page in pages:
+        files, home_folder, name = [], reader, os.path.basename(page)
+        if page.startswith('@'):
+            name, page = page[1:], os.path.join(reader, page[1:])
+            home_folder = os.path.dirname(page)
+            if not check(os.path.isfile(page), f'the examples before it wrote no {name}'):
+                continue
+        examples = page_examples(page, name, files)
+        with shared.lock:
+            shared.examples += examples
+        for path, text in files:
+            path = os.path.join(reader, path)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, 'w') as f:
+                f.write(text)
+        for example in examples:
+            if example.skipped:
+                print(f'not run: {example.name()}: {example.skipped}')
+                shared.count(skipped=1)
+                continue
+            folder = home_folder
+            if example.folder:
+                folder = home + example.folder[1:] if example.folder.startswith('~') \
+                    else os.path.join(reader, example.folder)
+            if example.display and display is None:
+                display = shared.display()
+            if example.display and display.missing:
+                print(f'not run: {example.name()}: it opens a window, and {display.missing}')
+                shared.count(skipped=1)
+                continue
+            started = time.time()
+            code, out = run_shown(example, folder, env, display)
+            shared.count(ran=1)
+            print(f'ran {example.name()}: exit code {code}, {time.time() - started:.1f} s')
+            if not check(code == example.exit_code,
+                         f'{example.name()}: exit code {code}, the page says {example.exit_code}:\n{out}'):
+                continue
+            if example.shown is not None:
+                check(matches(example.shown, out.rstrip('\n').split('\n')),
+                      f'{example.name()}: its output is not the one shown:\n'
+                      + '\n'.join(example.shown) + '\n-- but it printed:\n' + out)
 
 
 def prefixes(prefix):

@@ -19,26 +19,8 @@ import signal
 import subprocess
 import sys
 
-failures = []
-
-
-def check(ok, message):
-    if not ok:
-        failures.append(message)
-        print('check failed: ' + message, file=sys.stderr)
-    return ok
-
-
-class Tool:
-    def __init__(self, launcher, launcher_prefix):
-        self.launcher = launcher
-        self.env = dict(os.environ, GAUGEBENCH_WINEPREFIX=launcher_prefix)
-        self.env.pop('DISPLAY', None)
-
-    def run(self, *args):
-        done = subprocess.run([self.launcher, *args], env=self.env, capture_output=True,
-                              stdin=subprocess.DEVNULL, timeout=240)
-        return done.returncode, done.stdout.decode(), done.stderr.decode()
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'support'))
+from tool_harness import check, session_test  # noqa: E402
 
 
 class Browser:
@@ -306,28 +288,15 @@ def check_bad_input(tool, browser, scratch, fixtures):
 def main():
     global VIEW_TEST_DIR
     launcher, test_prefix, fixtures, dist, VIEW_TEST_DIR, scratch = sys.argv[1:7]
-    shutil.rmtree(scratch, ignore_errors=True)
-    os.makedirs(scratch)
-    launcher_prefix = os.path.join(scratch, 'wine')
-    copy = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'support', 'wine_prefix.sh')
-    if subprocess.run([copy, 'copy', test_prefix, launcher_prefix]).returncode != 0:
-        print(f'cannot copy {test_prefix}', file=sys.stderr)
-        return 1
-    tool = Tool(launcher, launcher_prefix)
-    browser = Browser(scratch)
-    try:
+
+    def body(tool):
+        browser = Browser(scratch)
         gauges = make_gauges(scratch, fixtures, dist)
         site = os.path.join(scratch, 'site')
         check_site(tool, browser, gauges, site)
         check_second_run(tool, gauges, site)
         check_bad_input(tool, browser, scratch, fixtures)
-    finally:
-        subprocess.run([launcher, '--stop-wine'], env=tool.env, capture_output=True, timeout=60)
-    if failures:
-        print(f'{len(failures)} checks failed', file=sys.stderr)
-        return 1
-    print('catalogue: every check passed')
-    return 0
+    return session_test('catalogue_test', launcher, None, scratch, test_prefix, body, timeout=240)
 
 
 VIEW_TEST_DIR = ''

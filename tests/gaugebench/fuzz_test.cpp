@@ -10,6 +10,10 @@
 //     gives the same script;
 //   - a module whose callback faults, hangs or ends its process at once
 //     gives a one-step script, each candidate run in a child of its own;
+//   - a module that stays loaded after its unload is explored a session a
+//     child, each on a fresh load and going on with the seed's steps: the
+//     same seed finds what it finds in the same module that unloads, after
+//     the same steps, and --steps counts over the children;
 //   - a sound module gives no finding (exit 0), with --strict its warning
 //     (a text longer than its char_count) is one; --json a summary, and bad
 //     usage exit code 2.
@@ -89,6 +93,17 @@ struct PinnedCase {
 };
 constexpr PinnedCase pinned_cases[] = {{5, "1"}, {4, "2"}};
 
+// The stale-frames module, pinned ("stale") and not ("fresh"): its lamp
+// faults at 777, which seed 1 draws in the third session, and on a load
+// past a session's calls, which only a load kept from an earlier session
+// meets. fresh_run: the case whose result the pinned one must give again.
+struct StaleCase {
+    const char *build;  // fault.fuzz_BUILD_frames.gau
+    const char *steps;  // --steps, or nullptr
+    int fresh_run;      // the index of the unpinned run it matches, or -1
+};
+constexpr StaleCase stale_cases[] = {{"fresh", nullptr, -1}, {"stale", nullptr, 0}, {"stale", "9000", -1}};
+
 struct Paths {
     std::string tool, fixtures, table, mode_panel, scratch;
 };
@@ -103,6 +118,7 @@ struct Sessions {
     size_t jobs_runs = 0;  // for each of jobs_seeds: --jobs 1, then --jobs 4
     size_t slow_plain_runs = 0;
     size_t pinned_runs = 0, pinned_replays = 0;
+    size_t stale_runs = 0;
     std::vector<std::string> lines, steps;  // of the script fuzz wrote
     std::vector<ToolResult> replayed_runs;
     size_t without_first = 0;
@@ -188,6 +204,15 @@ Sessions fuzz_sessions(const Paths &p) {
         DeleteFileA((dir + "/fault.fuzz_pinned_count-fuzz-1.gbs").c_str());
         fuzz_runs.push_back({"fuzz", fixtures + "/fault.fuzz_pinned_count.gau", "--seed", std::to_string(c.seed),
                              "--jobs", c.jobs, "-o", dir});
+    }
+    s.stale_runs = fuzz_runs.size();
+    for (size_t k = 0; k < std::size(stale_cases); ++k) {
+        const StaleCase &c = stale_cases[k];
+        const std::string dir = scratch + "/stale_" + std::to_string(k), name = std::string("fault.fuzz_") + c.build + "_frames";
+        DeleteFileA((dir + "/" + name + "-fuzz-1.gbs").c_str());
+        fuzz_runs.push_back({"fuzz", fixtures + "/" + name + ".gau", "--seed", "1", "-o", dir});
+        if (c.steps)
+            fuzz_runs.back().insert(fuzz_runs.back().end(), {"--steps", c.steps});
     }
     // A module whose every frame takes about 45 ms: --seconds holds within a frame or so.
     s.slow_run = fuzz_runs.size();
@@ -387,6 +412,57 @@ void stays_loaded_module_fresh_each_candidate(const Paths &p, const Sessions &s)
     }
 }
 
+// The number in "finding after N steps"; -1 without it.
+long long steps_to_finding(const std::string &out) {
+    const std::string key = "finding after ";
+    const size_t at = out.find(key);
+    return at == std::string::npos ? -1 : atoll(out.c_str() + at + key.size());
+}
+
+// A module that stays loaded after its unload: every session on a fresh
+// load in a child of its own, the seed's steps going on from child to child.
+// Seed 1 finds the fault at 777 in the third session, after the very steps
+// and with the very script of the module that unloads; --steps 9000 ends
+// in the third child with no finding. The note says why it runs so.
+void stays_loaded_module_fresh_each_session(const Paths &p, const Sessions &s) {
+    const char note[] = "stays loaded after its unload: each of its sessions runs in a child of its own";
+    for (size_t k = 0; k < std::size(stale_cases); ++k) {
+        const StaleCase &c = stale_cases[k];
+        const ToolResult &r = s.fuzzed[s.stale_runs + k];
+        const std::string script = read_text(p.scratch + "/stale_" + std::to_string(k) + "/fault.fuzz_" + c.build +
+                                             "_frames-fuzz-1.gbs");
+        const bool pinned = std::string(c.build) == "stale";
+        check(holds(r.err, note) == pinned, "%s, --steps %s: the note %s: %s", c.build, c.steps ? c.steps : "-",
+              pinned ? "missing" : "given", r.err.c_str());
+        if (c.steps) {
+            check(r.exit_code == 0 && holds(r.out, ": seed 1: " + std::string(c.steps) + " steps, ") &&
+                      holds(r.out, "no finding"),
+                  "%s, --steps %s: exit code %lu: %s%s", c.build, c.steps, r.exit_code, r.out.c_str(), r.err.c_str());
+            continue;
+        }
+        const long long found_after = steps_to_finding(r.out);
+        check(r.exit_code == 1 && holds(r.out, "given 777 [call-faulted]") && found_after > 2 * 4096 &&
+                  step_lines(script) == std::vector<std::string>{"set 0x10 777"},
+              "%s: exit code %lu, after %lld steps: %s%s\nscript:\n%s", c.build, r.exit_code, found_after,
+              r.out.c_str(), r.err.c_str(), script.c_str());
+        if (c.fresh_run < 0)
+            continue;
+        const ToolResult &fresh = s.fuzzed[s.stale_runs + size_t(c.fresh_run)];
+        const std::string fresh_script = read_text(p.scratch + "/stale_" + std::to_string(c.fresh_run) +
+                                                   "/fault.fuzz_fresh_frames-fuzz-1.gbs");
+        const std::vector<std::string> lines = lines_of(script), fresh_lines = lines_of(fresh_script);
+        // "..., shrunk from N steps" of the script's second line.
+        const auto shrunk_from = [](const std::vector<std::string> &l) {
+            const size_t at = l.size() > 1 ? l[1].rfind(", shrunk from ") : std::string::npos;
+            return at == std::string::npos ? std::string() : l[1].substr(at);
+        };
+        check(found_after == steps_to_finding(fresh.out) && !shrunk_from(lines).empty() &&
+                  shrunk_from(lines) == shrunk_from(fresh_lines),
+              "%s: after %lld steps, %s; unpinned after %lld steps, %s", c.build, found_after,
+              shrunk_from(lines).c_str(), steps_to_finding(fresh.out), shrunk_from(fresh_lines).c_str());
+    }
+}
+
 // A child that faults, hangs or ends its process in a candidate ends
 // that candidate only: each finding is shrunk and written, and run
 // replays it to the same end.
@@ -471,6 +547,7 @@ int main(int argc, char **argv) {
     same_script_for_any_jobs(p, s);
     first_in_plan_kept(p, s);
     stays_loaded_module_fresh_each_candidate(p, s);
+    stays_loaded_module_fresh_each_session(p, s);
     candidate_ends_its_child_only(p, s);
     sound_module_and_strict(s);
     usage_errors(p);

@@ -19,14 +19,8 @@ import subprocess
 import sys
 import time
 
-failures = []
-
-
-def check(ok, message):
-    if not ok:
-        failures.append(message)
-        print('check failed: ' + message, file=sys.stderr)
-    return ok
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'support'))
+from tool_harness import Tool, check, copied_prefix, end_session, verdict  # noqa: E402
 
 
 def descendants(pid):
@@ -94,13 +88,11 @@ def killed_run(launcher, env, args, target, sig):
 def main():
     launcher, test_prefix, fixtures, scratch = sys.argv[1:5]
     os.makedirs(scratch, exist_ok=True)
-    prefix = os.path.join(scratch, 'wine')
-    copy = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'support', 'wine_prefix.sh')
-    if not check(subprocess.run([copy, 'copy', test_prefix, prefix]).returncode == 0,
-                 f'cannot copy {test_prefix}'):
+    prefix = copied_prefix(test_prefix, scratch)
+    if prefix is None:
         return 1
-    env = dict(os.environ, GAUGEBENCH_WINEPREFIX=prefix)
-    env.pop('DISPLAY', None)
+    tool = Tool(launcher, None, test_prefix, prefix)
+    env = tool.env
     module = os.path.join(fixtures, 'fault.prints_output.gau')
     script = os.path.join(scratch, 'failing.gbs')
     with open(script, 'w') as f:
@@ -153,9 +145,8 @@ def main():
         check(got == 1 and ' ended the process with exit code 0 (0x0), given 0 [process-ended]' in out,
               f'a wrecked stack: exit code {got}, out {out!r}, err {err!r}')
     finally:
-        run(launcher, env, ['--stop-wine'])
-    print(f'launcher_streams_test: {len(failures)} failed checks')
-    return 1 if failures else 0
+        end_session(tool, prefix)
+    return verdict('launcher_streams_test')
 
 
 if __name__ == '__main__':

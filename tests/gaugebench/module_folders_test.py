@@ -23,10 +23,9 @@ import pty
 import shutil
 import subprocess
 import sys
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'support'))
-from tool_harness import Tool, check, failures, host_path, prefix_processes  # noqa: E402
+from tool_harness import check, host_path, session_test  # noqa: E402
 
 # The tree: (path below the folder, what it is). "sound" and "faulty" are
 # copies of those modules, "text" a file that is no module.
@@ -235,31 +234,16 @@ def check_unreadable_folder(tool, scratch, sound_path, direct):
 
 def main():
     launcher, exe, test_prefix, sound, faulty, ending, slow, scratch = sys.argv[1:9]
-    shutil.rmtree(scratch, ignore_errors=True)
-    os.makedirs(scratch)
-    prefix = os.path.join(scratch, 'wine')
-    copy = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'support', 'wine_prefix.sh')
-    if not check(subprocess.run([copy, 'copy', test_prefix, prefix]).returncode == 0,
-                 f'cannot copy {test_prefix}'):
-        return 1
-    open(os.path.join(prefix, '.gaugebench-ready'), 'w').close()
     root = os.path.join(scratch, 'Gauges')
-    make_tree(root, sound, faulty, ending)
-    tool = Tool(launcher, exe, test_prefix, prefix, timeout=240)
-    try:
+
+    def body(tool):
+        make_tree(root, sound, faulty, ending)
         for direct in (False, True):
             check_folder(tool, root, sound, faulty, direct)
             check_progress(tool, root, sound, slow, direct)
             check_unreadable_folder(tool, scratch, sound, direct)
         check_terminal_progress(launcher, tool.env, slow, sound)
-    finally:
-        tool.run('--stop-wine')
-        deadline = time.time() + 10
-        while prefix_processes(prefix) and time.time() < deadline:
-            time.sleep(0.2)
-    check(not prefix_processes(prefix), 'processes left in the prefix')
-    print(f'module_folders_test: {len(failures)} failed checks')
-    return 1 if failures else 0
+    return session_test('module_folders_test', launcher, exe, scratch, test_prefix, body, timeout=240)
 
 
 if __name__ == '__main__':

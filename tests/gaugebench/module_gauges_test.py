@@ -14,13 +14,10 @@ The launcher's calls use a copy of TEST_PREFIX in SCRATCH; the program's own
 calls use TEST_PREFIX."""
 import json
 import os
-import shutil
-import subprocess
 import sys
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'support'))
-from tool_harness import Tool, check, failures, host_path, prefix_processes  # noqa: E402
+from tool_harness import check, host_path, session_test  # noqa: E402
 
 def check_every_gauge(tool, fixtures, direct):
     how = 'dist/gaugebench.exe' if direct else './gaugebench'
@@ -135,28 +132,13 @@ def check_gauge_option(tool, fixtures, scratch, direct):
 
 def main():
     launcher, exe, test_prefix, fixtures, scratch = sys.argv[1:6]
-    shutil.rmtree(scratch, ignore_errors=True)
-    os.makedirs(scratch)
-    prefix = os.path.join(scratch, 'wine')
-    copy = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'support', 'wine_prefix.sh')
-    if not check(subprocess.run([copy, 'copy', test_prefix, prefix]).returncode == 0,
-                 f'cannot copy {test_prefix}'):
-        return 1
-    open(os.path.join(prefix, '.gaugebench-ready'), 'w').close()
-    tool = Tool(launcher, exe, test_prefix, prefix)
-    try:
+
+    def body(tool):
         for direct in (False, True):
             check_every_gauge(tool, fixtures, direct)
             check_faults_named(tool, fixtures, direct)
             check_gauge_option(tool, fixtures, scratch, direct)
-    finally:
-        tool.run('--stop-wine')
-        deadline = time.time() + 10
-        while prefix_processes(prefix) and time.time() < deadline:
-            time.sleep(0.2)
-    check(not prefix_processes(prefix), 'processes left in the prefix')
-    print(f'module_gauges_test: {len(failures)} failed checks')
-    return 1 if failures else 0
+    return session_test('module_gauges_test', launcher, exe, scratch, test_prefix, body)
 
 
 if __name__ == '__main__':

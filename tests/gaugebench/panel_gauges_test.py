@@ -19,15 +19,13 @@ calls use TEST_PREFIX."""
 import json
 import os
 import shutil
-import subprocess
 import sys
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'gaugebench_view'))
 import pixels  # noqa: E402
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'support'))
-from tool_harness import Tool, check, failures, host_path, prefix_processes  # noqa: E402
+from tool_harness import check, host_path, session_test  # noqa: E402
 
 AMBER = 0xFFC800
 
@@ -218,34 +216,20 @@ def check_gauge_option_with_panel(tool, cockpit, scratch, direct):
 
 def main():
     launcher, exe, test_prefix, fixtures, dist, scratch = sys.argv[1:7]
-    shutil.rmtree(scratch, ignore_errors=True)
     cockpit = os.path.join(scratch, 'cockpit')
-    os.makedirs(cockpit)
-    shutil.copy(os.path.join(fixtures, 'fault.three_gauges.gau'), os.path.join(cockpit, 'radios.gau'))
-    shutil.copy(os.path.join(fixtures, 'fault.gauges_of_one_load.gau'), os.path.join(cockpit, 'pair.gau'))
-    shutil.copy(os.path.join(dist, 'taviron.AP_B.gau'), cockpit)
-    prefix = os.path.join(scratch, 'wine')
-    copy = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'support', 'wine_prefix.sh')
-    if not check(subprocess.run([copy, 'copy', test_prefix, prefix]).returncode == 0,
-                 f'cannot copy {test_prefix}'):
-        return 1
-    open(os.path.join(prefix, '.gaugebench-ready'), 'w').close()
-    tool = Tool(launcher, exe, test_prefix, prefix)
-    try:
+
+    def body(tool):
+        os.makedirs(cockpit)
+        shutil.copy(os.path.join(fixtures, 'fault.three_gauges.gau'), os.path.join(cockpit, 'radios.gau'))
+        shutil.copy(os.path.join(fixtures, 'fault.gauges_of_one_load.gau'), os.path.join(cockpit, 'pair.gau'))
+        shutil.copy(os.path.join(dist, 'taviron.AP_B.gau'), cockpit)
         for direct in (False, True):
             check_draw_panel(tool, cockpit, scratch, direct)
             check_run_panel(tool, cockpit, dist, scratch, direct)
             check_one_load(tool, cockpit, scratch, direct)
             check_gauge_option_with_panel(tool, cockpit, scratch, direct)
             check_script_gauge_lines(tool, cockpit, scratch, direct)
-    finally:
-        tool.run('--stop-wine')
-        deadline = time.time() + 10
-        while prefix_processes(prefix) and time.time() < deadline:
-            time.sleep(0.2)
-    check(not prefix_processes(prefix), 'processes left in the prefix')
-    print(f'panel_gauges_test: {len(failures)} failed checks')
-    return 1 if failures else 0
+    return session_test('panel_gauges_test', launcher, exe, scratch, test_prefix, body)
 
 
 if __name__ == '__main__':

@@ -19,12 +19,10 @@ LOOPING is a module whose readout's callback never returns."""
 import json
 import os
 import shutil
-import subprocess
 import sys
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'support'))
-from tool_harness import Tool, check, failures, prefix_processes  # noqa: E402
+from tool_harness import check, session_test  # noqa: E402
 
 def write(path, text):
     with open(path, 'w') as f:
@@ -202,15 +200,8 @@ def panel_cases(tool, folder, direct):
 
 def main():
     launcher, exe, test_prefix, heading, looping, scratch = sys.argv[1:7]
-    shutil.rmtree(scratch, ignore_errors=True)
-    os.makedirs(scratch)
-    prefix = os.path.join(scratch, 'wine')
-    copy = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'support', 'wine_prefix.sh')
-    if not check(subprocess.run([copy, 'copy', test_prefix, prefix]).returncode == 0, f'cannot copy {test_prefix}'):
-        return 1
-    open(os.path.join(prefix, '.gaugebench-ready'), 'w').close()
-    tool = Tool(launcher, exe, test_prefix, prefix)
-    try:
+
+    def body(tool):
         for direct in (False, True):
             folder = os.path.join(scratch, 'direct' if direct else 'launcher')
             os.makedirs(folder)
@@ -218,14 +209,7 @@ def main():
             cases(tool, folder, direct)
             each_module_cases(tool, folder, direct, looping)
             panel_cases(tool, folder, direct)
-    finally:
-        tool.run('--stop-wine')
-        deadline = time.time() + 10
-        while prefix_processes(prefix) and time.time() < deadline:
-            time.sleep(0.2)
-    check(not prefix_processes(prefix), 'processes left in the prefix')
-    print(f'project_file_test: {len(failures)} failed checks')
-    return 1 if failures else 0
+    return session_test('project_file_test', launcher, exe, scratch, test_prefix, body)
 
 
 if __name__ == '__main__':

@@ -19,16 +19,13 @@ The launcher's calls use a copy of TEST_PREFIX in SCRATCH; the program's own
 calls use TEST_PREFIX."""
 import json
 import os
-import shutil
-import subprocess
 import sys
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'gaugebench_view'))
 from pixels import read_png  # noqa: E402
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'support'))
-from tool_harness import Tool, check, failures, host_path, prefix_processes  # noqa: E402
+from tool_harness import check, host_path, session_test  # noqa: E402
 
 AMBER = 0xFFC800       # the outline and label of a stand-in
 GREEN = 0x008000       # bitmap 300, the kind-1 element's
@@ -150,16 +147,8 @@ def check_static_child(tool, module, scratch, how, direct):
 
 def main():
     launcher, exe, test_prefix, fixtures, scratch = sys.argv[1:6]
-    shutil.rmtree(scratch, ignore_errors=True)
-    os.makedirs(scratch)
-    prefix = os.path.join(scratch, 'wine')
-    copy = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'support', 'wine_prefix.sh')
-    if not check(subprocess.run([copy, 'copy', test_prefix, prefix]).returncode == 0,
-                 f'cannot copy {test_prefix}'):
-        return 1
-    open(os.path.join(prefix, '.gaugebench-ready'), 'w').close()
-    tool = Tool(launcher, exe, test_prefix, prefix)
-    try:
+
+    def body(tool):
         for direct in (False, True):
             how = 'dist/gaugebench.exe' if direct else './gaugebench'
             module = host_path(os.path.join(fixtures, 'bench.unread_kinds.gau'), direct)
@@ -172,14 +161,7 @@ def main():
                                  how, direct)
             check_static_child(tool, host_path(os.path.join(fixtures, 'bench.static_child.gau'), direct),
                                scratch, how, direct)
-    finally:
-        tool.run('--stop-wine')
-        deadline = time.time() + 10
-        while prefix_processes(prefix) and time.time() < deadline:
-            time.sleep(0.2)
-    check(not prefix_processes(prefix), 'processes left in the prefix')
-    print(f'unread_kinds_test: {len(failures)} failed checks')
-    return 1 if failures else 0
+    return session_test('unread_kinds_test', launcher, exe, scratch, test_prefix, body)
 
 
 if __name__ == '__main__':

@@ -33,29 +33,8 @@ import xml.etree.ElementTree as ElementTree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'gaugebench_view'))
 import pixels  # noqa: E402
 
-failures = []
-
-
-def check(ok, message):
-    if not ok:
-        failures.append(message)
-        print('check failed: ' + message, file=sys.stderr)
-    return ok
-
-
-class Tool:
-    def __init__(self, launcher, exe, prefix, work):
-        self.launcher, self.exe, self.work = launcher, exe, work
-        self.env = dict(os.environ, GAUGEBENCH_WINEPREFIX=prefix)
-        self.env.pop('DISPLAY', None)
-        self.wine_env = dict(self.env, WINEPREFIX=prefix, WINEDEBUG='-all', LC_ALL='C.UTF-8',
-                             WINEDLLOVERRIDES='mscoree,mshtml=')
-
-    def run(self, *args, direct=False):
-        command = ['wine', self.exe, *args] if direct else [self.launcher, *args]
-        done = subprocess.run(command, cwd=self.work, env=self.wine_env if direct else self.env,
-                              capture_output=True, stdin=subprocess.DEVNULL, timeout=120)
-        return done.returncode, done.stdout.decode(), done.stderr.decode()
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'support'))
+from tool_harness import check, prefix_processes, session_test  # noqa: E402
 
 
 def write(path, text):
@@ -69,13 +48,13 @@ def holds(tool, module):
     cases = [  # frames held on the plus mark, the heading after it from 10
         (1, '011'), (7, '011'), (8, '012'), (9, '012'), (10, '013'), (20, '019')]
     for frames, heading in cases:
-        write(os.path.join(tool.work, 'hold.gbs'),
+        write(os.path.join(tool.cwd, 'hold.gbs'),
               f'set 0x6B 10\nhold 100 32 {frames}\nexpect event 0x10157\nexpect text 0x6B "{heading}"\n')
         code, out, err = tool.run('run', module, 'hold.gbs')
         check(code == 0 and out == '2 passed, 0 failed\n',
               f'hold of {frames} frames on the plus mark: heading {heading} expected, exit code {code}: {out}{err}')
     # A button held long toggles its mode once: the lamp is on, not off again.
-    write(os.path.join(tool.work, 'hold_button.gbs'), 'hold 18 10 40\nexpect lamp 0x6A on\n')
+    write(os.path.join(tool.cwd, 'hold_button.gbs'), 'hold 18 10 40\nexpect lamp 0x6A on\n')
     code, out, err = tool.run('run', module, 'hold_button.gbs')
     check(code == 0 and out == '1 passed, 0 failed\n', f'hold on HDG: exit code {code}: {out}{err}')
 
@@ -87,7 +66,7 @@ def help_and_cursor(tool, module):
         report = json.loads(out)
         help_word = f"0x{report['help_id']:X}" if report['help_id'] else 'none'
         wrong_help = f"0x{report['help_id'] + 1:X}"
-        write(os.path.join(tool.work, 'spot.gbs'),
+        write(os.path.join(tool.cwd, 'spot.gbs'),
               f'click {x} {y}\nexpect help {help_word}\nexpect cursor {report["cursor"]}\n'
               f'hold {x} {y} 3\nexpect help {help_word}\nexpect cursor {report["cursor"]}\n'
               f'expect help {wrong_help}\nexpect cursor {report["cursor"] + 7}\n')
@@ -100,7 +79,7 @@ def help_and_cursor(tool, module):
 
 
 def bad_lines(tool, module):
-    write(os.path.join(tool.work, 'bad.gbs'),
+    write(os.path.join(tool.cwd, 'bad.gbs'),
           'set 0x6B 1\nhold 1 2\nexpect lamp 0x6A maybe\nexpect text 0x6B 001\n'
           'expect cursor\nexpect colour 0x6B red\nfrobnicate\ndraw bad_lines.png\n')
     code, out, err = tool.run('run', module, 'bad.gbs')
@@ -113,12 +92,12 @@ def bad_lines(tool, module):
     lines = err.splitlines()
     check(code == 2 and not out and len(lines) == len(wanted) and
           all(line.startswith(w) for line, w in zip(lines, wanted)) and
-          not os.path.exists(os.path.join(tool.work, 'bad_lines.png')),
+          not os.path.exists(os.path.join(tool.cwd, 'bad_lines.png')),
           f'every bad line: exit code {code}, stdout {out!r}, stderr {err!r}')
 
 
 def pictures(tool, module):
-    folder = os.path.join(tool.work, 'pictures')
+    folder = os.path.join(tool.cwd, 'pictures')
     shutil.rmtree(folder, ignore_errors=True)
     saved = os.path.join(folder, 'heading.png')
     os.makedirs(folder)
@@ -130,7 +109,7 @@ def pictures(tool, module):
     check(code == 0 and out == '1 passed, 0 failed\n' and os.path.exists(os.path.join(folder, 'drawn.png'))
           and not glob.glob(os.path.join(folder, 'heading-*.png')),
           f'expect picture of the same frame: exit code {code}: {out}{err}')
-    check(not os.path.exists(os.path.join(tool.work, 'drawn.png')), 'draw wrote beside the working folder')
+    check(not os.path.exists(os.path.join(tool.cwd, 'drawn.png')), 'draw wrote beside the working folder')
 
     write(os.path.join(folder, 'changed.gbs'), 'set 0x6B 200\nset 0x6A 1\nexpect picture heading.png\n')
     code, out, err = tool.run('run', module, 'pictures/changed.gbs')
@@ -182,7 +161,7 @@ CI_LINES = [  # line, command, verdict, expected, seen
 
 
 def ci_reports(tool, module):
-    write(os.path.join(tool.work, 'ci.gbs'), CI_SCRIPT)
+    write(os.path.join(tool.cwd, 'ci.gbs'), CI_SCRIPT)
     for direct in (False, True):
         code, out, err = tool.run('run', module, 'ci.gbs', '--json', direct=direct)
         try:
@@ -196,7 +175,7 @@ def ci_reports(tool, module):
               lines == CI_LINES and document['passed'] == 3 and document['failed'] == 2 and
               all(len(line) == 5 for line in document['lines']),
               f'run --json (direct {direct}): exit code {code}, {document}')
-    report = os.path.join(tool.work, 'ci.xml')
+    report = os.path.join(tool.cwd, 'ci.xml')
     code, out, err = tool.run('run', module, 'ci.gbs', '--junit', 'ci.xml')
     check(code == 1 and out.endswith('3 passed, 2 failed\n'), f'run --junit: exit code {code}: {out}{err}')
     code, out, err = tool.run('run', module, 'ci.gbs', '--junit', 'nowhere/ci.xml')
@@ -227,7 +206,7 @@ gauge01=taviron.AP_A, 0, 100, 160
 
 
 def panel(tool, heading, mode):
-    folder = os.path.join(tool.work, 'panel')
+    folder = os.path.join(tool.cwd, 'panel')
     os.makedirs(folder, exist_ok=True)
     for module in (heading, mode):
         shutil.copy(module, folder)
@@ -251,7 +230,7 @@ def panel(tool, heading, mode):
     check(code == 0 and json.loads(out)['module'] == 'panel/panel.cfg', f'run --panel --json: {out}{err}')
     # The modules from --gauges, and a table of its own for one gauge (one
     # that knows only the HDG button): the plus mark's event changes nothing.
-    write(os.path.join(tool.work, 'elsewhere', 'panel.cfg'), PANEL)
+    write(os.path.join(tool.cwd, 'elsewhere', 'panel.cfg'), PANEL)
     shutil.copy(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'gaugebench', 'scripts',
                              'hdg_only.sim'), folder)
     write(os.path.join(folder, 'table.gbs'),
@@ -288,18 +267,6 @@ def panel(tool, heading, mode):
           f'gauge lines in a run of one module: {code}, {out}{err}')
 
 
-def prefix_processes(prefix):
-    found = []
-    for pid in filter(str.isdigit, os.listdir('/proc')):
-        try:
-            with open(f'/proc/{pid}/environ', 'rb') as f:
-                if ('WINEPREFIX=' + prefix).encode() in f.read().split(b'\0'):
-                    found.append(pid)
-        except OSError:
-            continue
-    return found
-
-
 def mapped_files(pids):
     files = set()
     for pid in pids:
@@ -327,9 +294,9 @@ def private_copies(tool, prefix, hanging):
     os.makedirs(os.path.join(left, '1'))
     for name in ('run-1-2/1/taviron.AP_B.gau', 'run-1-2.lock', 'run-3-4.lock'):
         open(os.path.join(copies, name), 'w').close()
-    shutil.copy(hanging, os.path.join(tool.work, 'hangs.gau'))
-    author = os.path.join(tool.work, 'hangs.gau')
-    running = subprocess.Popen([tool.launcher, 'check', 'hangs.gau'], cwd=tool.work, env=tool.env,
+    shutil.copy(hanging, os.path.join(tool.cwd, 'hangs.gau'))
+    author = os.path.join(tool.cwd, 'hangs.gau')
+    running = subprocess.Popen([tool.launcher, 'check', 'hangs.gau'], cwd=tool.cwd, env=tool.env,
                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, stdin=subprocess.DEVNULL)
     seen = set()
     deadline = time.time() + 30
@@ -349,8 +316,8 @@ def private_copies(tool, prefix, hanging):
           f'what a crashed run left is still there: {listed(copies)}')
     # A fault met by run and by draw, whose reports the call guard writes.
     shutil.copy(os.path.join(os.path.dirname(hanging), 'fault.lamp_faults.gau'),
-                os.path.join(tool.work, 'faults.gau'))
-    write(os.path.join(tool.work, 'lamp.gbs'), 'expect lamp 1 on\n')
+                os.path.join(tool.cwd, 'faults.gau'))
+    write(os.path.join(tool.cwd, 'lamp.gbs'), 'expect lamp 1 on\n')
     for args in (['run', 'faults.gau', 'lamp.gbs'], ['draw', 'faults.gau', '-o', 'faults.png']):
         code, out, err = tool.run(*args)
         reports = [line for line in (out + err).splitlines() if 'faulted' in line]
@@ -366,30 +333,16 @@ def private_copies(tool, prefix, hanging):
 
 def main():
     launcher, exe, test_prefix, module, mode_module, hanging, scratch = sys.argv[1:8]
-    shutil.rmtree(scratch, ignore_errors=True)
-    os.makedirs(scratch)
-    prefix = os.path.join(scratch, 'wine')
-    copy = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'support', 'wine_prefix.sh')
-    if not check(subprocess.run([copy, 'copy', test_prefix, prefix]).returncode == 0,
-                 f'cannot copy {test_prefix}'):
-        return 1
-    open(os.path.join(prefix, '.gaugebench-ready'), 'w').close()
-    work = os.path.join(scratch, 'work')
-    os.makedirs(work)
-    tool = Tool(launcher, exe, prefix, work)
-    try:
+
+    def body(tool):
+        # Every call runs in the working folder, the program's own ones in the launcher's prefix too.
+        tool.cwd = os.path.join(scratch, 'work')
+        os.makedirs(tool.cwd)
         for part in (holds, help_and_cursor, bad_lines, pictures, ci_reports):
             part(tool, module)
         panel(tool, module, mode_module)
-        private_copies(tool, prefix, hanging)
-    finally:
-        tool.run('--stop-wine')
-        deadline = time.time() + 10
-        while prefix_processes(prefix) and time.time() < deadline:
-            time.sleep(0.2)
-    check(not prefix_processes(prefix), 'processes left in the prefix')
-    print(f'scripts_test: {len(failures)} failed checks')
-    return 1 if failures else 0
+        private_copies(tool, tool.launcher_prefix, hanging)
+    return session_test('scripts_test', launcher, exe, scratch, test_prefix, body, direct_in_copy=True)
 
 
 if __name__ == '__main__':

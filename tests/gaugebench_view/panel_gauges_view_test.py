@@ -18,66 +18,10 @@ import os
 import shutil
 import subprocess
 import sys
-import time
 
 import pixels
-from view_harness import REPORT, overwrite, report_shown, wait_in_file
-
-failures = []
-
-
-def check(ok, message):
-    if not ok:
-        failures.append(message)
-        print('check failed: ' + message, file=sys.stderr)
-    return ok
-
-
-def windows_path(path):
-    return 'Z:' + os.path.abspath(path)
-
-
-def find_window(title, view):
-    deadline = time.time() + 30
-    while time.time() < deadline and view.poll() is None:
-        found = subprocess.run(['xdotool', 'search', '--onlyvisible', '--name', title],
-                               capture_output=True, text=True)
-        if found.stdout.split():
-            return found.stdout.split()[0]
-        time.sleep(0.3)
-    return None
-
-
-def screenshot(window, path):
-    deadline = time.time() + 10
-    while True:
-        shot = subprocess.run(['xwd', '-id', window, '-silent', '-out', path], timeout=20)
-        if shot.returncode == 0 or time.time() > deadline:
-            break
-        time.sleep(0.3)
-    return pixels.read_xwd(path) if shot.returncode == 0 else None
-
-
-def in_our_prefix(pid):
-    try:
-        environ = open(f'/proc/{pid}/environ', 'rb').read().split(b'\0')
-    except OSError:
-        return False
-    return ('WINEPREFIX=' + os.environ.get('WINEPREFIX', '')).encode() in environ
-
-
-def processes_left(exe):
-    deadline = time.time() + 10
-    path = os.path.abspath(exe)
-    forms = (path, 'Z:' + path, 'Z:' + path.replace('/', '\\'))
-    while True:
-        listing = subprocess.run(['ps', '-eo', 'pid=,args='], capture_output=True, text=True).stdout
-        left = [line.strip() for line in listing.splitlines()
-                if any(line.strip().partition(' ')[2].strip().startswith(form) for form in forms) and
-                in_our_prefix(line.strip().partition(' ')[0])]
-        if not left or time.time() > deadline:
-            return left
-        time.sleep(0.5)
+from view_harness import (check, escape, failures, find_window, in_our_prefix, overwrite, processes_left,
+                          report_shown, view_ended, wait_for_picture, wait_in_file, windows_path)
 
 
 def view_children(exe):
@@ -108,21 +52,12 @@ def view_panel(exe, config, title, scratch, values):
     window = find_window(title, view)
     code, shot, children = None, None, []
     if check(window is not None, f'no window titled "{title}" appeared'):
-        deadline = time.time() + 15
-        while True:
-            shot = screenshot(window, os.path.join(scratch, title + '.xwd'))
-            if (shot and pixels.find(canvas, shot, reach=0) == (0, 0)) or time.time() > deadline:
-                break
-            time.sleep(0.3)
+        shot = wait_for_picture(window, canvas, scratch, title, gone_ok=True)
         check(shot and pixels.find(canvas, shot, reach=0) == (0, 0),
               f'view --panel of {title} does not show what draw --panel draws of its MODULE!GAUGE lines')
         children = view_children(exe)
-        subprocess.run(['xdotool', 'windowfocus', '--sync', window], timeout=20)
-        subprocess.run(['xdotool', 'key', '--window', window, 'Escape'], timeout=20)
-    try:
-        code = view.wait(timeout=30)
-    except subprocess.TimeoutExpired:
-        view.kill()
+        escape(window)
+    code = view_ended(view)
     _, err = view.communicate()
     return shot, drawn, code, err, children
 
@@ -155,7 +90,6 @@ def rebuilt(exe, fixtures, scratch):
     view = subprocess.Popen(['wine', exe, 'view', '--panel', windows_path(config), '--scale', '1', *values],
                             stdout=subprocess.PIPE, stderr=open(errors, 'w'), text=True)
     window = find_window('Rebuilt radios', view)
-    code = None
     if check(window is not None, 'no window titled "Rebuilt radios" appeared'):
         # A third gauge of the module placed as the panel file changes: the
         # child that runs the other two opens it too.
@@ -165,13 +99,7 @@ def rebuilt(exe, fixtures, scratch):
         drawn = subprocess.run(['wine', exe, 'draw', '--panel', windows_path(config), *values, '-o',
                                 windows_path(drawing)], capture_output=True, text=True, timeout=120)
         placed = pixels.read_png(drawing) if drawn.returncode == 0 else None
-        shot = None
-        deadline = time.time() + 15
-        while placed and time.time() < deadline:
-            shot = screenshot(window, os.path.join(scratch, 'placed.xwd'))
-            if shot and pixels.find(placed, shot, reach=0) == (0, 0):
-                break
-            time.sleep(0.3)
+        shot = wait_for_picture(window, placed, scratch, 'placed', gone_ok=True) if placed else None
         check(placed and shot and pixels.find(placed, shot, reach=0) == (0, 0) and 'read again' in said,
               f'the gauge placed on the panel file\'s new line is not shown as draw --panel draws it: {said!r}')
         children = view_children(exe)
@@ -187,23 +115,13 @@ def rebuilt(exe, fixtures, scratch):
         said = wait_in_file(errors, 'build 3 shown')
         check(said.count(': build 3 shown\n') == 1, f'the sound build is not said once: {said!r}')
         whole = placed or canvas
-        shot = None
-        deadline = time.time() + 15
-        while time.time() < deadline:
-            shot = screenshot(window, os.path.join(scratch, 'rebuilt.xwd'))
-            if shot and pixels.find(whole, shot, reach=0) == (0, 0):
-                break
-            time.sleep(0.3)
+        shot = wait_for_picture(window, whole, scratch, 'rebuilt', gone_ok=True)
         check(shot and pixels.find(whole, shot, reach=0) == (0, 0),
               'the sound build after the fault is not shown as draw --panel draws it')
         children = view_children(exe)
         check(len(children) == 1, f'the sound build runs in {len(children)} children: ' + '; '.join(children))
-        subprocess.run(['xdotool', 'windowfocus', '--sync', window], timeout=20)
-        subprocess.run(['xdotool', 'key', '--window', window, 'Escape'], timeout=20)
-    try:
-        code = view.wait(timeout=30)
-    except subprocess.TimeoutExpired:
-        view.kill()
+        escape(window)
+    code = view_ended(view)
     view.communicate()
     check(code == 0, f'view of the rebuilt module: exit code {code}, not 0 for its sound last build')
 
@@ -221,22 +139,11 @@ def chosen_gauge(exe, fixtures, scratch):
                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     window = find_window('Com2 - fault.three_gauges.gau', view)
     if check(window is not None and canvas is not None, 'no window titled "Com2 - fault.three_gauges.gau"'):
-        shot = None
-        deadline = time.time() + 15
-        while time.time() < deadline:
-            shot = screenshot(window, os.path.join(scratch, 'chosen.xwd'))
-            if shot and pixels.find(canvas, shot, reach=0) == (0, 0):
-                break
-            time.sleep(0.3)
+        shot = wait_for_picture(window, canvas, scratch, 'chosen', gone_ok=True)
         check(shot and pixels.find(canvas, shot, reach=0) == (0, 0),
               'view --gauge com2 does not show what draw --gauge com2 draws')
-        subprocess.run(['xdotool', 'windowfocus', '--sync', window], timeout=20)
-        subprocess.run(['xdotool', 'key', '--window', window, 'Escape'], timeout=20)
-    try:
-        code = view.wait(timeout=30)
-    except subprocess.TimeoutExpired:
-        view.kill()
-        code = None
+        escape(window)
+    code = view_ended(view)
     _, err = view.communicate()
     check(code == 0 and err == '', f'view --gauge com2: exit code {code}, stderr {err!r}')
     drawn = subprocess.run(['wine', exe, 'draw', module, '--gauge', 'Nope', '-o', windows_path(drawing)],
@@ -249,12 +156,8 @@ def chosen_gauge(exe, fixtures, scratch):
         # A window it should not have opened: closed as a person closes it.
         window = find_window('fault.three_gauges.gau', view)
         if window:
-            subprocess.run(['xdotool', 'windowfocus', '--sync', window], timeout=20)
-            subprocess.run(['xdotool', 'key', '--window', window, 'Escape'], timeout=20)
-        try:
-            view.wait(timeout=30)
-        except subprocess.TimeoutExpired:
-            view.kill()
+            escape(window)
+        view_ended(view)
         code = 'none: it went on'
     _, err = view.communicate()
     check(drawn.returncode == 2 and 'none of that name' in drawn.stderr and (code, err) == (2, drawn.stderr),

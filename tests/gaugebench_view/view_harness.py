@@ -12,14 +12,8 @@ import time
 
 import pixels
 
-failures = []
-
-
-def check(ok, message):
-    if not ok:
-        failures.append(message)
-        print('check failed: ' + message, file=sys.stderr)
-    return ok
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'support'))
+from tool_harness import check, failures  # noqa: E402,F401
 
 
 def windows_path(path):
@@ -66,11 +60,17 @@ def screenshot(window, path):
     return pixels.read_xwd(path)
 
 
-def wait_for_picture(window, expected, scratch, name, seconds=15):
-    """Polls screenshots until expected shows at the client's top-left; the last one."""
+def wait_for_picture(window, expected, scratch, name, seconds=15, gone_ok=False):
+    """Polls screenshots until expected shows at the client's top-left; the
+    last one. With gone_ok a window that cannot be captured gives None."""
     deadline = time.time() + seconds
     while True:
-        shot = screenshot(window, os.path.join(scratch, name + '.xwd'))
+        try:
+            shot = screenshot(window, os.path.join(scratch, name + '.xwd'))
+        except RuntimeError:
+            if gone_ok:
+                return None
+            raise
         if pixels.find(expected, shot, reach=0) == (0, 0) or time.time() > deadline:
             return shot
         time.sleep(0.3)
@@ -93,16 +93,27 @@ def press_key(window, key):
     subprocess.run(['xdotool', 'key', '--window', window, key], check=True, timeout=20)
 
 
+def escape(window):
+    """Escape pressed in the window as a person ends view; a window gone already is no error."""
+    subprocess.run(['xdotool', 'windowfocus', '--sync', window], timeout=20)
+    subprocess.run(['xdotool', 'key', '--window', window, 'Escape'], timeout=20)
+
+
+def view_ended(view, seconds=30):
+    """view's exit code once it ends; None if it is still running after the time (it is killed)."""
+    try:
+        return view.wait(timeout=seconds)
+    except subprocess.TimeoutExpired:
+        view.kill()
+        return None
+
+
 def end_with_key(window, view, key, expected=0):
     try:
         press_key(window, key)
     except subprocess.CalledProcessError:
         check(False, f'{key}: the window is gone before the key')
-    try:
-        code = view.wait(timeout=30)
-    except subprocess.TimeoutExpired:
-        view.kill()
-        code = None
+    code = view_ended(view)
     check(code == expected, f'{key}: view exits {code}, expected {expected}')
 
 

@@ -8,9 +8,10 @@ as long as GAUGEBENCH_SESSION_MINUTES says; --stop-wine ends every process of
 the prefix. The program's exit codes come through the launcher, and a path
 in any script reaches it whole from a caller in the C locale. A Unix program
 that a module starts (wine runs it outside the tool's job) ends with the
-call, and holds none of its streams. A module that ends the tool's own
-process (in the tool's process, with --in-process) gets the launcher's word
-for it, and exit code 1.
+call, and holds none of its streams, also when the launcher or the tool's
+witness is killed; the notes of how the call's processes ended go with the
+call. A module that ends the tool's own process (in the tool's process, with
+--in-process) gets the launcher's word for it, and exit code 1.
 
   launcher_test.py LAUNCHER TEST_PREFIX MODULE SCRATCH UNIX_PROCESS_MODULE ENDING_MODULE UNIX_SESSION_MODULE
 The launcher's calls use a copy of TEST_PREFIX, the test run's made prefix,
@@ -95,6 +96,14 @@ def call(launcher, env, *args, cwd=None):
         pass
     os.close(read)
     return code, text.decode(errors='replace'), holders
+
+
+def command_line(pid):
+    try:
+        with open(f'/proc/{pid}/cmdline', 'rb') as f:
+            return f.read().replace(b'\0', b' ').decode(errors='replace')
+    except OSError:
+        return ''
 
 
 def keeper_pid(prefix):
@@ -186,6 +195,30 @@ def tool_processes(prefix):
     return [(pid, line) for pid, line in prefix_processes(prefix) if 'gaugebench.exe' in line]
 
 
+def children(pid):
+    """The processes whose parent is pid."""
+    found = []
+    try:
+        for task in os.listdir(f'/proc/{pid}/task'):
+            with open(f'/proc/{pid}/task/{task}/children') as f:
+                found += f.read().split()
+    except OSError:
+        pass
+    return found
+
+
+def started_fuzz(launcher, env, module, prefix, name, stderr=subprocess.DEVNULL):
+    """The launcher, started without a terminal, in the middle of a fuzz of
+    the module, which has started its Unix program."""
+    run = subprocess.Popen([launcher, 'fuzz', module, '--seconds', '30'], env=env, stdin=subprocess.DEVNULL,
+                           stdout=subprocess.DEVNULL, stderr=stderr, start_new_session=True)
+    deadline = time.time() + 30
+    while not sleeping(prefix) and time.time() < deadline:
+        time.sleep(0.1)
+    check(sleeping(prefix), f'{name}: the fuzz started no Unix program within 30 s')
+    return run
+
+
 def ended_cases(launcher, env, prefix, unix_session_module):
     """A Unix program a module starts in a session of its own, without the
     module's handles, ends with the call, a launcher started without a
@@ -209,22 +242,68 @@ def ended_cases(launcher, env, prefix, unix_session_module):
         check(freed < 10, f'{name}: the caller\'s pipe was held for {freed:.1f} s')
         sleepers = sleeping(prefix)
         check(not sleepers, f'{name}: the Unix program in a session of its own outlives the call: {sleepers}')
-    # The launcher, started without a terminal, killed in the middle of a fuzz.
+    # The launcher killed in the middle of a fuzz: by signal 15 it ends the
+    # call's processes and then itself, by signal 9 its witness does.
     for signal_number in [9, 15]:
-        run = subprocess.Popen([launcher, 'fuzz', unix_session_module, '--seconds', '30'], env=env,
-                               stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                               start_new_session=True)
-        deadline = time.time() + 30
-        while not sleeping(prefix) and time.time() < deadline:
-            time.sleep(0.1)
-        check(sleeping(prefix), f'signal {signal_number}: the fuzz started no Unix program within 30 s')
+        run = started_fuzz(launcher, env, unix_session_module, prefix, f'signal {signal_number}')
         os.kill(run.pid, signal_number)
-        run.wait()
+        try:
+            run.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            check(False, f'the launcher killed by signal {signal_number} still runs 10 s later')
+            run.kill()
+            run.wait()
         deadline = time.time() + 10
         while (sleeping(prefix) or tool_processes(prefix)) and time.time() < deadline:
             time.sleep(0.1)
         left = sleeping(prefix) + tool_processes(prefix)
         check(not left, f'the launcher killed by signal {signal_number}: 10 s later still running: {left}')
+    # The launcher's witness of the tool itself killed: the launcher ends
+    # what it left by the call's mark, before it returns, and says the tool
+    # was killed from outside.
+    run = started_fuzz(launcher, env, unix_session_module, prefix, 'the witness killed', subprocess.PIPE)
+    witnesses = [pid for pid in children(run.pid) if 'call_witness' in command_line(pid)]
+    if check(len(witnesses) == 1, f'the launcher runs no one witness: {witnesses}'):
+        os.kill(int(witnesses[0]), 9)
+    try:
+        run.wait(timeout=20)
+    except subprocess.TimeoutExpired:
+        run.kill()
+        run.wait()
+    left = sleeping(prefix) + tool_processes(prefix)
+    # What the launcher said is in the pipe as it ends; a process left
+    # behind may hold the pipe still.
+    os.set_blocking(run.stderr.fileno(), False)
+    said = (run.stderr.read() or b'').decode(errors='replace')
+    run.stderr.close()
+    check(run.returncode == 2 and 'killed from outside by signal 9 (SIGKILL)' in said and ' Killed ' not in said
+          and not left,
+          f'the witness killed: exit code {run.returncode}, {said!r}, still running once the launcher ended: {left}')
+
+
+def endings_cases(launcher, env, prefix, module):
+    """The notes of how each process of a call ended go with the call, a
+    killed launcher's and a killed witness's too; a folder of them that a
+    witness which was itself killed leaves goes with a later call once it is
+    an hour old and its launcher has ended, and stays while its launcher
+    runs (a long fuzz)."""
+    folder = os.path.join(prefix, '.gaugebench-endings')
+    ended = subprocess.Popen(['true'])
+    ended.wait()
+    hours_ago = time.time() - 2 * 3600
+    planted = [(f'call.{ended.pid}.1', hours_ago, False), (f'call.{os.getpid()}.2', hours_ago, True),
+               (f'call.{ended.pid}.3', time.time(), True)]
+    for name, when, _ in planted:
+        os.makedirs(os.path.join(folder, name), exist_ok=True)
+        with open(os.path.join(folder, name, '1234'), 'w') as f:
+            f.write('exit 0\n')
+        os.utime(os.path.join(folder, name), (when, when))
+    code, text, _ = call(launcher, env, 'check', module)
+    left = sorted(os.listdir(folder))
+    kept = sorted(name for name, _, stays in planted if stays)
+    check(code == 0 and left == kept, f'the folders of notes after the calls: {left}, expected {kept} (exit code {code})')
+    for name in kept:
+        shutil.rmtree(os.path.join(folder, name))
 
 
 def x_server(scratch, name):
@@ -362,14 +441,16 @@ def main():
         time.sleep(0.5)
         sleepers = sleeping(prefix)
         check(not sleepers, f'the Unix process the module started outlives the call: {sleepers}')
-        # The module ends the tool's own process with exit code 7.
-        ending_env = dict(env, GAUGEBENCH_TEST_HOW='exit', GAUGEBENCH_TEST_EXIT='7')
-        run = subprocess.run([launcher, 'check', '--in-process', ending_module], env=ending_env,
-                             stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
-        said = run.stderr.decode(errors='replace')
-        check(run.returncode == 1 and "gaugebench: the tool's own process ended with exit code 7 "
-              'before it gave its verdict' in said,
-              f'module that ends the tool: exit code {run.returncode}, {said!r}')
+        # The module ends the tool's own process with exit code 7, or with
+        # 137, which a kill by signal 9 would give too: both are the module's.
+        for exit_code in [7, 137]:
+            ending_env = dict(env, GAUGEBENCH_TEST_HOW='exit', GAUGEBENCH_TEST_EXIT=str(exit_code))
+            run = subprocess.run([launcher, 'check', '--in-process', ending_module], env=ending_env,
+                                 stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
+            said = run.stderr.decode(errors='replace')
+            check(run.returncode == 1 and f"gaugebench: the tool's own process ended with exit code {exit_code} "
+                  'before it gave its verdict' in said,
+                  f'module that ends the tool with {exit_code}: exit code {run.returncode}, {said!r}')
         keepers = [line for _, line in prefix_processes(prefix) if 'session_keeper' in line]
         check(len(keepers) == 1, f'after the calls one session keeper runs, found {keepers}')
         session = os.path.join(prefix, '.gaugebench-session')
@@ -377,6 +458,7 @@ def main():
               'the session keeper made no ready file once its session was up')
         session_cases(launcher, env, prefix, module, scratch)
         ended_cases(launcher, env, prefix, unix_session_module)
+        endings_cases(launcher, env, prefix, module)
         side_by_side_cases(launcher, env, prefix, module, scratch, servers)
     finally:
         for server in servers:

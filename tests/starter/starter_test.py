@@ -10,13 +10,11 @@ code 2 and nothing written.
 The launcher's calls use a copy of TEST_PREFIX, the test run's made prefix,
 in SCRATCH; the program's own calls use TEST_PREFIX."""
 import os
-import shutil
 import subprocess
 import sys
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'support'))
-from tool_harness import Tool, check, failures, prefix_processes  # noqa: E402
+from tool_harness import check, session_test  # noqa: E402
 
 def starter_builds_and_passes(tool, folder, name, direct):
     """The project new writes builds, checks sound under --strict and passes its script."""
@@ -70,28 +68,13 @@ def refusals(tool, scratch):
 
 def main():
     launcher, exe, test_prefix, scratch = sys.argv[1:5]
-    shutil.rmtree(scratch, ignore_errors=True)
-    os.makedirs(scratch)
-    prefix = os.path.join(scratch, 'wine')
-    copy = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'support', 'wine_prefix.sh')
-    if not check(subprocess.run([copy, 'copy', test_prefix, prefix]).returncode == 0,
-                 f'cannot copy {test_prefix}'):
-        return 1
-    open(os.path.join(prefix, '.gaugebench-ready'), 'w').close()
-    tool = Tool(launcher, exe, test_prefix, prefix)
-    try:
+
+    def body(tool):
         starter_builds_and_passes(tool, os.path.join(scratch, 'my gauges', 'Fuel-Flow_2'), 'Fuel-Flow_2',
                                   direct=False)
         starter_builds_and_passes(tool, os.path.join(scratch, 'direct'), 'direct', direct=True)
         refusals(tool, scratch)
-    finally:
-        tool.run('--stop-wine')
-        deadline = time.time() + 10
-        while prefix_processes(prefix) and time.time() < deadline:
-            time.sleep(0.2)
-    check(not prefix_processes(prefix), 'processes left in the prefix')
-    print(f'starter_test: {len(failures)} failed checks')
-    return 1 if failures else 0
+    return session_test('starter_test', launcher, exe, scratch, test_prefix, body)
 
 
 if __name__ == '__main__':

@@ -1,8 +1,10 @@
 """What the Python tests of gaugebench share: the check that notes a failure,
 the tool run through the ./gaugebench launcher or as dist/gaugebench.exe under
 wine, paths as the program takes them, the launcher's prefix copied from the
-test run's, and the end of its session with no process left."""
+test run's, the end of its session with no process left, and the frame of a
+test's main()."""
 import os
+import shutil
 import subprocess
 import sys
 import time
@@ -36,6 +38,8 @@ class Tool:
 
     def __init__(self, launcher, exe, test_prefix, launcher_prefix, timeout=120):
         self.launcher, self.exe, self.timeout = launcher, exe, timeout
+        self.launcher_prefix = launcher_prefix
+        self.cwd = None  # the folder the calls run in unless one is given
         self.env = dict(os.environ, GAUGEBENCH_WINEPREFIX=launcher_prefix)
         self.env.pop('DISPLAY', None)
         self.wine_env = dict(self.env, WINEPREFIX=test_prefix, WINEDEBUG='-all', LC_ALL='C.UTF-8',
@@ -44,7 +48,7 @@ class Tool:
     def run(self, *args, direct=False, cwd=None, extra=None):
         command = ['wine', self.exe, *args] if direct else [self.launcher, *args]
         env = dict(self.wine_env if direct else self.env, **(extra or {}))
-        done = subprocess.run(command, cwd=cwd, env=env, capture_output=True, stdin=subprocess.DEVNULL,
+        done = subprocess.run(command, cwd=cwd or self.cwd, env=env, capture_output=True, stdin=subprocess.DEVNULL,
                               timeout=self.timeout)
         return done.returncode, done.stdout.decode(), done.stderr.decode()
 
@@ -71,3 +75,28 @@ def end_session(tool, prefix):
     while prefix_processes(prefix) and time.time() < deadline:
         time.sleep(0.2)
     check(not prefix_processes(prefix), 'processes left in the prefix')
+
+
+
+def verdict(name):
+    """The test's exit code, after the line that counts its failed checks."""
+    print(f'{name}: {len(failures)} failed checks')
+    return 1 if failures else 0
+
+
+def session_test(name, launcher, exe, scratch, test_prefix, body, timeout=120, direct_in_copy=False):
+    """A test's main(): SCRATCH made empty, the launcher's prefix copied into
+    it, body(tool) run, the launcher's session ended with nothing of it left
+    (also when body fails); the exit code. With direct_in_copy the program's
+    own calls run in that copy too, not in TEST_PREFIX."""
+    shutil.rmtree(scratch, ignore_errors=True)
+    os.makedirs(scratch)
+    prefix = copied_prefix(test_prefix, scratch)
+    if prefix is None:
+        return 1
+    tool = Tool(launcher, exe, prefix if direct_in_copy else test_prefix, prefix, timeout=timeout)
+    try:
+        body(tool)
+    finally:
+        end_session(tool, prefix)
+    return verdict(name)

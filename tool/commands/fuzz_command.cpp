@@ -5,7 +5,8 @@
 //
 // The sessions run in child copies of the program (fuzz_session_command.cpp):
 // one explore child draws and plays the steps, writing each step before it
-// plays it, so that the steps up to a fault are known when the child is gone;
+// plays it, so that the steps up to a fault are known when the child is gone
+// (a child for each session when the module stays loaded after its unload);
 // shrinking then replays its candidates in children side by side, each
 // candidate on the module freshly loaded (candidate_runs.h).
 #include <windows.h>
@@ -141,6 +142,40 @@ std::string argument_text(const std::string &path) {
     return out + "\"";
 }
 
+// The explore run: one child, or, for a module that stays loaded after its
+// unload, one child a session, each going on with the seed's steps where the
+// last one left them, so that every session meets a fresh load and a seed
+// draws the same steps either way. The run's last child, its milliseconds
+// those of every child.
+SessionRun explore_in_children(const FuzzOptions &o, const Arguments &shared, DWORD started) {
+    const DWORD limit = DWORD(o.seconds) * 1000;
+    std::string resume;
+    DWORD milliseconds = 0, spent = 0;
+    for (;;) {
+        Arguments explore = {"--explore", std::to_string(o.seed), std::to_string(o.steps),
+                             std::to_string(limit - spent)};
+        if (!resume.empty())
+            explore.insert(explore.end(), {"--resume", resume});
+        explore.insert(explore.end(), shared.begin(), shared.end());
+        SessionRun run = run_session_child(o.module, explore, true);
+        if (!run.started)
+            return run;
+        write_err(printed_lines(o.module, run.printed));
+        milliseconds += run.milliseconds;
+        run.milliseconds = milliseconds;
+        if (!run.stayed_loaded || !run.killed.empty() || !run.finding.empty() || run.exit_code != exit_ok)
+            return run;
+        if (resume.empty())
+            print_err("note: %s stays loaded after its unload: each of its sessions runs in a child of its own, on "
+                      "a fresh load\n",
+                      o.module.c_str());
+        spent = GetTickCount() - started;
+        if ((o.steps != 0 && run.played >= o.steps) || spent >= limit)
+            return run;
+        resume = run.left_at;
+    }
+}
+
 } // namespace
 
 int fuzz_command(const Arguments &args) {
@@ -161,16 +196,12 @@ int fuzz_command(const Arguments &args) {
         o.seed = (unsigned long long)GetTickCount() * 2654435761ull % 1000000007ull;
     const DWORD started = GetTickCount();
 
-    Arguments explore = {"--explore", std::to_string(o.seed), std::to_string(o.steps),
-                         std::to_string(o.seconds * 1000)};
     const Arguments shared = shared_child_args(o);
-    explore.insert(explore.end(), shared.begin(), shared.end());
-    const SessionRun run = run_session_child(o.module, explore, true);
+    const SessionRun run = explore_in_children(o, shared, started);
     if (!run.started) {
         print_err("gaugebench fuzz: %s\n", run.why.c_str());
         return exit_usage;
     }
-    write_err(printed_lines(o.module, run.printed));
     if (!run.killed.empty()) {
         write_err(run.killed + "\n");
         return exit_usage;

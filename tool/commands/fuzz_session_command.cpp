@@ -1,6 +1,9 @@
 // "gaugebench fuzz-session MODULE ...": the fuzz command's child, one run
 // of sessions. "--explore SEED STEPS MS" draws and plays sessions until the
-// limits or a finding (session_explorer.h); "--serve CHANNEL FILES SLOT"
+// limits or a finding (session_explorer.h), with "--resume SESSIONS,PLAYED,
+// GENERATOR" from where the child before it left off, the module having
+// stayed loaded there (it says so in a line "stayed loaded: ..." and the
+// same three); "--serve CHANNEL FILES SLOT"
 // plays shrinking's candidates one after another, each on the module
 // freshly loaded (candidate_server.h). A rule's finding is the
 // line "finding: ..." on the tool's standard output (a handle apart from
@@ -23,10 +26,11 @@
 namespace gaugebench {
 
 int fuzz_session_command(const Arguments &args) {
-    std::string table, why;
+    std::string table, resume, why;
     bool explore = false, serve = false, strict = false;
     std::vector<std::string> plain;
     const CommandSyntax syntax{{{"--explore", "", set_flag(explore)},
+                                {"--resume", "SESSIONS,PLAYED,GENERATOR", keep_value(resume)},
                                 {"--serve", "", set_flag(serve)},
                                 {"--simulation", "a table file", keep_value(table)},
                                 {"--strict", "", set_flag(strict)}}};
@@ -62,7 +66,10 @@ int fuzz_session_command(const Arguments &args) {
     limits.seed = strtoull(plain[1].c_str(), nullptr, 10);
     limits.steps = strtoll(plain[2].c_str(), nullptr, 10);
     limits.milliseconds = DWORD(strtoul(plain[3].c_str(), nullptr, 10));
-    const ExploreOutcome explored = explore_sessions(module, simulation, strict, limits, out);
+    ExploreStart start;
+    if (!resume.empty() && !read_left_at(resume, start.sessions, start.played, start.generator))
+        return usage_error("fuzz-session", "--resume takes SESSIONS,PLAYED,GENERATOR");
+    const ExploreOutcome explored = explore_sessions(module, simulation, strict, limits, start, out);
     if (!explored.why.empty()) {
         print_err("%s: %s\n", module.c_str(), explored.why.c_str());
         return exit_check_failed;
@@ -71,6 +78,8 @@ int fuzz_session_command(const Arguments &args) {
     if (explored.finding)
         say_finding(*explored.finding);
     write_line(played_prefix + format("%lld steps in %lu ms\n", explored.played, (unsigned long)elapsed));
+    if (explored.stayed_loaded)
+        write_line(stayed_prefix + left_at_text(explored.sessions, explored.played, explored.generator) + "\n");
     return exit_ok;
 }
 

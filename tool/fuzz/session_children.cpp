@@ -3,6 +3,7 @@
 #include "gauge_choice.h"
 #include "session_children.h"
 
+#include <stdio.h>
 #include <stdlib.h>
 
 #include "child_process.h"
@@ -16,6 +17,19 @@ namespace gaugebench {
 const char fuzz_session_word[] = "fuzz-session";
 const char finding_prefix[] = "finding: ";
 const char played_prefix[] = "played: ";
+const char stayed_prefix[] = "stayed loaded: ";
+
+std::string left_at_text(long long sessions, long long played, unsigned long long generator) {
+    char text[80];
+    snprintf(text, sizeof text, "%lld,%lld,%llu", sessions, played, generator);
+    return text;
+}
+
+bool read_left_at(const std::string &text, long long &sessions, long long &played, unsigned long long &generator) {
+    int used = 0;
+    return sscanf(text.c_str(), "%lld,%lld,%llu%n", &sessions, &played, &generator, &used) == 3 &&
+           size_t(used) == text.size() && sessions > 0 && played >= 0;
+}
 
 namespace {
 
@@ -48,6 +62,9 @@ void read_lines(const std::string &output, SessionRun &run) {
             unsigned long ms = 0;
             sscanf(line.c_str() + strlen(played_prefix), "%lld steps in %lu ms", &run.played, &ms);
             run.milliseconds = DWORD(ms);
+        } else if (starts_with(line, stayed_prefix)) {
+            run.stayed_loaded = true;
+            run.left_at = line.substr(strlen(stayed_prefix));
         } else if (starts_with(line, session_prefix)) {
             long long session = 0;
             sscanf(line.c_str() + strlen(session_prefix), "%lld, after %lld steps", &session, &run.steps_before);

@@ -21,6 +21,7 @@ namespace gaugebench {
 extern const char fuzz_session_word[];     // "fuzz-session"
 extern const char finding_prefix[];        // "finding: " and the finding
 extern const char played_prefix[];         // "played: " steps and milliseconds
+extern const char stayed_prefix[];         // "stayed loaded: " and where the explore run stands
 
 struct SessionRun {
     bool started = false;
@@ -29,13 +30,20 @@ struct SessionRun {
     bool by_rule = false;       // the finding is a rule's, not a call that did not return
     std::vector<SessionStep> steps;// the explore run's last session, up to the finding
     long long steps_before = 0; // the explore run's steps before that session
-    long long played = 0;       // steps the child reported playing
+    long long played = 0;       // steps the child reported playing, its run's earlier children's too
+    bool stayed_loaded = false; // the explore child ended after a session: the module did not unload
+    std::string left_at;        // then where the seed's steps stand, for the next child's --resume
     DWORD milliseconds = 0;     // the child's own time for them
     int exit_code = 0;          // the child's, when it ran to its end
     std::string errors;         // what the child wrote on standard error, if kept
     PrintedText printed;        // what module code printed
     std::string killed;         // for a child killed from outside the tool: the line that says so
 };
+
+// "SESSIONS,PLAYED,GENERATOR": what the explore child that goes on after
+// another is given (--resume), and what reads it back.
+std::string left_at_text(long long sessions, long long played, unsigned long long generator);
+bool read_left_at(const std::string &text, long long &sessions, long long &played, unsigned long long &generator);
 
 // Runs "fuzz-session MODULE ARGS..." in a fresh child. `show_errors`: the
 // child's standard error is the tool's (for the explore run's progress line);

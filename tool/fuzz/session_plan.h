@@ -27,6 +27,13 @@ SessionPlan plan_session(const bench::GaugeHost &host, const Simulation &simulat
 class StepSource {
 public:
     explicit StepSource(uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15ull + 1) {}
+    // The generator as an earlier one left it (state()): it draws next what
+    // that one would have drawn next.
+    struct LeftAt {
+        uint64_t state;
+    };
+    explicit StepSource(LeftAt at) : state_(at.state) {}
+    uint64_t state() const { return state_; }
     SessionStep next(const SessionPlan &plan);
 
 private:

@@ -1,7 +1,7 @@
 // Telling a child process that was killed from outside the tool (a signal
 // sent to its Unix process under wine, a kill by the user) from one that a
 // module's code ended. Under the ./gaugebench launcher, the witness of the
-// tool's processes (launcher/ending_witness.py), the parent of each of their
+// tool's processes (launcher/call_witness.c), the parent of each of their
 // Unix processes, writes a note of how each one ended into the folder
 // GAUGEBENCH_ENDINGS names. The child finds its Unix process among the
 // witness's children by its command line, and writes its id into its record
