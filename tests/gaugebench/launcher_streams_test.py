@@ -20,7 +20,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'support'))
-from tool_harness import Tool, check, copied_prefix, end_session, verdict  # noqa: E402
+from tool_harness import Tool, check, command_line, copied_prefix, end_session, verdict  # noqa: E402
 
 
 def descendants(pid):
@@ -37,14 +37,6 @@ def descendants(pid):
         except OSError:
             pass
     return found
-
-
-def command_line(pid):
-    try:
-        with open(f'/proc/{pid}/cmdline', 'rb') as f:
-            return f.read().replace(b'\0', b' ').decode(errors='replace')
-    except OSError:
-        return ''
 
 
 def cpu_ticks(pid):

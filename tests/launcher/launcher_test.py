@@ -23,14 +23,8 @@ import subprocess
 import sys
 import time
 
-failures = []
-
-
-def check(ok, message):
-    if not ok:
-        failures.append(message)
-        print('check failed: ' + message, file=sys.stderr)
-    return ok
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'support'))
+from tool_harness import check, command_line, verdict  # noqa: E402
 
 
 def prefix_processes(prefix):
@@ -96,14 +90,6 @@ def call(launcher, env, *args, cwd=None):
         pass
     os.close(read)
     return code, text.decode(errors='replace'), holders
-
-
-def command_line(pid):
-    try:
-        with open(f'/proc/{pid}/cmdline', 'rb') as f:
-            return f.read().replace(b'\0', b' ').decode(errors='replace')
-    except OSError:
-        return ''
 
 
 def keeper_pid(prefix):
@@ -473,8 +459,7 @@ def main():
         time.sleep(0.2)
     left = prefix_processes(prefix)
     check(not left, 'processes left after --stop-wine: ' + '; '.join(line for _, line in left))
-    print(f'launcher_test: {len(failures)} failed checks')
-    return 1 if failures else 0
+    return verdict('launcher_test')
 
 
 if __name__ == '__main__':

@@ -19,6 +19,15 @@ def check(ok, message):
     return ok
 
 
+def command_line(pid):
+    """The process's command line, its arguments joined by spaces; empty once it is gone."""
+    try:
+        with open(f'/proc/{pid}/cmdline', 'rb') as f:
+            return f.read().replace(b'\0', b' ').decode(errors='replace')
+    except OSError:
+        return ''
+
+
 def prefix_processes(prefix):
     """The processes that run in the prefix."""
     found = []
