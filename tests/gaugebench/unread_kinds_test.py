@@ -106,24 +106,38 @@ def amber_in(rows, left, top, right, bottom):
     return sum(row[left:right + 1].count(AMBER) for row in rows[top:bottom + 1])
 
 
+def drawn(tool, module, name, lit, scratch, how, direct):
+    """draw of the module with 0x12 at lit: (width, height, rows), or None once the failure is noted."""
+    picture = os.path.join(scratch, f'{name}_{lit}_{int(direct)}.png')
+    code, out, err = tool.run('draw', module, f'0x12={lit}', '-o', host_path(picture, direct), direct=direct)
+    if not check(code == 0 and err == '', f'{how} draw {name} 0x12={lit}: exit code {code}: {out}{err}'):
+        return None
+    return read_png(picture)
+
+
+def pixels_at(rows, points):
+    return {name: rows[y][x] for name, (x, y) in points.items()}
+
+
+def pixel_words(seen):
+    return ', '.join(f'{k} {v:06X}' for k, v in seen.items())
+
+
 def check_drawn(tool, module, scratch, how, direct):
     for lit in (1, 0):
-        picture = os.path.join(scratch, f'unread_{lit}_{int(direct)}.png')
-        code, out, err = tool.run('draw', module, f'0x12={lit}', '-o', host_path(picture, direct),
-                                  direct=direct)
-        if not check(code == 0 and err == '', f'{how} draw 0x12={lit}: exit code {code}: {out}{err}'):
+        picture = drawn(tool, module, 'unread', lit, scratch, how, direct)
+        if picture is None:
             continue
-        width, height, rows = read_png(picture)
+        width, height, rows = picture
         # The kind-1 element: its bitmap (x 4 to 35, y 4 to 19) with the outline on its edge
         # and its label inside; the kind-6 element: an outline that holds its label.
-        seen = {name: rows[y][x] for name, (x, y) in {
+        seen = pixels_at(rows, {
             'corner': (4, 4), 'far corner': (35, 19), 'edge': (20, 19), 'inside': (20, 5),
-            'beside': (36, 10), 'label corner': (4, 24), 'lamp': (52, 6)}.items()}
+            'beside': (36, 10), 'label corner': (4, 24), 'lamp': (52, 6)})
         expected = {'corner': AMBER, 'far corner': AMBER, 'edge': AMBER, 'inside': GREEN,
                     'beside': BACKGROUND, 'label corner': AMBER, 'lamp': RED if lit else BACKGROUND}
         check((width, height) == (64, 40) and seen == expected,
-              f'{how} draw 0x12={lit}: {width} x {height}, pixels ' +
-              ', '.join(f'{k} {v:06X}' for k, v in seen.items()))
+              f'{how} draw 0x12={lit}: {width} x {height}, pixels {pixel_words(seen)}')
         check(amber_in(rows, 5, 5, 34, 18) >= 20 and amber_in(rows, 5, 25, 40, 38) >= 20,
               f'{how} draw 0x12={lit}: labels of {amber_in(rows, 5, 5, 34, 18)} and '
               f'{amber_in(rows, 5, 25, 40, 38)} amber pixels')
@@ -132,17 +146,13 @@ def check_drawn(tool, module, scratch, how, direct):
 def check_static_child(tool, module, scratch, how, direct):
     """bench.static_child: bitmap 300 at (4, 4) below the root, lamp 301 at (10, 8) over it."""
     for lit in (1, 0):
-        picture = os.path.join(scratch, f'static_{lit}_{int(direct)}.png')
-        code, out, err = tool.run('draw', module, f'0x12={lit}', '-o', host_path(picture, direct),
-                                  direct=direct)
-        if not check(code == 0 and err == '', f'{how} draw static child 0x12={lit}: exit code {code}: {out}{err}'):
+        picture = drawn(tool, module, 'static child', lit, scratch, how, direct)
+        if picture is None:
             continue
-        _, _, rows = read_png(picture)
-        seen = {name: rows[y][x] for name, (x, y) in {
-            'inside': (20, 10), 'far corner': (35, 18), 'lamp': (12, 10), 'beside': (36, 10)}.items()}
+        seen = pixels_at(picture[2], {'inside': (20, 10), 'far corner': (35, 18), 'lamp': (12, 10),
+                                      'beside': (36, 10)})
         expected = {'inside': GREEN, 'far corner': GREEN, 'lamp': RED if lit else GREEN, 'beside': BACKGROUND}
-        check(seen == expected, f'{how} draw static child 0x12={lit}: pixels ' +
-              ', '.join(f'{k} {v:06X}' for k, v in seen.items()))
+        check(seen == expected, f'{how} draw static child 0x12={lit}: pixels {pixel_words(seen)}')
 
 
 def main():
